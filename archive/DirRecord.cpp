@@ -1,0 +1,55 @@
+#include "archive/DirRecord.h"
+
+#include <algorithm>
+
+#include "platform/PathRules.h"
+
+namespace sw::archive {
+namespace {
+
+std::uint32_t LittleEndian32(const unsigned char* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8U | std::uint32_t{p[2]} << 16U |
+         std::uint32_t{p[3]} << 24U;
+}
+
+bool IsBlankOrControl(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code >= 1 && code <= 32;
+}
+
+}  // namespace
+
+TDirRecord TDirRecord::Decode(const std::array<unsigned char, Size>& bytes) {
+  TDirRecord record;
+  record.start = LittleEndian32(bytes.data());
+  record.length = LittleEndian32(bytes.data() + 4);
+  std::copy_n(bytes.begin() + 8, NameSize, record.name.begin());
+  return record;
+}
+
+std::string_view TDirRecord::NameAsRead() const noexcept {
+  const std::string_view field(name.data(), name.size());
+  return field.substr(0, field.find('\0'));
+}
+
+std::string_view NameAsMatched(std::string_view nameAsRead) noexcept {
+  while (!nameAsRead.empty() && IsBlankOrControl(nameAsRead.front())) {
+    nameAsRead.remove_prefix(1);
+  }
+  while (!nameAsRead.empty() && IsBlankOrControl(nameAsRead.back())) {
+    nameAsRead.remove_suffix(1);
+  }
+  return nameAsRead;
+}
+
+std::string TargetName(std::string_view nameAsRead) {
+  const std::size_t keep = nameAsRead.find_last_not_of(" .");
+  return std::string(keep == std::string_view::npos ? std::string_view{}
+                                                    : nameAsRead.substr(0, keep + 1));
+}
+
+std::string DirFilePath(std::string_view dataPath) {
+  return platform::DropLast(dataPath, 4) + ".dir";
+}
+
+}  // namespace sw::archive

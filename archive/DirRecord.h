@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sw::archive {
+
+// The data file is addressed in sectors of this many bytes.
+inline constexpr std::uint32_t SectorSize = 2048;
+
+// One 32-byte record of the directory file, as stored (little-endian on disk).
+struct TDirRecord {
+  static constexpr std::size_t Size = 32;
+  static constexpr std::size_t NameSize = 24;
+
+  std::uint32_t start = 0;   // first sector of the entry
+  std::uint32_t length = 0;  // slot length in sectors
+  std::array<char, NameSize> name{};
+
+  static TDirRecord Decode(const std::array<unsigned char, Size>& bytes);
+
+  // 64-bit, so that records anywhere in a data file of any size work.
+  std::uint64_t ByteStart() const noexcept { return std::uint64_t{start} * SectorSize; }
+  std::uint64_t SlotBytes() const noexcept { return std::uint64_t{length} * SectorSize; }
+  // The name field up to its first NUL byte, at most all 24 bytes.
+  std::string_view NameAsRead() const noexcept;
+};
+
+// name with all leading and trailing characters of code 1 to 32 removed.
+std::string_view NameAsMatched(std::string_view nameAsRead) noexcept;
+// name less any trailing blanks and full stops: the name an entry's backup copy is given.
+std::string TargetName(std::string_view nameAsRead);
+// The directory file beside a data file: the data path less its last four characters, then
+// ".dir". The dropped characters are not checked.
+std::string DirFilePath(std::string_view dataPath);
+
+}  // namespace sw::archive

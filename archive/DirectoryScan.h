@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace sw::archive {
+
+// What the scan hands to its action for a matching record.
+struct MatchedRecord {
+  std::uint64_t byteStart = 0;
+  std::uint64_t slotBytes = 0;
+  std::string nameAsRead;
+};
+
+// Reads the directory file of the data file at dataPath from start to end, record by record,
+// and hands every record whose name as matched equals wanted (byte for byte) to action, in
+// directory order. The directory is held exclusively while it is read and never loaded whole.
+// File errors propagate as platform::FileError; a trailing partial record ends the scan with a
+// read error after all complete records were handled.
+void ScanDirectory(std::string_view dataPath, std::string_view wanted,
+                   const std::function<void(const MatchedRecord&)>& action);
+
+}  // namespace sw::archive

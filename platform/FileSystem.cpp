@@ -1,0 +1,167 @@
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "platform/FaultPoint.h"
+#include "platform/FileError.h"
+#include "platform/FileStream.h"
+
+namespace sw::platform {
+namespace {
+
+bool IsHidden(const char* name) { return name[0] == '.'; }
+
+enum class EntryKind { File, Folder };
+
+std::vector<std::string> ListEntries(const std::filesystem::path& folder, EntryKind kind) {
+  std::vector<std::string> names;
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) {
+    return names;
+  }
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(dirFd), &::closedir);
+  if (!dir) {
+    ::close(dirFd);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (IsHidden(entry->d_name)) {
+      continue;
+    }
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, 0) != 0) {
+      continue;
+    }
+    const bool wanted = kind == EntryKind::File ? S_ISREG(st.st_mode) : S_ISDIR(st.st_mode);
+    if (wanted) {
+      names.emplace_back(entry->d_name);
+    }
+  }
+  std::sort(names.begin(), names.end(), NameLessIgnoringCase);
+  return names;
+}
+
+}  // namespace
+
+bool NameLessIgnoringCase(const std::string& a, const std::string& b) {
+  const auto lower = [](unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+  };
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = lower(static_cast<unsigned char>(a[i]));
+    const unsigned char y = lower(static_cast<unsigned char>(b[i]));
+    if (x != y) {
+      return x < y;
+    }
+  }
+  if (a.size() != b.size()) {
+    return a.size() < b.size();
+  }
+  return a < b;
+}
+
+bool FileExists(const std::filesystem::path& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(const std::filesystem::path& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateFolder(const std::filesystem::path& path) {
+  if (detail::FaultPoint(FileOp::CreateFolder, path) != 0) {
+    return false;
+  }
+  return ::mkdir(path.c_str(), 0777) == 0;
+}
+
+bool DeleteFile(const std::filesystem::path& path) {
+  if (detail::FaultPoint(FileOp::Delete, path) != 0) {
+    return false;
+  }
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool RemoveEmptyFolder(const std::filesystem::path& path) {
+  if (detail::FaultPoint(FileOp::RemoveFolder, path) != 0) {
+    return false;
+  }
+  return ::rmdir(path.c_str()) == 0;
+}
+
+std::filesystem::path TemporarySibling(const std::filesystem::path& target) {
+  static std::atomic<unsigned> counter{0};
+  const std::string stem = "." + target.filename().string() + ".sektorwerk-" +
+                           std::to_string(::getpid()) + "-";
+  for (;;) {
+    std::filesystem::path candidate = target;
+    candidate.replace_filename(stem + std::to_string(counter++));
+    struct stat st {};
+    if (::lstat(candidate.c_str(), &st) != 0 && errno == ENOENT) {
+      return candidate;
+    }
+  }
+}
+
+bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (detail::FaultPoint(FileOp::Copy, to) != 0) {
+    return false;
+  }
+  const std::filesystem::path temporary = TemporarySibling(to);
+  try {
+    {
+      FileStream source(from, OpenMode::ReadExisting);
+      FileStream target(temporary, OpenMode::CreateReadWrite);
+      CopyBytes(source, target, source.Size());
+    }
+    if (detail::FaultPoint(FileOp::Rename, to) != 0 ||
+        ::rename(temporary.c_str(), to.c_str()) != 0) {
+      ::unlink(temporary.c_str());
+      return false;
+    }
+    return true;
+  } catch (const FileError&) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+}
+
+bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (detail::FaultPoint(FileOp::Rename, to) != 0) {
+    return false;
+  }
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    return false;
+  }
+  // File systems without renameat2: a hard link never replaces an existing name either.
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    return false;
+  }
+  ::unlink(from.c_str());
+  return true;
+}
+
+std::vector<std::string> ListFolderFiles(const std::filesystem::path& folder) {
+  return ListEntries(folder, EntryKind::File);
+}
+
+std::vector<std::string> ListSubFolders(const std::filesystem::path& folder) {
+  return ListEntries(folder, EntryKind::Folder);
+}
+
+}  // namespace sw::platform

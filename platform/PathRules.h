@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace sw::platform {
+
+// How paths are split and joined. Paths are 8-bit text and are never converted.
+// The Windows set: "\" and ":" end a folder, "\" joins, a drive root keeps its "\".
+// The POSIX set: "/" ends a folder and joins, "/" alone is the root.
+class PathRules {
+ public:
+  static const PathRules& Windows();
+  static const PathRules& Posix();
+  // The set of the system the program runs on.
+  static const PathRules& Host();
+
+  char Separator() const noexcept { return separator_; }
+
+  // Everything after the last separator; the whole path when there is none.
+  std::string FileNamePart(std::string_view path) const;
+  // Everything up to the last separator. The separator itself stays only where dropping it
+  // would change the folder meant: a root ("D:\", "/") or a doubled separator.
+  std::string FolderPart(std::string_view path) const;
+  // folder, the separator, name; no separator is added when the folder already ends in one,
+  // and an empty folder yields the bare name (a name relative to the same folder).
+  std::string Join(std::string_view folder, std::string_view name) const;
+  // Whether name can stand as a single file name in a folder: not empty, not "." or "..",
+  // no separator.
+  bool IsPlainFileName(std::string_view name) const;
+
+ private:
+  PathRules(char separator, std::string_view folderEnds) noexcept
+      : separator_(separator), folderEnds_(folderEnds) {}
+  std::size_t LastSeparator(std::string_view path) const noexcept;
+
+  char separator_;
+  std::string_view folderEnds_;
+};
+
+// text less its last count characters; empty when it has no more than count.
+std::string DropLast(std::string_view text, std::size_t count);
+
+}  // namespace sw::platform

@@ -1,0 +1,156 @@
+#include "platform/FileStream.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/BufferedReader.h"
+#include "platform/FileError.h"
+#include "tests/support/TempFolder.h"
+
+namespace sw::platform {
+namespace {
+
+class FileStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::WriteBytes(path, "original"); }
+  test::TempFolder folder;
+  std::string path = folder / "file.bin";
+};
+
+constexpr OpenMode kModes[] = {OpenMode::ReadExisting, OpenMode::WriteExisting,
+                               OpenMode::CreateReadWrite};
+
+TEST_F(FileStreamTest, EveryOpenFailsWhileAnotherStreamHoldsTheFile) {
+  for (const OpenMode first : kModes) {
+    for (const OpenMode second : kModes) {
+      test::WriteBytes(path, "original");
+      {
+        const FileStream holder(path, first);
+        EXPECT_THROW(FileStream(path, second), FileError);
+      }
+      EXPECT_EQ(test::ReadBytes(path), first == OpenMode::CreateReadWrite ? "" : "original");
+      EXPECT_NO_THROW(FileStream(path, second));
+    }
+  }
+}
+
+TEST_F(FileStreamTest, OpenFailsWhileAnotherProcessHoldsTheFile) {
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const FileStream held(path, OpenMode::ReadExisting);
+    char c = 1;
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(release[0], &c, 1);
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  try {
+    FileStream(path, OpenMode::CreateReadWrite);
+    ADD_FAILURE() << "a file held by another process must not open";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Operation(), FileOp::Create);
+    EXPECT_EQ(std::string(e.what()),
+              "Datei \"" + path + "\" konnte nicht erstellt werden "
+              "(wird von einem anderen Programm verwendet)");
+  }
+  EXPECT_EQ(test::ReadBytes(path), "original");
+  ASSERT_EQ(::write(release[1], &c, 1), 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_NO_THROW(FileStream(path, OpenMode::WriteExisting));
+  for (const int fd : {ready[0], ready[1], release[0], release[1]}) {
+    ::close(fd);
+  }
+}
+
+TEST_F(FileStreamTest, OpenModesAgainstMissingFilesAndFolders) {
+  const std::string missing = folder / "missing.bin";
+  EXPECT_THROW(FileStream(missing, OpenMode::ReadExisting), FileError);
+  EXPECT_THROW(FileStream(missing, OpenMode::WriteExisting), FileError);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_NO_THROW(FileStream(missing, OpenMode::CreateReadWrite));
+  EXPECT_TRUE(std::filesystem::exists(missing));
+  EXPECT_THROW(FileStream(folder.Path().string(), OpenMode::ReadExisting), FileError);
+  const std::string fifo = folder / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THROW(FileStream(fifo, OpenMode::ReadExisting), FileError);
+}
+
+TEST_F(FileStreamTest, WriteExistingKeepsTheRestAndCreateEmpties) {
+  {
+    FileStream s(path, OpenMode::WriteExisting);
+    s.Seek(2);
+    s.WriteAll("XY", 2);
+  }
+  EXPECT_EQ(test::ReadBytes(path), "orXYinal");
+  {
+    FileStream s(path, OpenMode::CreateReadWrite);
+    EXPECT_EQ(s.Size(), 0U);
+    s.WriteAll("new", 3);
+  }
+  EXPECT_EQ(test::ReadBytes(path), "new");
+}
+
+TEST_F(FileStreamTest, ReadingPastTheEndIsAReadErrorNamingTheFile) {
+  FileStream s(path, OpenMode::ReadExisting);
+  char buffer[16];
+  s.Seek(4);
+  EXPECT_EQ(s.ReadSome(buffer, sizeof buffer), 4U);
+  s.Seek(0);
+  try {
+    s.ReadExact(buffer, 9);
+    FAIL() << "expected a read error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Operation(), FileOp::Read);
+    EXPECT_NE(std::string(e.what()).find("\"" + path + "\" konnte nicht gelesen werden"),
+              std::string::npos);
+  }
+}
+
+TEST_F(FileStreamTest, CopyBytesCopiesAnExactCountAcrossBlocks) {
+  std::string bytes(3 * CopyBlockSize + 5, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<char>(i * 7);
+  }
+  test::WriteBytes(path, bytes);
+  const std::string target = folder / "target.bin";
+  {
+    FileStream from(path, OpenMode::ReadExisting);
+    FileStream to(target, OpenMode::CreateReadWrite);
+    from.Seek(1);
+    CopyBytes(from, to, bytes.size() - 2);
+  }
+  EXPECT_EQ(test::ReadBytes(target), bytes.substr(1, bytes.size() - 2));
+  {
+    FileStream from(path, OpenMode::ReadExisting);
+    FileStream to(target, OpenMode::CreateReadWrite);
+    from.Seek(CopyBlockSize);
+    EXPECT_THROW(CopyBytes(from, to, 3 * CopyBlockSize), FileError);
+  }
+  EXPECT_EQ(test::ReadBytes(target), bytes.substr(CopyBlockSize, 2 * CopyBlockSize));
+}
+
+TEST_F(FileStreamTest, BufferedReaderReadsAcrossRefillsAndStopsAtTheEnd) {
+  test::WriteBytes(path, "0123456789abcdefghij");
+  FileStream s(path, OpenMode::ReadExisting);
+  BufferedReader reader(s, 3);
+  std::string got(7, '\0');
+  reader.ReadExact(got.data(), 7);
+  EXPECT_EQ(got, "0123456");
+  reader.ReadExact(got.data(), 7);
+  EXPECT_EQ(got, "789abcd");
+  EXPECT_THROW(reader.ReadExact(got.data(), 7), FileError);
+}
+
+}  // namespace
+}  // namespace sw::platform

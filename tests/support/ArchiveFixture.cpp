@@ -1,0 +1,82 @@
+#include "tests/support/ArchiveFixture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+#include "tests/support/TempFolder.h"
+
+namespace sw::test {
+namespace {
+
+constexpr std::uint64_t kSector = 2048;
+
+void PutLittleEndian32(std::string& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFU));
+  }
+}
+
+}  // namespace
+
+std::string Pattern(std::size_t n, unsigned seed) {
+  std::string bytes(n, '\0');
+  std::uint32_t state = seed * 2654435761U + 12345U;
+  for (char& c : bytes) {
+    state = state * 1103515245U + 12345U;
+    c = static_cast<char>(state >> 24U);
+  }
+  return bytes;
+}
+
+std::string DirectoryBytes(const std::vector<FixtureEntry>& entries) {
+  std::string out;
+  for (const FixtureEntry& e : entries) {
+    if (e.name.size() > 24) {
+      throw std::invalid_argument("fixture name longer than 24 bytes: " + e.name);
+    }
+    PutLittleEndian32(out, e.start);
+    PutLittleEndian32(out, e.length);
+    std::string field = e.name;
+    field.resize(24, '\0');
+    out += field;
+  }
+  return out;
+}
+
+FixtureArchive WriteArchive(const std::filesystem::path& folder, const std::string& base,
+                            const std::vector<FixtureEntry>& entries,
+                            std::optional<std::uint64_t> dataBytes) {
+  FixtureArchive archive{(folder / (base + ".img")).string(), (folder / (base + ".dir")).string()};
+  std::uint64_t end = 0;
+  for (const FixtureEntry& e : entries) {
+    end = std::max<std::uint64_t>(end, (std::uint64_t{e.start} + e.length) * kSector);
+  }
+  const std::uint64_t size = dataBytes.value_or(end);
+  std::string data = Pattern(static_cast<std::size_t>(size), 7);
+  unsigned seed = 100;
+  for (const FixtureEntry& e : entries) {
+    const std::uint64_t from = std::uint64_t{e.start} * kSector;
+    std::string slot = Pattern(static_cast<std::size_t>(e.length * kSector), seed++);
+    std::copy(e.contents.begin(),
+              e.contents.begin() + static_cast<std::ptrdiff_t>(std::min(e.contents.size(), slot.size())),
+              slot.begin());
+    for (std::uint64_t i = 0; i < slot.size() && from + i < size; ++i) {
+      data[static_cast<std::size_t>(from + i)] = slot[static_cast<std::size_t>(i)];
+    }
+  }
+  WriteBytes(archive.img, data);
+  WriteBytes(archive.dir, DirectoryBytes(entries));
+  return archive;
+}
+
+std::string SlotBytes(const std::string& img, std::uint32_t start, std::uint32_t length) {
+  std::ifstream in(img, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(std::uint64_t{start} * kSector));
+  std::string bytes(static_cast<std::size_t>(std::uint64_t{length} * kSector), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+}  // namespace sw::test
