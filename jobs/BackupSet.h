@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "platform/PathRules.h"
+
+namespace sw::jobs {
+
+// The backup set beside a data file A: the folder "<folder of A><sep><base>_img" holding one
+// backup copy per replaced entry, and the directory backup file "<A less 4>.dirbak".
+std::string BaseName(const std::string& archivePath,
+                     const platform::PathRules& rules = platform::PathRules::Host());
+std::string BackupFolderOfArchive(const std::string& archivePath,
+                                  const platform::PathRules& rules = platform::PathRules::Host());
+std::string DirBackupFileOfArchive(const std::string& archivePath);
+// The backup folder a directory backup file P marks: "<folder of P><sep><name of P less 7>_img".
+std::string BackupFolderOfDirBackup(const std::string& dirBackupPath,
+                                    const platform::PathRules& rules = platform::PathRules::Host());
+
+}  // namespace sw::jobs

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "jobs/Progress.h"
+#include "jobs/RunRecord.h"
+
+namespace sw::jobs {
+
+// The inputs of one import, taken when the run starts.
+struct ImportInputs {
+  std::string archivePath;                 // the data file A
+  bool backup = true;                      // keep the replaced entries' old bytes
+  std::string listFolder;                  // the folder the selected files are in
+  std::vector<std::string> selectedNames;  // bare file names, in the list's order
+};
+
+// Writes each selected file into the entry of the same name, after keeping the entry's old
+// bytes in the backup set when backup is on. Counts every file into record and reports
+// progress. A file error ends the run by propagating (platform::FileError); the counts then
+// hold what was reached.
+void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& progress);
+
+}  // namespace sw::jobs

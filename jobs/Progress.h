@@ -1,0 +1,13 @@
+#pragma once
+
+namespace sw::jobs {
+
+// Where a job reports its progress: the maximum once, then the position after each file.
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void SetMaximum(int maximum) = 0;
+  virtual void SetPosition(int position) = 0;
+};
+
+}  // namespace sw::jobs
