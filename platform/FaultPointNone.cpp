@@ -2,6 +2,8 @@
 
 namespace sw::platform::detail {
 
-int FaultPoint(FileOp /*op*/, const std::filesystem::path& /*path*/) noexcept { return 0; }
+int FaultPoint(FileOp /*op*/, const std::filesystem::path& /*path*/) noexcept {
+  return 0;
+}
 
 }  // namespace sw::platform::detail

@@ -9,16 +9,26 @@ namespace {
 
 const char* Verb(FileOp op) {
   switch (op) {
-    case FileOp::Open: return "geöffnet";
-    case FileOp::Create: return "erstellt";
-    case FileOp::Read: return "gelesen";
-    case FileOp::Write: return "geschrieben";
-    case FileOp::Truncate: return "gekürzt";
-    case FileOp::Rename: return "umbenannt";
-    case FileOp::Delete: return "gelöscht";
-    case FileOp::Copy: return "kopiert";
-    case FileOp::CreateFolder: return "als Ordner angelegt";
-    case FileOp::RemoveFolder: return "als Ordner entfernt";
+    case FileOp::Open:
+      return "geöffnet";
+    case FileOp::Create:
+      return "erstellt";
+    case FileOp::Read:
+      return "gelesen";
+    case FileOp::Write:
+      return "geschrieben";
+    case FileOp::Truncate:
+      return "gekürzt";
+    case FileOp::Rename:
+      return "umbenannt";
+    case FileOp::Delete:
+      return "gelöscht";
+    case FileOp::Copy:
+      return "kopiert";
+    case FileOp::CreateFolder:
+      return "als Ordner angelegt";
+    case FileOp::RemoveFolder:
+      return "als Ordner entfernt";
   }
   return "verarbeitet";
 }
@@ -35,21 +45,35 @@ std::string Compose(FileOp op, const std::filesystem::path& path, const std::str
 
 std::string ReasonText(int systemError) {
   switch (systemError) {
-    case 0: return {};
-    case ENOENT: return "nicht vorhanden";
+    case 0:
+      return {};
+    case ENOENT:
+      return "nicht vorhanden";
     case EACCES:
-    case EPERM: return "Zugriff verweigert";
-    case EWOULDBLOCK: return "wird von einem anderen Programm verwendet";
-    case ENOSPC: return "kein Platz mehr auf dem Datenträger";
-    case EIO: return "Ein-/Ausgabefehler";
-    case EISDIR: return "ist ein Ordner";
-    case ENOTDIR: return "ein Teil des Pfades ist kein Ordner";
-    case EROFS: return "Datenträger ist schreibgeschützt";
-    case EEXIST: return "ist bereits vorhanden";
-    case ENOTEMPTY: return "Ordner ist nicht leer";
-    case ENAMETOOLONG: return "Pfad ist zu lang";
-    case EFBIG: return "Datei wird zu groß";
-    default: return std::strerror(systemError);
+    case EPERM:
+      return "Zugriff verweigert";
+    case EWOULDBLOCK:
+      return "wird von einem anderen Programm verwendet";
+    case ENOSPC:
+      return "kein Platz mehr auf dem Datenträger";
+    case EIO:
+      return "Ein-/Ausgabefehler";
+    case EISDIR:
+      return "ist ein Ordner";
+    case ENOTDIR:
+      return "ein Teil des Pfades ist kein Ordner";
+    case EROFS:
+      return "Datenträger ist schreibgeschützt";
+    case EEXIST:
+      return "ist bereits vorhanden";
+    case ENOTEMPTY:
+      return "Ordner ist nicht leer";
+    case ENAMETOOLONG:
+      return "Pfad ist zu lang";
+    case EFBIG:
+      return "Datei wird zu groß";
+    default:
+      return std::strerror(systemError);
   }
 }
 

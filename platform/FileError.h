@@ -7,7 +7,18 @@
 namespace sw::platform {
 
 // The file operations that can fail; each names its German message.
-enum class FileOp { Open, Create, Read, Write, Truncate, Rename, Delete, Copy, CreateFolder, RemoveFolder };
+enum class FileOp {
+  Open,
+  Create,
+  Read,
+  Write,
+  Truncate,
+  Rename,
+  Delete,
+  Copy,
+  CreateFolder,
+  RemoveFolder
+};
 
 // A failed file operation: what was done, to which file, and why the system refused.
 // what() is the German text shown to the user; it names the file.

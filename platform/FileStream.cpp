@@ -20,9 +20,12 @@ int OpenFlags(OpenMode mode) {
   // O_NONBLOCK keeps a FIFO at the path from blocking the open; it is cleared again below.
   constexpr int common = O_CLOEXEC | O_NONBLOCK;
   switch (mode) {
-    case OpenMode::ReadExisting: return O_RDONLY | common;
-    case OpenMode::WriteExisting: return O_WRONLY | common;
-    case OpenMode::CreateReadWrite: return O_RDWR | O_CREAT | common;
+    case OpenMode::ReadExisting:
+      return O_RDONLY | common;
+    case OpenMode::WriteExisting:
+      return O_WRONLY | common;
+    case OpenMode::CreateReadWrite:
+      return O_RDWR | O_CREAT | common;
   }
   return O_RDONLY | common;
 }

@@ -18,7 +18,9 @@
 namespace sw::platform {
 namespace {
 
-bool IsHidden(const char* name) { return name[0] == '.'; }
+bool IsHidden(const char* name) {
+  return name[0] == '.';
+}
 
 enum class EntryKind { File, Folder };
 
@@ -103,8 +105,8 @@ bool RemoveEmptyFolder(const std::filesystem::path& path) {
 
 std::filesystem::path TemporarySibling(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
-  const std::string stem = "." + target.filename().string() + ".sektorwerk-" +
-                           std::to_string(::getpid()) + "-";
+  const std::string stem =
+      "." + target.filename().string() + ".sektorwerk-" + std::to_string(::getpid()) + "-";
   for (;;) {
     std::filesystem::path candidate = target;
     candidate.replace_filename(stem + std::to_string(counter++));

@@ -60,8 +60,8 @@ TEST(DirRecord, TargetNameDropsOnlyTrailingBlanksAndFullStops) {
     std::string read, target;
   };
   const Case cases[] = {
-      {"abc.txd", "abc.txd"},       {"abc.txd  ", "abc.txd"}, {"abc. . ", "abc"},
-      {"  abc.txd", "  abc.txd"},   {"abc.txd\t", "abc.txd\t"}, {"...", ""},
+      {"abc.txd", "abc.txd"},     {"abc.txd  ", "abc.txd"},   {"abc. . ", "abc"},
+      {"  abc.txd", "  abc.txd"}, {"abc.txd\t", "abc.txd\t"}, {"...", ""},
       {"a..b", "a..b"},
   };
   for (const Case& c : cases) {

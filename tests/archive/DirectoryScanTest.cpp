@@ -44,8 +44,8 @@ TEST_F(DirectoryScanTest, HandsEveryMatchingRecordInDirectoryOrder) {
 }
 
 TEST_F(DirectoryScanTest, MatchesWholeNamesCaseSensitively) {
-  const auto a = test::WriteArchive(folder.Path(), "gta3",
-                                    {{"abc.txd", 1, 1, ""}, {"abcdefghijklmnopqrstuvwx", 2, 1, ""}});
+  const auto a = test::WriteArchive(
+      folder.Path(), "gta3", {{"abc.txd", 1, 1, ""}, {"abcdefghijklmnopqrstuvwx", 2, 1, ""}});
   EXPECT_TRUE(Scan(a.img, "ABC.TXD").empty());
   EXPECT_TRUE(Scan(a.img, "abc").empty());
   EXPECT_TRUE(Scan(a.img, "abc.txd2").empty());

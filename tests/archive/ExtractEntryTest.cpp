@@ -88,7 +88,8 @@ TEST_F(ExtractEntryTest, HeldTargetIsNeitherEmptiedNorWritten) {
   const auto a = test::WriteArchive(folder.Path(), "gta3", {{"abc.txd", 1, 1, ""}});
   test::WriteBytes(backup / "abc.txd", "keep me");
   {
-    const platform::FileStream held((backup / "abc.txd").string(), platform::OpenMode::ReadExisting);
+    const platform::FileStream held((backup / "abc.txd").string(),
+                                    platform::OpenMode::ReadExisting);
     EXPECT_THROW(ExtractEntry(a.img, "abc.txd", backup.string()), platform::FileError);
   }
   EXPECT_EQ(test::ReadBytes(backup / "abc.txd"), "keep me");

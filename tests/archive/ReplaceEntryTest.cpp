@@ -24,8 +24,8 @@ class ReplaceEntryTest : public ::testing::Test {
 };
 
 TEST_F(ReplaceEntryTest, WritesInPlaceAndKeepsTheRestOfTheSlot) {
-  const auto a = test::WriteArchive(folder.Path(), "gta3",
-                                    {{"first.dff", 0, 1, ""}, {"abc.txd", 1, 2, ""}, {"z", 3, 1, ""}});
+  const auto a = test::WriteArchive(
+      folder.Path(), "gta3", {{"first.dff", 0, 1, ""}, {"abc.txd", 1, 2, ""}, {"z", 3, 1, ""}});
   const std::string before = test::ReadBytes(a.img);
   const std::string dirBefore = test::ReadBytes(a.dir);
   EXPECT_TRUE(ReplaceEntry(a.img, Source("NEW"), "abc.txd"));
@@ -57,8 +57,8 @@ TEST_F(ReplaceEntryTest, SourceSizeAgainstSlot) {
 }
 
 TEST_F(ReplaceEntryTest, DuplicateNamesTakeTheSourceInEverySlot) {
-  const auto a = test::WriteArchive(folder.Path(), "gta3",
-                                    {{"abc.txd", 0, 1, ""}, {"x", 1, 1, ""}, {"abc.txd", 2, 1, ""}});
+  const auto a = test::WriteArchive(
+      folder.Path(), "gta3", {{"abc.txd", 0, 1, ""}, {"x", 1, 1, ""}, {"abc.txd", 2, 1, ""}});
   EXPECT_TRUE(ReplaceEntry(a.img, Source("DUP"), "abc.txd"));
   EXPECT_EQ(test::SlotBytes(a.img, 0, 1).substr(0, 3), "DUP");
   EXPECT_EQ(test::SlotBytes(a.img, 2, 1).substr(0, 3), "DUP");

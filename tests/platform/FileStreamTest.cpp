@@ -59,9 +59,9 @@ TEST_F(FileStreamTest, OpenFailsWhileAnotherProcessHoldsTheFile) {
     ADD_FAILURE() << "a file held by another process must not open";
   } catch (const FileError& e) {
     EXPECT_EQ(e.Operation(), FileOp::Create);
-    EXPECT_EQ(std::string(e.what()),
-              "Datei \"" + path + "\" konnte nicht erstellt werden "
-              "(wird von einem anderen Programm verwendet)");
+    EXPECT_EQ(std::string(e.what()), "Datei \"" + path +
+                                         "\" konnte nicht erstellt werden "
+                                         "(wird von einem anderen Programm verwendet)");
   }
   EXPECT_EQ(test::ReadBytes(path), "original");
   ASSERT_EQ(::write(release[1], &c, 1), 1);

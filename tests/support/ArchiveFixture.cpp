@@ -58,9 +58,10 @@ FixtureArchive WriteArchive(const std::filesystem::path& folder, const std::stri
   for (const FixtureEntry& e : entries) {
     const std::uint64_t from = std::uint64_t{e.start} * kSector;
     std::string slot = Pattern(static_cast<std::size_t>(e.length * kSector), seed++);
-    std::copy(e.contents.begin(),
-              e.contents.begin() + static_cast<std::ptrdiff_t>(std::min(e.contents.size(), slot.size())),
-              slot.begin());
+    std::copy(
+        e.contents.begin(),
+        e.contents.begin() + static_cast<std::ptrdiff_t>(std::min(e.contents.size(), slot.size())),
+        slot.begin());
     for (std::uint64_t i = 0; i < slot.size() && from + i < size; ++i) {
       data[static_cast<std::size_t>(from + i)] = slot[static_cast<std::size_t>(i)];
     }

@@ -30,8 +30,12 @@ void DisarmFault() {
   fired = false;
 }
 
-std::uint64_t CountedOperations() { return counted; }
-bool FaultFired() { return fired; }
+std::uint64_t CountedOperations() {
+  return counted;
+}
+bool FaultFired() {
+  return fired;
+}
 
 }  // namespace sw::test
 
