@@ -9,6 +9,10 @@ namespace sw::platform {
 TThread::TThread() : thread_([this] { Run(); }) {}
 
 TThread::~TThread() {
+  EndThread();
+}
+
+void TThread::EndThread() {
   {
     std::lock_guard lock(mutex_);
     if (!started_) {

@@ -36,6 +36,10 @@ class TThread {
 
  protected:
   virtual void Execute() = 0;
+  // Ends the thread: one never resumed ends without running Execute(), one that runs is waited
+  // for. A derived destructor calls it first, so that Execute() never outlives the members it
+  // uses; calling it again does nothing.
+  void EndThread();
 
  private:
   void Run();
