@@ -105,8 +105,10 @@ bool RemoveEmptyFolder(const std::filesystem::path& path) {
 
 std::filesystem::path TemporarySibling(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
-  const std::string stem =
-      "." + target.filename().string() + ".sektorwerk-" + std::to_string(::getpid()) + "-";
+  // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "." + std::string.
+  std::string stem = ".";
+  stem += target.filename().string();
+  stem += ".sektorwerk-" + std::to_string(::getpid()) + "-";
   for (;;) {
     std::filesystem::path candidate = target;
     candidate.replace_filename(stem + std::to_string(counter++));
