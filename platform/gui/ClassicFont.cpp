@@ -1,0 +1,26 @@
+#include "platform/gui/ClassicFont.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace sw::platform {
+
+QFont ClassicFont() {
+  // In order of how close their metrics come to MS Sans Serif.
+  static const QStringList candidates = {
+      QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+  const QStringList installed = QFontDatabase::families();
+  QFont font;
+  font.setStyleHint(QFont::SansSerif);
+  for (const QString& family : candidates) {
+    if (installed.contains(family, Qt::CaseInsensitive)) {
+      font.setFamily(family);
+      break;
+    }
+  }
+  font.setPixelSize(11);
+  return font;
+}
+
+}  // namespace sw::platform

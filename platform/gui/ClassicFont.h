@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QFont>
+
+namespace sw::platform {
+
+// The windows' font: MS Sans Serif at a pixel height of 11 where it is installed, else the
+// nearest sans-serif face at the same pixel height.
+QFont ClassicFont();
+
+}  // namespace sw::platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace sw::platform {
+
+// Draws the items of the folder and file lists at a fixed height, each indented by its level
+// (the folder list shows the path to its folder as a staircase).
+class ListItemDelegate : public QStyledItemDelegate {
+ public:
+  // The item data role that holds an item's level (int, 0 when absent).
+  static constexpr int LevelRole = Qt::UserRole + 1;
+  static constexpr int IndentPerLevel = 8;
+
+  ListItemDelegate(QObject* parent, int itemHeight)
+      : QStyledItemDelegate(parent), itemHeight_(itemHeight) {}
+
+  int ItemHeight() const noexcept { return itemHeight_; }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+
+ private:
+  int itemHeight_;
+};
+
+}  // namespace sw::platform

@@ -1,0 +1,20 @@
+#include "platform/gui/Text.h"
+
+#include <QByteArray>
+#include <QFile>
+
+namespace sw::platform {
+
+QString ToQString(const std::string& text) {
+  return QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::string ToText(const QString& text) {
+  return QFile::encodeName(text).toStdString();
+}
+
+std::string PathText(const std::filesystem::path& path) {
+  return path.string();
+}
+
+}  // namespace sw::platform

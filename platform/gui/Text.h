@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <string>
+
+namespace sw::platform {
+
+// The program keeps every path and name as 8-bit text and never converts it; Qt shows and
+// edits text as QString. These are the two crossings.
+
+// 8-bit text as shown on screen (file names decoded the way the system names files).
+QString ToQString(const std::string& text);
+// What the user typed or a dialog returned, as the program's 8-bit text.
+std::string ToText(const QString& text);
+// A path as the program's 8-bit text.
+std::string PathText(const std::filesystem::path& path);
+
+}  // namespace sw::platform
