@@ -16,8 +16,8 @@ struct RunRecord {
   // Only the first min(ErrorCount, NameSlots) are meaningful; they are never cleared.
   std::array<std::string, NameSlots> ErrorNames;
 
-  void Start();                                // both counters to 0
-  void CountReplaced();                        // one more file written into the archive
+  void Start();                               // both counters to 0
+  void CountReplaced();                       // one more file written into the archive
   void CountFailed(const std::string& name);  // one more failed file, by name
 };
 

@@ -1,0 +1,63 @@
+#include "jobs/RunRecord.h"
+
+#include <algorithm>
+
+namespace sw::jobs {
+
+void RunRecord::Start() {
+  ReplacedCount = 0;
+  ErrorCount = 0;
+}
+
+void RunRecord::CountReplaced() {
+  ++ReplacedCount;
+}
+
+void RunRecord::CountFailed(const std::string& name) {
+  // Past the last slot the name is dropped but still counted, so that the failure message
+  // tells the true number.
+  if (static_cast<std::size_t>(ErrorCount) < NameSlots) {
+    ErrorNames[static_cast<std::size_t>(ErrorCount)] = name;
+  }
+  ++ErrorCount;
+}
+
+namespace {
+
+std::size_t KeptNames(const RunRecord& record) {
+  return record.ErrorCount <= 0
+             ? 0
+             : std::min(static_cast<std::size_t>(record.ErrorCount), RunRecord::NameSlots);
+}
+
+}  // namespace
+
+std::string JoinErrorNames(const RunRecord& record) {
+  std::string list;
+  for (std::size_t i = 0; i < KeptNames(record); ++i) {
+    list += record.ErrorNames[i];
+    list += ", ";
+  }
+  return list;
+}
+
+std::string FailureMessage(const RunRecord& record, const std::string& errorList) {
+  std::string text =
+      "Es sind " + std::to_string(record.ErrorCount) + " Fehler aufgetreten! Dateien: " + errorList;
+  const std::size_t kept = KeptNames(record);
+  if (record.ErrorCount > 0 && static_cast<std::size_t>(record.ErrorCount) > kept) {
+    text += "... und " + std::to_string(static_cast<std::size_t>(record.ErrorCount) - kept) +
+            " weitere";
+  }
+  return text;
+}
+
+std::string ReplacedMessage(const RunRecord& record) {
+  return std::to_string(record.ReplacedCount) + " Texturen ersetzt!";
+}
+
+std::string AbortMessage(const std::string& errorText) {
+  return "Der Vorgang wurde abgebrochen: " + errorText;
+}
+
+}  // namespace sw::jobs

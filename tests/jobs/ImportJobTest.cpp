@@ -1,0 +1,280 @@
+#include "jobs/ImportJob.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/FileError.h"
+#include "platform/FileStream.h"
+#include "tests/jobs/JobScene.h"
+#include "tests/support/FaultSeam.h"
+
+namespace sw::jobs {
+namespace {
+
+using test::JobScene;
+using test::Names;
+using Strings = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+void Import(JobScene& s, const Strings& names, bool backup, const std::string& listFolder = {}) {
+  RunImport({s.archive.img, backup, listFolder.empty() ? s.in : listFolder, names}, s.record,
+            s.progress);
+}
+
+// The names of the failures the record kept, in order.
+Strings Failed(const RunRecord& record) {
+  return {record.ErrorNames.begin(), record.ErrorNames.begin() + record.ErrorCount};
+}
+
+// Whatever the run did, the archive's folder holds nothing hidden afterwards: no staged
+// copy and no half-copied directory backup.
+void ExpectNothingHiddenLeft(const JobScene& s) {
+  for (const std::string& name : Names(s.folder.Path())) {
+    EXPECT_NE(name.front(), '.') << name;
+  }
+}
+
+TEST(ImportJobTest, WithBackupEachOldSlotIsKeptAndTheFileWrittenInPlace) {
+  JobScene s;
+  const std::string a = s.Input("a.txd", sw::test::Pattern(3000, 1));
+  const std::string b = s.Input("b.dff", sw::test::Pattern(2048, 2));
+  Import(s, {"a.txd", "b.dff"}, true);
+
+  EXPECT_EQ(s.record.ReplacedCount, 2);
+  EXPECT_EQ(s.record.ErrorCount, 0);
+  EXPECT_EQ(s.progress.maxima, (std::vector<int>{2}));
+  EXPECT_EQ(s.progress.positions, (std::vector<int>{1, 2}));
+  std::string expected = s.OriginalWith(1, a);
+  expected.replace(3 * 2048, b.size(), b);
+  EXPECT_EQ(s.Data(), expected);  // the rest of a's slot and every other slot unchanged
+
+  EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd", "b.dff"}));
+  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
+  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/b.dff"), s.OriginalSlot(3, 1));
+  EXPECT_EQ(sw::test::ReadBytes(s.dirBackup), sw::test::ReadBytes(s.archive.dir));
+  EXPECT_EQ(Names(s.folder.Path()),
+            (Strings{"gta3.dir", "gta3.dirbak", "gta3.img", "gta3_img", "in"}));
+}
+
+TEST(ImportJobTest, WithoutBackupOnlyTheDataFileChanges) {
+  JobScene s;
+  const std::string a = s.Input("a.txd", "new");
+  Import(s, {"a.txd"}, false);
+  EXPECT_EQ(s.record.ReplacedCount, 1);
+  EXPECT_EQ(s.Data(), s.OriginalWith(1, a));
+  EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
+}
+
+TEST(ImportJobTest, NoSelectionCreatesAndWritesNothing) {
+  JobScene s;
+  Import(s, {}, true);
+  EXPECT_EQ(s.record.ReplacedCount, 0);
+  EXPECT_EQ(s.record.ErrorCount, 0);
+  EXPECT_EQ(s.progress.maxima, (std::vector<int>{0}));
+  EXPECT_TRUE(s.progress.positions.empty());
+  EXPECT_EQ(s.Data(), s.original);
+  EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
+}
+
+TEST(ImportJobTest, FilesAreHandledInTheListsOrderNotTheDirectorys) {
+  JobScene s;
+  const std::string c = s.Input("c.txd", "new c");
+  const std::string a = s.Input("a.txd", "new a");
+  std::vector<std::pair<bool, bool>> replacedAtPosition;  // (a, c) after each file
+  s.progress.onPosition = [&](int) {
+    replacedAtPosition.emplace_back(s.Slot(1, 2) != s.OriginalSlot(1, 2),
+                                    s.Slot(4, 1) != s.OriginalSlot(4, 1));
+  };
+  Import(s, {"c.txd", "a.txd"}, true);
+  EXPECT_EQ(replacedAtPosition, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}}));
+}
+
+TEST(ImportJobTest, MissesAreListedAsFailedAndLeaveTheDataFileUnchanged) {
+  for (const bool backup : {true, false}) {
+    JobScene s;
+    s.Input("missing.txd", "x");
+    s.Input("A.TXD", "x");  // the directory has a.txd: names match case-sensitively
+    s.Input("big.txd", sw::test::Pattern(2049, 3));
+    Import(s, {"missing.txd", "A.TXD", "big.txd"}, backup);
+
+    EXPECT_EQ(s.record.ReplacedCount, 0);
+    EXPECT_EQ(Failed(s.record), (Strings{"missing.txd", "A.TXD", "big.txd"}));
+    EXPECT_EQ(s.progress.positions, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(s.Data(), s.original);
+    if (backup) {
+      // The set is made all the same; the entry too large for its file was still backed up.
+      EXPECT_EQ(Names(s.backupFolder), (Strings{"big.txd"}));
+      EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/big.txd"), s.OriginalSlot(5, 1));
+      EXPECT_TRUE(fs::is_regular_file(s.dirBackup));
+    } else {
+      EXPECT_FALSE(fs::exists(s.backupFolder));
+      EXPECT_FALSE(fs::exists(s.dirBackup));
+    }
+    ExpectNothingHiddenLeft(s);
+  }
+}
+
+TEST(ImportJobTest, MissingDirectoryFileEndsTheRunWithNothingCounted) {
+  for (const bool backup : {true, false}) {
+    JobScene s;
+    fs::remove(s.archive.dir);
+    s.Input("a.txd", "new");
+    try {
+      Import(s, {"a.txd"}, backup);
+      ADD_FAILURE() << "the run should have ended with an error";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.Path(), s.archive.dir);
+    }
+    EXPECT_EQ(s.record.ReplacedCount, 0);
+    EXPECT_EQ(s.record.ErrorCount, 0);
+    EXPECT_TRUE(s.progress.positions.empty());
+    EXPECT_EQ(s.Data(), s.original);
+    EXPECT_EQ(fs::is_directory(s.backupFolder), backup);
+    EXPECT_TRUE(Names(s.backupFolder).empty());
+    EXPECT_FALSE(fs::exists(s.dirBackup));
+    ExpectNothingHiddenLeft(s);
+  }
+}
+
+TEST(ImportJobTest, DataFileHeldByAnotherOpenerEndsTheRunAtTheFirstMatch) {
+  for (const bool backup : {true, false}) {
+    JobScene s;
+    s.Input("missing.txd", "x");
+    s.Input("a.txd", "new");
+    {
+      const platform::FileStream held(s.archive.img, platform::OpenMode::ReadExisting);
+      try {
+        Import(s, {"missing.txd", "a.txd", "b.dff"}, backup);
+        ADD_FAILURE() << "the run should have ended with an error";
+      } catch (const platform::FileError& e) {
+        EXPECT_EQ(e.Path(), s.archive.img);
+        EXPECT_NE(std::string(e.what()).find(s.archive.img), std::string::npos);
+      }
+    }
+    EXPECT_EQ(Failed(s.record), (Strings{"missing.txd"}));
+    EXPECT_EQ(s.record.ReplacedCount, 0);
+    EXPECT_EQ(s.Data(), s.original);
+    EXPECT_TRUE(Names(s.backupFolder).empty());
+    ExpectNothingHiddenLeft(s);
+  }
+}
+
+TEST(ImportJobTest, BackupFolderThatCannotBeMadeEndsTheRunBeforeTheFileIsReplaced) {
+  JobScene s;
+  sw::test::WriteBytes(s.backupFolder, "a file where the folder belongs");
+  s.Input("missing.txd", "x");
+  s.Input("a.txd", "new");
+  try {
+    Import(s, {"missing.txd", "a.txd", "b.dff"}, true);
+    ADD_FAILURE() << "the run should have ended with an error";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(e.Operation(), platform::FileOp::Create);
+    EXPECT_EQ(e.Path(), s.backupFolder + "/a.txd");
+  }
+  EXPECT_EQ(Failed(s.record), (Strings{"missing.txd"}));
+  EXPECT_EQ(s.record.ReplacedCount, 0);
+  EXPECT_EQ(s.Data(), s.original);
+  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder), "a file where the folder belongs");
+  ExpectNothingHiddenLeft(s);
+}
+
+TEST(ImportJobTest, ALaterImportKeepsTheBackupCopyOfTheFirst) {
+  JobScene s;
+  s.Input("a.txd", "first");
+  Import(s, {"a.txd"}, true);
+  const std::string second = s.Input("a.txd", "second");
+  Import(s, {"a.txd"}, true);
+  EXPECT_EQ(s.record.ReplacedCount, 1);
+  EXPECT_EQ(s.Data(), s.OriginalWith(1, second));
+  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
+}
+
+// A file chosen from the archive's own backup folder with backup on is the backup copy the
+// run would write. It is kept as it is (it holds the older bytes) and written into the
+// archive; it is never overwritten before it has been read.
+TEST(ImportJobTest, ImportingFromTheBackupFolderLosesNeitherTheFileNorTheOriginalBytes) {
+  {
+    JobScene s;  // a file of the user's own, put in the backup folder
+    s.MakeFolder("gta3_img");
+    const std::string mine = sw::test::Pattern(3000, 4);
+    sw::test::WriteBytes(s.backupFolder + "/a.txd", mine);
+    Import(s, {"a.txd"}, true, s.backupFolder);
+    EXPECT_EQ(s.record.ReplacedCount, 1);
+    EXPECT_EQ(s.Data(), s.OriginalWith(1, mine));
+    EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), mine);
+    ExpectNothingHiddenLeft(s);
+  }
+  {
+    JobScene s;  // the copy an earlier import kept: importing it puts the original back
+    s.Input("a.txd", "modded");
+    Import(s, {"a.txd"}, true);
+    Import(s, {"a.txd"}, true, s.backupFolder);
+    EXPECT_EQ(s.record.ReplacedCount, 1);
+    EXPECT_EQ(s.Data(), s.original);
+    EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
+  }
+}
+
+TEST(ImportJobTest, AFailureAtAnyFileOperationLeavesNoPartialBackupCopy) {
+  // long.txd's slot is copied in two blocks; failing each operation of the run in turn hits
+  // the copy's create, its writes and its move, as well as everything around them.
+  bool failedWritingTheCopy = false;
+  for (std::uint64_t k = 1;; ++k) {
+    JobScene s;
+    const std::string copy = s.backupFolder + "/long.txd";
+    s.Input("long.txd", "new");
+    sw::test::ArmFault(sw::test::FaultKind::IoError, k);
+    std::string errorPath;
+    try {
+      Import(s, {"long.txd"}, true);
+    } catch (const platform::FileError& e) {
+      errorPath = e.Path().string();
+      failedWritingTheCopy |= errorPath == copy && e.Operation() == platform::FileOp::Write;
+    }
+    const bool fired = sw::test::FaultFired();
+    sw::test::DisarmFault();
+
+    if (fs::exists(copy)) {
+      EXPECT_EQ(sw::test::ReadBytes(copy), s.OriginalSlot(6, 40)) << k;
+    }
+    if (errorPath == copy) {
+      EXPECT_EQ(s.Data(), s.original) << k << ": replaced without its backup copy";
+    }
+    ExpectNothingHiddenLeft(s);
+    if (!fired) {
+      EXPECT_EQ(s.record.ReplacedCount, 1);
+      EXPECT_EQ(sw::test::ReadBytes(copy), s.OriginalSlot(6, 40));
+      break;
+    }
+  }
+  EXPECT_TRUE(failedWritingTheCopy);
+}
+
+TEST(ImportJobDeathTest, ACrashWhileTheBackupCopyIsWrittenLeavesNoPartialCopy) {
+  // The writes of a run: the directory backup (one), the copy's two blocks, the replacement.
+  for (std::uint64_t k = 1; k <= 4; ++k) {
+    JobScene s;
+    const std::string copy = s.backupFolder + "/long.txd";
+    s.Input("long.txd", "new");
+    EXPECT_EXIT(
+        {
+          sw::test::ArmFault(sw::test::FaultKind::CrashOnWrite, k);
+          Import(s, {"long.txd"}, true);
+          ::_exit(0);
+        },
+        ::testing::ExitedWithCode(86), "")
+        << k;
+    if (k < 4) {
+      EXPECT_TRUE(Names(s.backupFolder).empty()) << k;
+    } else {
+      EXPECT_EQ(sw::test::ReadBytes(copy), s.OriginalSlot(6, 40));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sw::jobs

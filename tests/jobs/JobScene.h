@@ -1,0 +1,77 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "jobs/RunRecord.h"
+#include "tests/jobs/RecordingProgress.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace sw::jobs::test {
+
+namespace fs = std::filesystem;
+using sw::test::FixtureEntry;
+
+// The entries of the archive the job tests work on: a.txd of two sectors, b.dff and c.txd of
+// one, big.txd of one (for files too large) and long.txd of 40 (a copy of two blocks).
+inline std::vector<FixtureEntry> SceneEntries() {
+  return {{"a.txd", 1, 2, "A"},
+          {"b.dff", 3, 1, "B"},
+          {"c.txd", 4, 1, "C"},
+          {"big.txd", 5, 1, "G"},
+          {"long.txd", 6, 40, "L"}};
+}
+
+// A fresh folder holding the archive pair gta3.img / gta3.dir and a folder "in" for the
+// files to import, with the paths of the backup set and what a job run records.
+struct JobScene {
+  sw::test::TempFolder folder;
+  sw::test::FixtureArchive archive = sw::test::WriteArchive(folder.Path(), "gta3", SceneEntries());
+  std::string original = sw::test::ReadBytes(archive.img);
+  std::string in = MakeFolder("in");
+  std::string backupFolder = folder / "gta3_img";
+  std::string dirBackup = folder / "gta3.dirbak";
+  RunRecord record;
+  RecordingProgress progress;
+
+  std::string MakeFolder(const std::string& name) const {
+    fs::create_directory(folder.Path() / name);
+    return folder / name;
+  }
+  // Writes a file to import and gives its bytes back.
+  std::string Input(const std::string& name, const std::string& bytes) const {
+    sw::test::WriteBytes(fs::path(in) / name, bytes);
+    return bytes;
+  }
+  std::string Slot(std::uint32_t start, std::uint32_t length) const {
+    return sw::test::SlotBytes(archive.img, start, length);
+  }
+  std::string OriginalSlot(std::uint32_t start, std::uint32_t length) const {
+    return original.substr(std::size_t{start} * 2048, std::size_t{length} * 2048);
+  }
+  // The data file as it is after writing bytes at the start of the slot at sector start.
+  std::string OriginalWith(std::uint32_t start, const std::string& bytes) const {
+    std::string data = original;
+    data.replace(std::size_t{start} * 2048, bytes.size(), bytes);
+    return data;
+  }
+  std::string Data() const { return sw::test::ReadBytes(archive.img); }
+};
+
+// Every name in folder, hidden ones included, sorted; empty when there is no such folder.
+inline std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace sw::jobs::test

@@ -1,0 +1,146 @@
+#include "jobs/RestoreJob.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jobs/ImportJob.h"
+#include "platform/FileError.h"
+#include "platform/FileStream.h"
+#include "tests/jobs/JobScene.h"
+
+namespace sw::jobs {
+namespace {
+
+using test::JobScene;
+using test::Names;
+using Strings = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+// Imports new bytes into a.txd, b.dff and c.txd with backup on, so that the scene holds a
+// backup set of their original slots.
+void ImportWithBackup(JobScene& s) {
+  for (const char* name : {"a.txd", "b.dff", "c.txd"}) {
+    s.Input(name, std::string("new ") + name);
+  }
+  RunRecord record;
+  test::RecordingProgress progress;
+  RunImport({s.archive.img, true, s.in, {"a.txd", "b.dff", "c.txd"}}, record, progress);
+  ASSERT_EQ(record.ReplacedCount, 3);
+}
+
+void Restore(JobScene& s, const std::string& archivePath) {
+  RunRestore(TakeRestoreInputs(s.dirBackup, archivePath), s.record, s.progress);
+}
+
+TEST(RestoreJobTest, InputsAreTheFolderOfTheDirectoryBackupAndItsVisibleFilesSorted) {
+  JobScene s;
+  s.MakeFolder("gta3_img");
+  for (const char* name : {"b.dff", "A.txd", ".hidden"}) {
+    sw::test::WriteBytes(s.backupFolder + "/" + name, "x");
+  }
+  s.MakeFolder("gta3_img/sub");
+  const RestoreInputs inputs = TakeRestoreInputs(s.dirBackup, s.archive.img);
+  EXPECT_EQ(inputs.dirBackupPath, s.dirBackup);
+  EXPECT_EQ(inputs.archivePath, s.archive.img);
+  EXPECT_EQ(inputs.backupFolder, s.backupFolder);
+  EXPECT_EQ(inputs.files, (Strings{"A.txd", "b.dff"}));
+}
+
+TEST(RestoreJobTest, ACompleteRestoreGivesTheArchiveBackAndRemovesTheSet) {
+  JobScene s;
+  ImportWithBackup(s);
+  ASSERT_NE(s.Data(), s.original);
+  Restore(s, s.archive.img);
+
+  EXPECT_EQ(s.record.ReplacedCount, 3);
+  EXPECT_EQ(s.record.ErrorCount, 0);
+  EXPECT_EQ(s.progress.maxima, (std::vector<int>{3}));
+  EXPECT_EQ(s.progress.positions, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(s.Data(), s.original);
+  EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
+}
+
+TEST(RestoreJobTest, RestoringIntoAnotherArchiveTakesWhatFitsByNameAndKeepsTheRest) {
+  JobScene s;
+  ImportWithBackup(s);
+  // Another archive: a.txd has a larger slot, b.dff is missing, c.txd has an empty slot.
+  const auto other =
+      sw::test::WriteArchive(s.folder.Path(), "other", {{"a.txd", 2, 3, ""}, {"c.txd", 1, 0, ""}});
+  const std::string otherBefore = sw::test::ReadBytes(other.img);
+  const std::string gta3Before = s.Data();
+  Restore(s, other.img);
+
+  EXPECT_EQ(s.record.ReplacedCount, 1);
+  EXPECT_EQ(s.record.ErrorCount, 2);
+  EXPECT_EQ(s.record.ErrorNames[0], "b.dff");
+  EXPECT_EQ(s.record.ErrorNames[1], "c.txd");
+  std::string expected = otherBefore;
+  expected.replace(2 * 2048, 2 * 2048, s.OriginalSlot(1, 2));
+  EXPECT_EQ(sw::test::ReadBytes(other.img), expected);
+  EXPECT_EQ(s.Data(), gta3Before);
+  // The files that did not go back stay, and so does their folder; the set is unmarked.
+  EXPECT_EQ(Names(s.backupFolder), (Strings{"b.dff", "c.txd"}));
+  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/b.dff"), s.OriginalSlot(3, 1));
+  EXPECT_FALSE(fs::exists(s.dirBackup));
+}
+
+TEST(RestoreJobTest, AFileTooLargeForItsSlotStays) {
+  JobScene s;
+  s.MakeFolder("gta3_img");
+  sw::test::WriteBytes(s.dirBackup, "");
+  sw::test::WriteBytes(s.backupFolder + "/big.txd", sw::test::Pattern(2049, 5));
+  Restore(s, s.archive.img);
+  EXPECT_EQ(s.record.ErrorCount, 1);
+  EXPECT_EQ(s.record.ErrorNames[0], "big.txd");
+  EXPECT_EQ(s.Data(), s.original);
+  EXPECT_EQ(Names(s.backupFolder), (Strings{"big.txd"}));
+}
+
+TEST(RestoreJobTest, AnEmptySetLosesItsMarkAndItsFolder) {
+  JobScene s;
+  s.MakeFolder("gta3_img");
+  sw::test::WriteBytes(s.dirBackup, "");
+  Restore(s, s.archive.img);
+  EXPECT_EQ(s.record.ReplacedCount, 0);
+  EXPECT_EQ(s.record.ErrorCount, 0);
+  EXPECT_EQ(s.progress.maxima, (std::vector<int>{0}));
+  EXPECT_FALSE(fs::exists(s.dirBackup));
+  EXPECT_FALSE(fs::exists(s.backupFolder));
+  EXPECT_EQ(s.Data(), s.original);
+}
+
+TEST(RestoreJobTest, AnErrorPartWayKeepsTheFilesNotYetWrittenBackAndTheFolder) {
+  JobScene s;
+  ImportWithBackup(s);
+  const std::string imported = s.Data();
+  // After the first file another program takes the archive.
+  std::optional<platform::FileStream> held;
+  s.progress.onPosition = [&](int position) {
+    if (position == 1) {
+      held.emplace(s.archive.img, platform::OpenMode::ReadExisting);
+    }
+  };
+  try {
+    Restore(s, s.archive.img);
+    ADD_FAILURE() << "the run should have ended with an error";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(e.Path(), s.archive.img);
+  }
+  held.reset();
+
+  EXPECT_EQ(s.record.ReplacedCount, 1);
+  EXPECT_EQ(s.record.ErrorCount, 0);
+  // a.txd went back (the list is sorted by name); b.dff and c.txd are still in the set.
+  std::string expected = imported;
+  expected.replace(1 * 2048, 2 * 2048, s.OriginalSlot(1, 2));
+  EXPECT_EQ(s.Data(), expected);
+  EXPECT_EQ(Names(s.backupFolder), (Strings{"b.dff", "c.txd"}));
+  EXPECT_FALSE(fs::exists(s.dirBackup));
+}
+
+}  // namespace
+}  // namespace sw::jobs
