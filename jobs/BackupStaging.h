@@ -29,9 +29,6 @@ class BackupStaging {
   // there (no backup folder) raises a create error naming it.
   bool KeepEntry(const std::string& archivePath, const std::string& entryName);
 
-  // The staging folder, or empty while none exists.
-  const std::string& StagingFolder() const noexcept { return stagingFolder_; }
-
  private:
   void EnsureStagingFolder();
   void RefuseWithoutStaging(const std::string& archivePath, const std::string& entryName) const;
