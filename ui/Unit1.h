@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QMainWindow>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "jobs/RunRecord.h"
+#include "jobs/Workers.h"
+#include "platform/gui/OpenDialog.h"
+#include "platform/gui/ProgressBarSink.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+
+namespace sw::platform {
+class TDirectoryListBox;
+class TDriveComboBox;
+class TFileListBox;
+}  // namespace sw::platform
+
+namespace sw::ui {
+
+class TForm2;
+
+// The main window: the target archive, the folder trio to pick the files, the backup switch,
+// the import button with its progress bar, the info panel and the menu to the restore window.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+  // Declared before the worker, which reports into them: they outlive it.
+  std::filesystem::path startFolder_;
+  std::unique_ptr<platform::ProgressBarSink> progress_;
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The restore window, which "Backup ..." shows; a close waits for its run as well.
+  void SetRestoreWindow(TForm2* form2);
+  // Whether an import run is going (from its start until ImportDone has returned).
+  bool Running() const noexcept { return running_; }
+
+  // The controls, named as the user's guide and the tests name them.
+  QMenuBar* MainMenu1;
+  QMenu* Datei1;
+  QAction* Backup1;
+  QAction* Beenden1;
+  QMenu* N1;
+  QAction* ber1;
+  QPushButton* Button1;
+  QPushButton* Button2;
+  QLineEdit* Edit3;
+  platform::TDriveComboBox* DriveComboBox1;
+  platform::TDirectoryListBox* DirectoryListBox1;
+  platform::TFileListBox* FileListBox1;
+  QProgressBar* ProgressBar1;
+  QGroupBox* GroupBox1;
+  QPushButton* Button3;
+  QPlainTextEdit* Memo1;
+  QCheckBox* CheckBox1;
+  QLabel* Label1;
+  QStatusBar* StatusBar1;
+  platform::TOpenDialog OpenDialog1;
+
+  // The run record of the latest import, its joined failure list and its worker.
+  jobs::RunRecord Record;
+  std::string ErrorListText;
+  std::unique_ptr<jobs::Importer> ImportThread;
+
+  // Event handlers.
+  void Button1Click();
+  void Button2Click();
+  void ImportDone();
+  void Backup1Click();
+  void Beenden1Click();
+  void ber1Click();
+  void Button3Click();
+
+ signals:
+  // ImportDone has shown its summary and made the window usable again.
+  void RunFinished();
+
+ protected:
+  // Creates the worker of a run (suspended). Fails with std::system_error when the system
+  // cannot create its thread.
+  virtual std::unique_ptr<jobs::Importer> CreateImporter(jobs::ImportInputs inputs);
+
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls(QWidget* client);
+  void CloseWhenIdle();
+
+  TForm2* form2_ = nullptr;
+  bool running_ = false;
+  bool closeWhenIdle_ = false;
+  bool centred_ = false;
+};
+
+}  // namespace sw::ui
