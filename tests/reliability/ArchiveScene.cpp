@@ -1,0 +1,174 @@
+#include "tests/reliability/ArchiveScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/FileError.h"
+#include "platform/FileStream.h"
+
+namespace sw::test {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr std::size_t kSector = 2048;
+
+}  // namespace
+
+const char* SlotStateName(SlotState state) {
+  switch (state) {
+    case SlotState::Before:
+      return "before";
+    case SlotState::After:
+      return "after";
+    case SlotState::Torn:
+      return "torn";
+    case SlotState::Foreign:
+      return "foreign";
+  }
+  return "?";
+}
+
+ArchiveScene::ArchiveScene() {
+  game = folder_ / "game";
+  mods = folder_ / "mods";
+  fs::create_directory(game);
+  fs::create_directory(mods);
+  img = game + "/gta3.img";
+  dir = game + "/gta3.dir";
+  dirBackup = game + "/gta3.dirbak";
+  backupFolder = game + "/gta3_img";
+
+  // The list's order differs from the directory's on purpose.
+  entries = {
+      {{"a.txd", 0, 2, ""}, true, Pattern(3000, 1)},     {{"keep.ifp", 2, 1, ""}, false, ""},
+      {{"big.col", 3, 31, ""}, true, Pattern(62000, 2)},  // two copy blocks
+      {{"c.txd", 34, 1, ""}, true, Pattern(2049, 3)},     // one byte too large
+      {{"b.dff", 35, 1, ""}, true, Pattern(2048, 4)},     // fills the slot
+  };
+  std::vector<FixtureEntry> records;
+  for (const SceneEntry& e : entries) {
+    records.push_back(e.record);
+  }
+  WriteArchive(game, "gta3", records);
+  original = ReadBytes(img);
+
+  for (const char* name : {"a.txd", "big.col", "c.txd", "d.txd", "b.dff"}) {
+    selectedNames.emplace_back(name);
+  }
+  WriteBytes(fs::path(mods) / "d.txd", Pattern(100, 5));  // no entry of that name
+  imported = original;
+  for (const SceneEntry& e : entries) {
+    if (!e.selected) {
+      continue;
+    }
+    WriteBytes(fs::path(mods) / e.record.name, e.source);
+    if (e.source.size() <= std::size_t{e.record.length} * kSector) {
+      imported.replace(std::size_t{e.record.start} * kSector, e.source.size(), e.source);
+    }
+  }
+}
+
+std::string ArchiveScene::Relative(const std::string& path) const {
+  const std::string root = folder_.Path().string();
+  return path.rfind(root, 0) == 0 ? path.substr(root.size()) : path;
+}
+
+jobs::ImportInputs ArchiveScene::Import(bool backup) const {
+  return {img, backup, mods, selectedNames};
+}
+
+jobs::RestoreInputs ArchiveScene::Restore() const {
+  return jobs::TakeRestoreInputs(dirBackup, img);
+}
+
+std::string ArchiveScene::Slot(const std::string& image, const SceneEntry& e) const {
+  return image.substr(std::size_t{e.record.start} * kSector,
+                      std::size_t{e.record.length} * kSector);
+}
+
+std::vector<SlotState> ArchiveScene::States(const std::string& from, const std::string& to,
+                                            const std::string& now) const {
+  std::vector<SlotState> states;
+  for (const SceneEntry& e : entries) {
+    const std::string before = Slot(from, e);
+    const std::string after = Slot(to, e);
+    const std::string slot = Slot(now, e);
+    SlotState state = SlotState::Foreign;
+    if (slot == before) {
+      state = SlotState::Before;
+    } else if (slot == after) {
+      state = SlotState::After;
+    } else {
+      for (std::size_t m = platform::CopyBlockSize; m < slot.size(); m += platform::CopyBlockSize) {
+        if (slot.compare(0, m, after, 0, m) == 0 && slot.compare(m, slot.npos, before, m) == 0) {
+          state = SlotState::Torn;
+        }
+      }
+    }
+    states.push_back(state);
+  }
+  return states;
+}
+
+std::vector<std::string> ArchiveScene::Leftovers() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(game)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "gta3.img" && name != "gta3.dir" && name != "gta3.dirbak" && name != "gta3_img") {
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> ArchiveScene::ExpectWholeBackupCopies() const {
+  std::vector<std::string> copies;
+  std::error_code none;
+  for (const auto& item : fs::directory_iterator(backupFolder, none)) {
+    const std::string name = item.path().filename().string();
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&](const SceneEntry& e) { return e.record.name == name; });
+    if (!item.is_regular_file() || entry == entries.end()) {
+      ADD_FAILURE() << "the backup folder holds " << name << ", which is no entry's copy";
+      continue;
+    }
+    EXPECT_TRUE(ReadBytes(item.path()) == Slot(original, *entry))
+        << "the backup copy " << name << " is not its entry's whole original slot";
+    copies.push_back(name);
+  }
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+void ArchiveScene::ExpectDirBackupWhole() const {
+  if (fs::exists(dirBackup)) {
+    EXPECT_EQ(ReadBytes(dirBackup), ReadBytes(dir)) << "the directory backup file is not whole";
+  }
+}
+
+void ExpectRestoreBringsBackOriginal(const ArchiveScene& scene) {
+  if (!fs::exists(scene.dirBackup)) {
+    fs::copy_file(scene.dir, scene.dirBackup);
+  }
+  jobs::RunRecord record;
+  NoProgress progress;
+  try {
+    jobs::RunRestore(scene.Restore(), record, progress);
+  } catch (const platform::FileError& e) {
+    ADD_FAILURE() << "the restore ended with: " << e.what();
+  }
+  EXPECT_EQ(record.ErrorCount, 0);
+  EXPECT_TRUE(scene.Data() == scene.original) << "the restore did not bring every byte back";
+  EXPECT_FALSE(fs::exists(scene.backupFolder)) << "the restored set's folder is still there";
+  EXPECT_FALSE(fs::exists(scene.dirBackup));
+}
+
+bool NamesItsFile(const std::exception& error, const std::string& path) {
+  return !path.empty() && std::string(error.what()).find("\"" + path + "\"") != std::string::npos;
+}
+
+}  // namespace sw::test

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "jobs/ImportJob.h"
+#include "jobs/Progress.h"
+#include "jobs/RestoreJob.h"
+#include "jobs/RunRecord.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace sw::test {
+
+// One entry of the scene's archive and the file the import offers for it.
+struct SceneEntry {
+  FixtureEntry record;
+  bool selected = false;
+  std::string source;  // bytes of the file of the same name in the mods folder, when selected
+};
+
+// How much of a job's write an entry's slot holds.
+enum class SlotState {
+  Before,  // the bytes it had before the job
+  After,   // the job's bytes in full
+  Torn,    // the job's bytes up to a copy block's end, then the bytes before
+  Foreign  // none of these: lost or mixed bytes
+};
+const char* SlotStateName(SlotState state);
+
+// An archive game/gta3.img + gta3.dir in a fresh folder, with a folder mods/ of files to
+// import: two that fit (one of them copied in two blocks), one that fills its slot exactly,
+// one too large for its slot and one with no entry; one entry is never selected. The paths of
+// the backup set and the bytes every step must leave are known up front.
+class ArchiveScene {
+ public:
+  ArchiveScene();
+
+  std::string game, mods, img, dir, dirBackup, backupFolder;
+  std::vector<SceneEntry> entries;
+  std::vector<std::string> selectedNames;  // in the list's order, the one with no entry too
+  std::string original;                    // the data file before any import
+  std::string imported;                    // the data file after a whole import
+
+  jobs::ImportInputs Import(bool backup = true) const;
+  jobs::RestoreInputs Restore() const;
+
+  std::string Data() const { return ReadBytes(img); }
+  // path with the scene's own folder cut off, so that paths of two scenes compare.
+  std::string Relative(const std::string& path) const;
+  std::string Slot(const std::string& image, const SceneEntry& e) const;
+  // Each entry's state going from image `from` to image `to`.
+  std::vector<SlotState> States(const std::string& from, const std::string& to,
+                                const std::string& now) const;
+
+  // What a file operation failure or a crash may leave in the archive's folder besides the
+  // archive pair, the directory backup file and the backup folder.
+  std::vector<std::string> Leftovers() const;
+  // Every file in the backup folder is one entry's whole slot of original bytes, and nothing
+  // else is there. Returns the names of the copies.
+  std::vector<std::string> ExpectWholeBackupCopies() const;
+  // The directory backup file, when there, is the directory file's exact copy.
+  void ExpectDirBackupWhole() const;
+
+ private:
+  TempFolder folder_;
+};
+
+// The progress sink of a run whose progress nobody watches.
+struct NoProgress : jobs::ProgressSink {
+  void SetMaximum(int) override {}
+  void SetPosition(int) override {}
+};
+
+// Runs a restore of the scene's backup set with the directory backup file put back by hand
+// first (copied from the directory file) when a run has deleted it or never made it.
+// Expects it to succeed whole: nothing failed, the set is gone, the data file is the original.
+void ExpectRestoreBringsBackOriginal(const ArchiveScene& scene);
+
+// The text of an error names the file it is about, in quotes.
+bool NamesItsFile(const std::exception& error, const std::string& path);
+
+}  // namespace sw::test
