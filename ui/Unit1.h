@@ -91,6 +91,8 @@ class TForm1 : public QMainWindow {
   void RunFinished();
 
  protected:
+  // Where the window's worker reports its progress: onto ProgressBar1.
+  jobs::ProgressSink& Progress() noexcept { return *progress_; }
   // Creates the worker of a run (suspended). Fails with std::system_error when the system
   // cannot create its thread.
   virtual std::unique_ptr<jobs::Importer> CreateImporter(jobs::ImportInputs inputs);

@@ -67,6 +67,8 @@ class TForm2 : public QWidget {
   void RunFinished();
 
  protected:
+  // Where the window's worker reports its progress: onto ProgressBar1.
+  jobs::ProgressSink& Progress() noexcept { return *progress_; }
   // Creates the worker of a run (suspended). Fails with std::system_error when the system
   // cannot create its thread.
   virtual std::unique_ptr<jobs::backupper> CreateBackupper(jobs::RestoreInputs inputs);

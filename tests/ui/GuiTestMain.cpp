@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
   }
   ::testing::InitGoogleTest(&argc, argv);
   sw::platform::Application app(argc, argv);
+  // Windows that tests close must not end the application.
+  QApplication::setQuitOnLastWindowClosed(false);
   app.SetTitle(QStringLiteral("Brask - Sektorwerk"));
   app.SetMessagePresenter(std::make_unique<sw::test::MessageRecorder>());
   app.SetFileDialogPresenter(std::make_unique<sw::test::ScriptedFileDialogs>());

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <system_error>
+
+#include "platform/FileStream.h"
+#include "platform/gui/FileListBox.h"
+#include "tests/ui/GuiTestSupport.h"
+#include "tests/ui/WindowScene.h"
+
+namespace sw::ui {
+namespace {
+
+using namespace test;  // NOLINT(google-build-using-namespace): the scene's helpers
+using sw::test::FileDialogs;
+using sw::test::Messages;
+
+std::vector<QWidget*> RunControls(const TForm2& form) {
+  return {form.Button1, form.Button2, form.Button3, form.Button4, form.Edit1, form.Edit2};
+}
+
+void ExpectRunControlsEnabled(const TForm2& form, bool enabled) {
+  for (const QWidget* control : RunControls(form)) {
+    EXPECT_EQ(control->isEnabled(), enabled) << control->objectName().toStdString();
+  }
+}
+
+// A scene whose archive has been imported into with backup on, through the main window:
+// car.txd and bridge.txd have backup copies, car.txd's slot holds the new bytes.
+class RestoreWindowTest : public ::testing::Test {
+ protected:
+  RestoreWindowTest() {
+    form1.SetRestoreWindow(&form2);
+    form1.show();
+    OpenFolder(form1, scene.mods);
+    form1.Edit3->setText(QString::fromStdString(scene.archive.img));
+    Select(*form1.FileListBox1, {"bridge.txd", "car.txd"});
+    QTest::mouseClick(form1.Button2, Qt::LeftButton);
+    if (!WaitForRun(form1) || scene.Data() == scene.original) {
+      ADD_FAILURE() << "the import before the restore did not run";
+    }
+    Messages().Clear();
+    form1.Backup1->trigger();
+  }
+
+  // Fills both fields through their dialogs.
+  void Choose(const std::string& dirBackup, const std::string& archive) {
+    FileDialogs().Answer(dirBackup);
+    QTest::mouseClick(form2.Button1, Qt::LeftButton);
+    FileDialogs().Answer(archive);
+    QTest::mouseClick(form2.Button3, Qt::LeftButton);
+  }
+
+  WindowScene scene;
+  TestForm1 form1;
+  TestForm2 form2;
+};
+
+TEST_F(RestoreWindowTest, RoundTripThroughBothWindowsEndsWithTheOriginalArchive) {
+  ASSERT_TRUE(form2.isVisible());
+  Choose(scene.dirBackup, scene.archive.img);
+  EXPECT_EQ(FileDialogs().Filters(),
+            (QStringList{QStringLiteral("IMG BackupFile (*.dirbak) (*.dirbak)"),
+                         QStringLiteral("GTA3 IMG File (*.img) (*.img)")}));
+  EXPECT_EQ(form2.Edit1->text().toStdString(), scene.dirBackup);
+  EXPECT_EQ(form2.Edit2->text().toStdString(), scene.archive.img);
+  EXPECT_EQ(form2.FileListBox1->Folder(), fs::path(scene.backupFolder));
+  EXPECT_EQ(form2.FileListBox1->Names(), (Names{"bridge.txd", "car.txd"}));
+  ASSERT_TRUE(form2.Button2->isEnabled());
+
+  QTest::mouseClick(form2.Button2, Qt::LeftButton);
+  ExpectRunControlsEnabled(form2, false);
+  ASSERT_TRUE(WaitForRun(form2));
+
+  EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("2 Texturen ersetzt!")});
+  EXPECT_EQ(scene.Data(), scene.original);
+  EXPECT_FALSE(fs::exists(scene.backupFolder));
+  EXPECT_FALSE(fs::exists(scene.dirBackup));
+  ExpectRunControlsEnabled(form2, true);
+  EXPECT_TRUE(form2.Edit1->text().isEmpty());
+  EXPECT_TRUE(form2.Edit2->text().isEmpty());
+  EXPECT_EQ(form2.ProgressBar1->maximum(), 2);
+  EXPECT_EQ(form2.ProgressBar1->value(), 0);
+
+  // Both fields are empty now, but the button stays enabled and names the empty path.
+  QTest::mouseClick(form2.Button2, Qt::LeftButton);
+  EXPECT_EQ(Messages().Texts().value(1),
+            QStringLiteral("Datei \"\" konnte nicht gefunden werden!"));
+}
+
+TEST_F(RestoreWindowTest, ShowingTheWindowClearsBothFieldsAndDisablesTheStartButton) {
+  form2.Edit1->setText(QStringLiteral("a"));
+  form2.Edit2->setText(QStringLiteral("b"));
+  ASSERT_TRUE(form2.Button2->isEnabled());
+
+  // Asked for again while shown: brought to the front as it is.
+  form1.Backup1->trigger();
+  EXPECT_EQ(form2.Edit1->text(), QStringLiteral("a"));
+  EXPECT_TRUE(form2.Button2->isEnabled());
+
+  // Its close box hides it; shown again, it starts empty.
+  form2.close();
+  EXPECT_FALSE(form2.isVisible());
+  form1.Backup1->trigger();
+  EXPECT_TRUE(form2.isVisible());
+  EXPECT_TRUE(form2.Edit1->text().isEmpty());
+  EXPECT_TRUE(form2.Edit2->text().isEmpty());
+  EXPECT_FALSE(form2.Button2->isEnabled());
+
+  QTest::mouseClick(form2.Button4, Qt::LeftButton);
+  EXPECT_FALSE(form2.isVisible());
+}
+
+TEST_F(RestoreWindowTest, StartButtonIsEnabledOnlyOnceBothFieldsHoldTextAndNeverDisabledByThem) {
+  struct Step {
+    const char* edit1;
+    const char* edit2;
+    bool enabled;
+  };
+  for (const Step& step : {Step{"x", "", false}, Step{"", "y", false}, Step{"x", "y", true},
+                           Step{"", "y", true}, Step{"", "", true}}) {
+    form2.Edit1->setText(QString::fromLatin1(step.edit1));
+    form2.Edit2->setText(QString::fromLatin1(step.edit2));
+    EXPECT_EQ(form2.Button2->isEnabled(), step.enabled) << step.edit1 << "|" << step.edit2;
+  }
+}
+
+TEST_F(RestoreWindowTest, StartWithAMissingFileNamesTheFirstMissingPathAndStartsNothing) {
+  const std::string missing = scene.folder / "fehlt.dirbak";
+  struct Case {
+    std::string edit1;
+    std::string edit2;
+    std::string named;
+  };
+  for (const Case& c : {Case{"", scene.archive.img, ""}, Case{missing, scene.archive.img, missing},
+                        Case{missing, "", missing}, Case{scene.dirBackup, "", ""},
+                        Case{scene.dirBackup, scene.backupFolder, scene.backupFolder}}) {
+    Messages().Clear();
+    form2.Edit1->setText(QString::fromStdString(c.edit1));
+    form2.Edit2->setText(QString::fromStdString(c.edit2));
+    form2.Button2->setEnabled(true);
+    QTest::mouseClick(form2.Button2, Qt::LeftButton);
+    EXPECT_EQ(Messages().Texts(), QStringList{QString::fromStdString(
+                                      "Datei \"" + c.named + "\" konnte nicht gefunden werden!")});
+    ExpectRunControlsEnabled(form2, true);
+  }
+  EXPECT_EQ(form2.WorkersMade, 0);
+  EXPECT_TRUE(fs::exists(scene.dirBackup));
+}
+
+TEST_F(RestoreWindowTest, RunWorksOnTheBackupFolderOfTheTypedFileNotOnWhatTheListShowed) {
+  // The hidden list shows another folder, with a file named like an entry.
+  const fs::path other = scene.MakeFolder("other_img");
+  sw::test::WriteBytes(other / "tree.dff", "must stay out of the archive");
+  form2.FileListBox1->SetFolder(other);
+
+  form2.Edit1->setText(QString::fromStdString(scene.dirBackup));  // typed, not chosen
+  form2.Edit2->setText(QString::fromStdString(scene.archive.img));
+  QTest::mouseClick(form2.Button2, Qt::LeftButton);
+  ASSERT_TRUE(WaitForRun(form2));
+  EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("2 Texturen ersetzt!")});
+  EXPECT_EQ(scene.Data(), scene.original);
+  EXPECT_EQ(AllNames(other), Names{"tree.dff"});
+}
+
+TEST_F(RestoreWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRestoreAndSaysSo) {
+  Choose(scene.dirBackup, scene.archive.img);
+  {
+    const platform::FileStream held(scene.archive.img, platform::OpenMode::ReadExisting);
+    QTest::mouseClick(form2.Button2, Qt::LeftButton);
+    ASSERT_TRUE(WaitForRun(form2));
+  }
+  const QStringList texts = Messages().Texts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_EQ(texts[0], QStringLiteral("0 Texturen ersetzt!"));
+  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Der Vorgang wurde abgebrochen: ")));
+  EXPECT_TRUE(texts[1].contains(QString::fromStdString(scene.archive.img)))
+      << texts[1].toStdString();
+  // The set's files are all still there; only its directory backup file is gone.
+  EXPECT_EQ(AllNames(scene.backupFolder), (Names{"bridge.txd", "car.txd"}));
+  ExpectRunControlsEnabled(form2, true);
+}
+
+TEST_F(RestoreWindowTest, AWorkerThatCannotBeCreatedEnablesTheControlsAgainAndSaysWhy) {
+  form2.MakeWorker = [](jobs::RestoreInputs, jobs::RunRecord&,
+                        jobs::ProgressSink&) -> std::unique_ptr<jobs::backupper> {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  };
+  Choose(scene.dirBackup, scene.archive.img);
+  QTest::mouseClick(form2.Button2, Qt::LeftButton);
+  ASSERT_EQ(Messages().Texts().size(), 1);
+  EXPECT_TRUE(Messages().Texts()[0].startsWith(
+      QStringLiteral("Der Vorgang konnte nicht gestartet werden: ")));
+  ExpectRunControlsEnabled(form2, true);
+  EXPECT_FALSE(form2.Running());
+  EXPECT_TRUE(fs::exists(scene.dirBackup));
+}
+
+TEST_F(RestoreWindowTest, HidingTheWindowDuringARunDoesNotStopItsRunOrItsSummary) {
+  Gate gate;
+  form2.MakeWorker = [&gate](jobs::RestoreInputs inputs, jobs::RunRecord& record,
+                             jobs::ProgressSink& progress) {
+    return std::make_unique<GatedBackupper>(gate, std::move(inputs), record, progress);
+  };
+  Choose(scene.dirBackup, scene.archive.img);
+  QTest::mouseClick(form2.Button2, Qt::LeftButton);
+  form2.close();
+  EXPECT_FALSE(form2.isVisible());
+  // Shown again while it runs: the fields empty, the run keeps the paths it started with.
+  form1.Backup1->trigger();
+  EXPECT_TRUE(form2.Edit2->text().isEmpty());
+  gate.Open();
+  ASSERT_TRUE(WaitForRun(form2));
+  EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("2 Texturen ersetzt!")});
+  EXPECT_EQ(scene.Data(), scene.original);
+}
+
+}  // namespace
+}  // namespace sw::ui

@@ -1,0 +1,95 @@
+#include "tests/ui/WindowScene.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+#include <system_error>
+
+#include "platform/gui/DirectoryListBox.h"
+#include "tests/ui/GuiTestSupport.h"
+
+namespace sw::ui::test {
+
+Names AllNames(const fs::path& folder) {
+  Names names;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void OpenFolder(TForm1& form, const fs::path& folder) {
+  platform::TDirectoryListBox& list = *form.DirectoryListBox1;
+  list.SetDirectory(folder.parent_path());
+  for (int row = 0; row < list.count(); ++row) {
+    if (list.FolderAt(row) == folder) {
+      list.setCurrentRow(row);
+      QTest::keyClick(&list, Qt::Key_Return);
+      break;
+    }
+  }
+  ASSERT_EQ(list.Directory(), folder);
+}
+
+void Select(platform::TFileListBox& list, const Names& names) {
+  list.clearSelection();
+  for (int row = 0; row < list.count(); ++row) {
+    const std::string name = list.item(row)->text().toStdString();
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+      list.item(row)->setSelected(true);
+    }
+  }
+  ASSERT_EQ(list.SelectedNames().size(), names.size());
+}
+
+bool WaitForRun(const TForm1& form) {
+  return sw::test::SpinUntil([&] { return !form.Running(); });
+}
+
+bool WaitForRun(const TForm2& form) {
+  return sw::test::SpinUntil([&] { return !form.Running(); });
+}
+
+void Gate::Open() {
+  {
+    const std::lock_guard lock(mutex_);
+    open_ = true;
+  }
+  opened_.notify_all();
+}
+
+void Gate::Wait() {
+  std::unique_lock lock(mutex_);
+  opened_.wait(lock, [this] { return open_; });
+}
+
+std::unique_ptr<jobs::Importer> TestForm1::CreateImporter(jobs::ImportInputs inputs) {
+  ++WorkersMade;
+  if (MakeWorker) {
+    return MakeWorker(std::move(inputs), Record, Progress());
+  }
+  return TForm1::CreateImporter(std::move(inputs));
+}
+
+std::unique_ptr<jobs::backupper> TestForm2::CreateBackupper(jobs::RestoreInputs inputs) {
+  ++WorkersMade;
+  if (MakeWorker) {
+    return MakeWorker(std::move(inputs), Record, Progress());
+  }
+  return TForm2::CreateBackupper(std::move(inputs));
+}
+
+void GatedImporter::Execute() {
+  gate_.Wait();
+  Importer::Execute();
+}
+
+void GatedBackupper::Execute() {
+  gate_.Wait();
+  backupper::Execute();
+}
+
+}  // namespace sw::ui::test
