@@ -1,8 +1,8 @@
 // Hostile directory bytes against the directory scan and both entry operations.
 //
-// Input: byte 0 sizes the data file, byte 1 picks the record whose name is wanted, byte 2 sizes
-// the replacement file; the rest is the directory file as it lies on disk. Each run checks the
-// outcome against a model built from the same bytes: which records match, what a backup copy
+// Input: byte 0 sizes the data file, byte 1 picks the record whose name is wanted, byte 2 picks
+// the replacement file's size; the rest is the directory file as it lies on disk. Each run checks
+// the outcome against a model built from the same bytes: which records match, what a backup copy
 // holds, what the data file holds after the replacement, and that nothing lands outside the
 // target folder. Memory stays bounded whatever the records claim: the operations never size a
 // buffer by a record.
@@ -249,7 +249,44 @@ void CheckReplace(const std::string& img, const std::string& data, const std::st
   }
 }
 
+std::string Record(std::uint32_t start, std::uint32_t length, std::string name) {
+  std::string bytes;
+  for (const std::uint32_t value : {start, length}) {
+    for (int i = 0; i < 4; ++i) {
+      bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFFU));
+    }
+  }
+  name.resize(TDirRecord::NameSize, '\0');
+  return bytes + name;
+}
+
+// Starting points that reach the interesting paths sooner than random bytes: duplicate names,
+// padded names, names that are no file name, slots past the data file's end, far starts, empty
+// slots and a trailing partial record.
+void WriteSeeds(const fs::path& corpus) {
+  const std::string seeds[] = {
+      std::string("\x07\x00\x05", 3) + Record(0, 1, "a.txd") + Record(1, 2, "b.dff") +
+          Record(3, 1, "a.txd") + Record(4, 1, "c.txd  ..") + Record(5, 1, ".."),
+      std::string("\x0f\x01\x08", 3) + Record(5, 4, "x.col") + Record(0xFFFFFFF0U, 1, "x.col") +
+          Record(1, 0, "x.col") + Record(2, 1, std::string(24, 'n')) + "tail!",
+      std::string("\x03\x00\x04", 3) + Record(1, 1, " \x01pad\t") + Record(2, 1, "dir/name") +
+          Record(0, 0x00200000U, "pad"),
+  };
+  int n = 0;
+  for (const std::string& seed : seeds) {
+    Write(corpus / ("seed-" + std::to_string(n++)), seed);
+  }
+}
+
 }  // namespace
+
+// With SEKTORWERK_FUZZ_SEEDS set to a corpus folder, the seeds are written there first.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  if (const char* corpus = std::getenv("SEKTORWERK_FUZZ_SEEDS")) {
+    WriteSeeds(corpus);
+  }
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size) {
   if (size < 3) {
@@ -263,7 +300,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
 
   const std::size_t dataBytes = (input[0] & 7U) * 2048U + ((input[0] & 8U) != 0 ? 100U : 0U);
   const std::string data = Filler(dataBytes, 1);
-  const std::string source = Filler((input[2] % 5U) * 1024U + (input[2] & 0x80U ? 1U : 0U), 2);
+  // Sizes around sector ends, where a slot just takes a file or just refuses it.
+  constexpr std::array<std::size_t, 12> sourceSizes{0,    1,    100,  2047, 2048, 2049,
+                                                    4095, 4096, 4097, 6144, 6145, 8192};
+  const std::string source = Filler(sourceSizes[input[2] % sourceSizes.size()], 2);
   const std::string dir(reinterpret_cast<const char*>(input) + 3, size - 3);
   const std::vector<TDirRecord> records = DecodeAll(dir);
   const bool partialRecord = dir.size() % TDirRecord::Size != 0;

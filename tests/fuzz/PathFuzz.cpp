@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -102,6 +103,31 @@ void CheckNameRules(const std::string& text) {
 }
 
 }  // namespace
+
+// With SEKTORWERK_FUZZ_SEEDS set to a corpus folder, paths of every shape the rules know are
+// written there first.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  const char* corpus = std::getenv("SEKTORWERK_FUZZ_SEEDS");
+  if (corpus == nullptr) {
+    return 0;
+  }
+  const char* seeds[] = {"D:\\game\\models\\gta3.img",
+                         "D:\\gta3.img",
+                         "D:gta3.img",
+                         "\\\\server\\share\\gta3.dirbak",
+                         "/home/u/gta3.img",
+                         "/gta3.img",
+                         "a//b.img",
+                         "x.img",
+                         "ab",
+                         "C:\\a/b\\..",
+                         "\x01 gta3.img. "};
+  int n = 0;
+  for (const char* seed : seeds) {
+    std::ofstream(std::string(corpus) + "/seed-" + std::to_string(n++), std::ios::binary) << seed;
+  }
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(input), size);
