@@ -27,11 +27,13 @@ QPixmap DrawIcon(int size) {
     }
   }
   QPainterPath arrow;
-  arrow.moveTo(14, 48);
-  arrow.lineTo(34, 48);
-  arrow.lineTo(34, 42);
+  arrow.moveTo(12, 46);
+  arrow.lineTo(32, 46);
+  arrow.lineTo(32, 40);
   arrow.lineTo(46, 50);
-  arrow.lineTo(34, 58);
+  arrow.lineTo(32, 60);
+  arrow.lineTo(32, 54);
+  arrow.lineTo(12, 54);
   arrow.closeSubpath();
   painter.setBrush(replaced);
   painter.drawPath(arrow);

@@ -1,5 +1,6 @@
 #include "platform/gui/MessageBox.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -16,6 +17,7 @@ void MessageBoxPresenter::Present(const QString& caption, const QString& text) {
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
   QPushButton* ok = box.addButton(QMessageBox::Ok);
+  ok->setIcon(QIcon());  // a plain button, as the box has no icon either
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   // Without a parent the dialog is centred on the screen and blocks the whole application.
