@@ -91,6 +91,23 @@ TEST_F(RestoreWindowTest, RoundTripThroughBothWindowsEndsWithTheOriginalArchive)
             QStringLiteral("Datei \"\" konnte nicht gefunden werden!"));
 }
 
+TEST_F(RestoreWindowTest, ChoosingTheSetReadsItsFolderAnewEvenWhenItIsShownAlready) {
+  Choose(scene.dirBackup, scene.archive.img);
+  ASSERT_EQ(form2.FileListBox1->Names(), (Names{"bridge.txd", "car.txd"}));
+  sw::test::WriteBytes(fs::path(scene.backupFolder) / "added.txd", "x");
+  FileDialogs().Answer(scene.dirBackup);
+  QTest::mouseClick(form2.Button1, Qt::LeftButton);
+  EXPECT_EQ(form2.FileListBox1->Names(), (Names{"added.txd", "bridge.txd", "car.txd"}));
+
+  // A set whose folder is gone: the field takes the path, the list shows nothing.
+  const std::string lone = scene.folder / "lone.dirbak";
+  sw::test::WriteBytes(lone, "");
+  FileDialogs().Answer(lone);
+  QTest::mouseClick(form2.Button1, Qt::LeftButton);
+  EXPECT_EQ(form2.Edit1->text().toStdString(), lone);
+  EXPECT_TRUE(form2.FileListBox1->Names().empty());
+}
+
 TEST_F(RestoreWindowTest, ShowingTheWindowClearsBothFieldsAndDisablesTheStartButton) {
   form2.Edit1->setText(QStringLiteral("a"));
   form2.Edit2->setText(QStringLiteral("b"));
