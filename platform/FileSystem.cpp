@@ -26,6 +26,9 @@ enum class EntryKind { File, Folder };
 
 std::vector<std::string> ListEntries(const std::filesystem::path& folder, EntryKind kind) {
   std::vector<std::string> names;
+  if (detail::FaultPoint(FileOp::Open, folder) != 0) {
+    return names;
+  }
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) {
     return names;
@@ -50,6 +53,13 @@ std::vector<std::string> ListEntries(const std::filesystem::path& folder, EntryK
   }
   std::sort(names.begin(), names.end(), NameLessIgnoringCase);
   return names;
+}
+
+// Removes a file of our own that has served its purpose; a failure leaves it, hidden.
+void RemoveOwnFile(const std::filesystem::path& path) {
+  if (detail::FaultPoint(FileOp::Delete, path) == 0) {
+    ::unlink(path.c_str());
+  }
 }
 
 }  // namespace
@@ -132,12 +142,12 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
     }
     if (detail::FaultPoint(FileOp::Rename, to) != 0 ||
         ::rename(temporary.c_str(), to.c_str()) != 0) {
-      ::unlink(temporary.c_str());
+      RemoveOwnFile(temporary);
       return false;
     }
     return true;
   } catch (const FileError&) {
-    ::unlink(temporary.c_str());
+    RemoveOwnFile(temporary);
     return false;
   }
 }
@@ -156,7 +166,7 @@ bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::pat
   if (::link(from.c_str(), to.c_str()) != 0) {
     return false;
   }
-  ::unlink(from.c_str());
+  RemoveOwnFile(from);
   return true;
 }
 
