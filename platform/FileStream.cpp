@@ -17,7 +17,8 @@ namespace sw::platform {
 namespace {
 
 int OpenFlags(OpenMode mode) {
-  // O_NONBLOCK keeps a FIFO at the path from blocking the open; it is cleared again below.
+  // O_NONBLOCK keeps a FIFO at the path from blocking the open. It stays set: only regular
+  // files are kept open, and their reads and writes do not heed it.
   constexpr int common = O_CLOEXEC | O_NONBLOCK;
   switch (mode) {
     case OpenMode::ReadExisting:
@@ -67,10 +68,6 @@ FileStream::FileStream(const std::filesystem::path& path, OpenMode mode) : path_
   if (!S_ISREG(st.st_mode)) {
     throw FileError(op, path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
   }
-  const int flags = ::fcntl(d.fd, F_GETFL);
-  if (flags < 0 || ::fcntl(d.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    throw FileError(op, path, errno);
-  }
   if (mode == OpenMode::CreateReadWrite && st.st_size != 0) {
     if (const int fault = detail::FaultPoint(FileOp::Truncate, path)) {
       throw FileError(FileOp::Truncate, path, fault);
@@ -78,7 +75,9 @@ FileStream::FileStream(const std::filesystem::path& path, OpenMode mode) : path_
     if (::ftruncate(d.fd, 0) != 0) {
       throw FileError(FileOp::Truncate, path, errno);
     }
+    st.st_size = 0;
   }
+  sizeAtOpen_ = static_cast<std::uint64_t>(st.st_size);
   fd_ = d.Release();
 }
 
@@ -91,6 +90,7 @@ FileStream::~FileStream() {
 FileStream::FileStream(FileStream&& other) noexcept
     : path_(std::move(other.path_)),
       fd_(std::exchange(other.fd_, -1)),
+      sizeAtOpen_(other.sizeAtOpen_),
       position_(other.position_) {}
 
 std::uint64_t FileStream::Size() const {

@@ -26,6 +26,8 @@ class FileStream {
 
   const std::filesystem::path& Path() const noexcept { return path_; }
   std::uint64_t Size() const;
+  // The length when the stream was opened (0 after a create), without asking the system again.
+  std::uint64_t SizeAtOpen() const noexcept { return sizeAtOpen_; }
   std::uint64_t Position() const noexcept { return position_; }
   // Counted from the start of the file; a position past the end is allowed.
   void Seek(std::uint64_t position) noexcept { position_ = position; }
@@ -39,6 +41,7 @@ class FileStream {
  private:
   std::filesystem::path path_;
   int fd_ = -1;
+  std::uint64_t sizeAtOpen_ = 0;
   std::uint64_t position_ = 0;
 };
 

@@ -138,7 +138,7 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
     {
       FileStream source(from, OpenMode::ReadExisting);
       FileStream target(temporary, OpenMode::CreateReadWrite);
-      CopyBytes(source, target, source.Size());
+      CopyBytes(source, target, source.SizeAtOpen());
     }
     if (detail::FaultPoint(FileOp::Rename, to) != 0 ||
         ::rename(temporary.c_str(), to.c_str()) != 0) {

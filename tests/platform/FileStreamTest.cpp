@@ -96,9 +96,12 @@ TEST_F(FileStreamTest, WriteExistingKeepsTheRestAndCreateEmpties) {
   {
     FileStream s(path, OpenMode::CreateReadWrite);
     EXPECT_EQ(s.Size(), 0U);
+    EXPECT_EQ(s.SizeAtOpen(), 0U);
     s.WriteAll("new", 3);
   }
   EXPECT_EQ(test::ReadBytes(path), "new");
+  FileStream s(path, OpenMode::ReadExisting);
+  EXPECT_EQ(s.SizeAtOpen(), 3U);
 }
 
 TEST_F(FileStreamTest, ReadingPastTheEndIsAReadErrorNamingTheFile) {
@@ -150,6 +153,47 @@ TEST_F(FileStreamTest, BufferedReaderReadsAcrossRefillsAndStopsAtTheEnd) {
   reader.ReadExact(got.data(), 7);
   EXPECT_EQ(got, "789abcd");
   EXPECT_THROW(reader.ReadExact(got.data(), 7), FileError);
+}
+
+TEST_F(FileStreamTest, BufferedReaderHandsWholePiecesInPlaceAcrossRefills) {
+  test::WriteBytes(path, "0123456789abcdefghij");
+  for (const std::size_t capacity : {1U, 3U, 7U, 64U}) {
+    FileStream s(path, OpenMode::ReadExisting);
+    BufferedReader reader(s, capacity);
+    std::string got;
+    while (got.size() < 18) {
+      const auto pieces = reader.NextPieces(3, 100);
+      ASSERT_FALSE(pieces.empty());
+      ASSERT_EQ(pieces.size() % 3, 0U);
+      got.append(reinterpret_cast<const char*>(pieces.data()), pieces.size());
+    }
+    EXPECT_EQ(got, "0123456789abcdefgh") << "buffer of " << capacity;
+    // Two bytes are left: not a whole piece.
+    EXPECT_THROW(reader.NextPieces(3, 1), FileError) << "buffer of " << capacity;
+  }
+  FileStream s(path, OpenMode::ReadExisting);
+  BufferedReader reader(s, 64);
+  const auto two = reader.NextPieces(4, 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(two.data()), two.size()), "01234567");
+  std::string rest(4, '\0');
+  reader.ReadExact(rest.data(), rest.size());
+  EXPECT_EQ(rest, "89ab");
+}
+
+TEST_F(FileStreamTest, BufferedReaderTakesNoMoreThanItsLimit) {
+  test::WriteBytes(path, "0123456789abcdefghij");
+  {
+    FileStream s(path, OpenMode::ReadExisting);
+    BufferedReader reader(s, 4, 6);
+    std::string got(5, '\0');
+    reader.ReadExact(got.data(), got.size());
+    EXPECT_EQ(got, "01234");
+    EXPECT_THROW(reader.NextPieces(2, 1), FileError);
+  }
+  FileStream s(path, OpenMode::ReadExisting);
+  BufferedReader reader(s, 64, 6);
+  EXPECT_EQ(reader.NextPieces(2, 100).size(), 6U);
+  EXPECT_EQ(s.Position(), 6U);
 }
 
 }  // namespace
