@@ -23,7 +23,7 @@ TDirRecord TDirRecord::Decode(const std::array<unsigned char, Size>& bytes) {
   TDirRecord record;
   record.start = LittleEndian32(bytes.data());
   record.length = LittleEndian32(bytes.data() + 4);
-  std::copy_n(bytes.begin() + 8, NameSize, record.name.begin());
+  std::copy_n(bytes.begin() + NameOffset, NameSize, record.name.begin());
   return record;
 }
 

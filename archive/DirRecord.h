@@ -14,6 +14,7 @@ inline constexpr std::uint32_t SectorSize = 2048;
 struct TDirRecord {
   static constexpr std::size_t Size = 32;
   static constexpr std::size_t NameSize = 24;
+  static constexpr std::size_t NameOffset = 8;  // after start and length
 
   std::uint32_t start = 0;   // first sector of the entry
   std::uint32_t length = 0;  // slot length in sectors

@@ -2,27 +2,66 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <span>
 
 #include "archive/DirRecord.h"
 #include "platform/BufferedReader.h"
 #include "platform/FileStream.h"
 
 namespace sw::archive {
+namespace {
+
+// Compared in line: most look-alikes differ within a byte or two.
+bool StartsWith(const unsigned char* field, std::string_view wanted) {
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (field[i] != static_cast<unsigned char>(wanted[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 void ScanDirectory(std::string_view dataPath, std::string_view wanted,
                    const std::function<void(const MatchedRecord&)>& action) {
   platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
-  platform::BufferedReader reader(directory);
-  auto remaining = static_cast<std::int64_t>(directory.Size());
+  auto remaining = static_cast<std::int64_t>(directory.SizeAtOpen());
+  platform::BufferedReader reader(directory, platform::BufferedReader::DefaultBufferSize,
+                                  directory.SizeAtOpen());
+  // Nearly every record of a large directory is told apart from the wanted name by the first
+  // byte of its name, looked at in place; only the others are decoded and compared in full. A
+  // record can match only when its name starts with a blank or control character (trimmed
+  // away), or with the wanted name itself; an empty wanted name matches only names that trim to
+  // nothing, whose first byte is NUL or trimmed.
+  std::array<bool, 256> mayMatch{};
+  mayMatch[wanted.empty() ? 0 : static_cast<unsigned char>(wanted.front())] = true;
+  for (unsigned char c = 1; c <= 32; ++c) {
+    mayMatch[c] = true;
+  }
+  const bool wantedFits = wanted.size() <= TDirRecord::NameSize;
   std::array<unsigned char, TDirRecord::Size> bytes{};
   while (remaining > 0) {
-    reader.ReadExact(bytes.data(), bytes.size());
-    const TDirRecord record = TDirRecord::Decode(bytes);
-    const std::string_view nameAsRead = record.NameAsRead();
-    if (NameAsMatched(nameAsRead) == wanted) {
-      action(MatchedRecord{record.ByteStart(), record.SlotBytes(), std::string(nameAsRead)});
+    const auto left = static_cast<std::uint64_t>(remaining);
+    const std::span<const unsigned char> records =
+        reader.NextPieces(TDirRecord::Size, (left + TDirRecord::Size - 1) / TDirRecord::Size);
+    for (std::size_t at = 0; at < records.size(); at += TDirRecord::Size) {
+      const unsigned char* name = records.data() + at + TDirRecord::NameOffset;
+      if (!mayMatch[name[0]]) {
+        continue;
+      }
+      if (name[0] > 32 && (!wantedFits || !StartsWith(name, wanted))) {
+        continue;
+      }
+      std::memcpy(bytes.data(), records.data() + at, bytes.size());
+      const TDirRecord record = TDirRecord::Decode(bytes);
+      const std::string_view nameAsRead = record.NameAsRead();
+      if (NameAsMatched(nameAsRead) == wanted) {
+        action(MatchedRecord{record.ByteStart(), record.SlotBytes(), std::string(nameAsRead)});
+      }
     }
-    remaining -= static_cast<std::int64_t>(TDirRecord::Size);
+    remaining -= static_cast<std::int64_t>(records.size());
   }
 }
 

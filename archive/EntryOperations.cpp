@@ -45,7 +45,7 @@ bool ReplaceEntry(const std::string& archivePath, const std::string& sourcePath,
       return;
     }
     FileStream source(sourcePath, OpenMode::ReadExisting);
-    const std::uint64_t sourceBytes = source.Size();
+    const std::uint64_t sourceBytes = source.SizeAtOpen();
     if (sourceBytes <= record.slotBytes) {
       platform::CopyBytes(source, data, sourceBytes);
       result = true;
