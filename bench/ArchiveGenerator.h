@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sw::bench {
+
+struct GeneratorOptions {
+  std::size_t entryCount = 8000;
+  // How many entries get a replacement file; they are spread evenly over the directory.
+  std::size_t replacementCount = 1000;
+  std::uint64_t seed = 20240601;
+  // Off: only the directory is written, for measurements that never read the data file.
+  bool writeData = true;
+};
+
+struct GeneratedEntry {
+  std::string name;
+  std::uint32_t start = 0;             // sectors
+  std::uint32_t length = 0;            // sectors
+  std::uint64_t replacementBytes = 0;  // 0: no replacement file
+};
+
+// An archive pair of synthetic model and texture entries in a folder, and a folder of
+// replacement files, each named after its entry and no larger than the entry's slot.
+struct GeneratedArchive {
+  std::string img;
+  std::string dir;
+  std::string replacementFolder;
+  std::vector<GeneratedEntry> entries;  // directory order, which is also data file order
+  std::vector<std::size_t> replaced;    // indices of the entries with a replacement file
+
+  std::uint64_t DataBytes() const;
+  // The names of count entries with replacement files, spread evenly over them.
+  std::vector<std::string> Selection(std::size_t count) const;
+  const GeneratedEntry& Entry(const std::string& name) const;
+};
+
+// Names like a game's model and texture files (mixed case, "Name123.dff" beside "name123.txd",
+// at most 23 characters), a few names twice and a few zero-length entries; slot lengths of
+// 1..400 sectors, skewed towards small ones, about 30 sectors on average. Only entries with
+// unique names and non-empty slots get replacement files. The same options give the same
+// archive.
+GeneratedArchive GenerateArchive(const std::filesystem::path& folder,
+                                 const GeneratorOptions& options);
+
+// A few small entries around one entry named "Huge.txd" of entryBytes (rounded up to whole
+// sectors), with a replacement file of exactly the slot's size.
+GeneratedArchive GenerateLargeEntryArchive(const std::filesystem::path& folder,
+                                           std::uint64_t entryBytes);
+
+// The first bytes of the slot of entry in the data file and of its replacement file, for
+// checking that a job really wrote what it was given.
+std::string SlotHead(const GeneratedArchive& archive, const GeneratedEntry& entry);
+std::string ReplacementHead(const GeneratedEntry& entry);
+// What the generator wrote at the head of entry's slot.
+std::string OriginalHead(const GeneratedEntry& entry);
+
+}  // namespace sw::bench

@@ -1,0 +1,77 @@
+#include "bench/BenchOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace sw::bench {
+namespace {
+
+[[noreturn]] void Usage(const char* program, std::string_view bad) {
+  std::fprintf(stderr,
+               "%s: unknown argument '%.*s'\n"
+               "usage: %s [--smoke] [--entries=N] [--files=N,N,...] [--reps=N] "
+               "[--large-mib=N] [--dir=PATH]\n",
+               program, static_cast<int>(bad.size()), bad.data(), program);
+  std::exit(2);
+}
+
+std::size_t Number(const char* program, std::string_view arg, std::string_view text) {
+  std::size_t value = 0;
+  std::size_t used = 0;
+  try {
+    value = std::stoul(std::string(text), &used);
+  } catch (const std::exception&) {
+    Usage(program, arg);
+  }
+  if (used != text.size()) {
+    Usage(program, arg);
+  }
+  return value;
+}
+
+}  // namespace
+
+BenchOptions ParseBenchOptions(int argc, char** argv) {
+  BenchOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view key) -> std::optional<std::string_view> {
+      if (arg.substr(0, key.size()) == key) {
+        return arg.substr(key.size());
+      }
+      return std::nullopt;
+    };
+    if (arg == "--smoke") {
+      options.entries = 300;
+      options.importCounts = {1, 10, 100};
+      options.repetitions = 1;
+      options.largeEntryMiB = 4;
+    } else if (auto n = value("--entries=")) {
+      options.entries = Number(argv[0], arg, *n);
+    } else if (auto n = value("--reps=")) {
+      options.repetitions = static_cast<int>(Number(argv[0], arg, *n));
+    } else if (auto n = value("--large-mib=")) {
+      options.largeEntryMiB = Number(argv[0], arg, *n);
+    } else if (auto path = value("--dir=")) {
+      options.scratchParent = std::string(*path);
+    } else if (auto list = value("--files=")) {
+      options.importCounts.clear();
+      std::stringstream items{std::string(*list)};
+      for (std::string item; std::getline(items, item, ',');) {
+        options.importCounts.push_back(Number(argv[0], arg, item));
+      }
+    } else {
+      Usage(argv[0], arg);
+    }
+  }
+  if (options.repetitions < 1) {
+    options.repetitions = 1;
+  }
+  return options;
+}
+
+}  // namespace sw::bench

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace sw::bench {
+
+// What every benchmark program takes on its command line.
+struct BenchOptions {
+  std::size_t entries = 8000;                           // --entries=N
+  std::vector<std::size_t> importCounts{1, 100, 1000};  // --files=1,100,1000
+  int repetitions = 7;                                  // --reps=N
+  std::uint64_t largeEntryMiB = 256;                    // --large-mib=N
+  std::filesystem::path scratchParent;                  // --dir=PATH (default: the temp folder)
+};
+
+// Parses the options above; --smoke first sets a small archive and one repetition, so that
+// every measurement runs once, quickly. Unknown arguments end the program with a usage text.
+BenchOptions ParseBenchOptions(int argc, char** argv);
+
+}  // namespace sw::bench

@@ -1,0 +1,150 @@
+// Peak memory of an import (backup on) of one large entry, beside an idle run of the same
+// program. Each figure comes from a fresh process of this program, which reports its own peak
+// resident size (VmHWM) when it is done, so that both start alike and neither inherits the
+// other's pages. File data in the page cache is not part of a process's resident size.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/ArchiveGenerator.h"
+#include "bench/BenchOptions.h"
+#include "bench/Report.h"
+#include "bench/ScratchFolder.h"
+#include "jobs/BackupSet.h"
+#include "jobs/ImportJob.h"
+#include "jobs/RestoreJob.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace sw::bench;
+
+constexpr std::string_view kChildIdle = "--child-idle";
+constexpr std::string_view kChildImport = "--child-import";
+const std::string kEntry = "Huge.txd";
+
+class NoProgress : public sw::jobs::ProgressSink {
+ public:
+  void SetMaximum(int /*maximum*/) override {}
+  void SetPosition(int /*position*/) override {}
+};
+
+// This process's peak resident size in KiB.
+long PeakKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) {
+      return std::stol(line.substr(6));
+    }
+  }
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The child: the same inputs and run record either way; only the import itself differs.
+int Child(bool import, const std::string& img, const std::string& folder) {
+  const sw::jobs::ImportInputs inputs{img, true, folder, {kEntry}};
+  sw::jobs::RunRecord record;
+  NoProgress progress;
+  if (import) {
+    sw::jobs::RunImport(inputs, record, progress);
+    if (record.ReplacedCount != 1) {
+      std::fprintf(stderr, "the import did not replace %s\n", kEntry.c_str());
+      return 1;
+    }
+  }
+  std::printf("%ld\n", PeakKiB());
+  return 0;
+}
+
+// Runs this program as a child and returns the peak it reports.
+long RunChild(std::string_view mode, const GeneratedArchive& archive) {
+  int out[2];
+  if (::pipe(out) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string flag(mode);
+  std::string img = archive.img;
+  std::string folder = archive.replacementFolder;
+  char* argv[] = {self.data(), flag.data(), img.data(), folder.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string text;
+  char buffer[64];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(out[0]);
+  int status = 0;
+  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0 || text.empty()) {
+    throw std::runtime_error("the child run " + flag + " failed");
+  }
+  return std::stol(text);
+}
+
+void Restore(const GeneratedArchive& archive) {
+  sw::jobs::RunRecord record;
+  NoProgress progress;
+  sw::jobs::RunRestore(
+      sw::jobs::TakeRestoreInputs(sw::jobs::DirBackupFileOfArchive(archive.img), archive.img),
+      record, progress);
+  if (record.ReplacedCount != 1 ||
+      SlotHead(archive, archive.Entry(kEntry)) != OriginalHead(archive.Entry(kEntry))) {
+    throw std::runtime_error("the restore did not write the entry back");
+  }
+}
+
+void Run(const BenchOptions& options) {
+  ScratchFolder scratch(options.scratchParent);
+  const GeneratedArchive archive =
+      GenerateLargeEntryArchive(scratch.Path(), options.largeEntryMiB << 20U);
+  std::vector<double> idle;
+  std::vector<double> import;
+  const int repetitions = std::min(options.repetitions, 3);
+  for (int rep = 0; rep < repetitions; ++rep) {
+    idle.push_back(static_cast<double>(RunChild(kChildIdle, archive)));
+    import.push_back(static_cast<double>(RunChild(kChildImport, archive)));
+    if (SlotHead(archive, archive.Entry(kEntry)) != ReplacementHead(archive.Entry(kEntry))) {
+      throw std::runtime_error("the import did not write the entry");
+    }
+    Restore(archive);
+  }
+  ReportMemory("peak memory, import of one " + std::to_string(options.largeEntryMiB) + " MiB entry",
+               static_cast<long>(Median(import)), static_cast<long>(Median(idle)), 4);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc == 4 && (argv[1] == kChildIdle || argv[1] == kChildImport)) {
+      return Child(argv[1] == kChildImport, argv[2], argv[3]);
+    }
+    Run(ParseBenchOptions(argc, argv));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,106 @@
+#include "bench/RawWork.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace sw::bench::raw {
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& path) {
+  throw std::runtime_error(std::string(what) + " " + path + ": " + std::strerror(errno));
+}
+
+class Fd {
+ public:
+  Fd(const std::string& path, int flags) : path_(path), fd_(::open(path.c_str(), flags, 0666)) {
+    if (fd_ < 0) {
+      Fail("open", path);
+    }
+  }
+  ~Fd() { ::close(fd_); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+
+  void SeekTo(std::uint64_t offset) {
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+      Fail("seek", path_);
+    }
+  }
+  std::size_t Read(char* buffer, std::size_t count) {
+    const ssize_t n = ::read(fd_, buffer, count);
+    if (n < 0) {
+      Fail("read", path_);
+    }
+    return static_cast<std::size_t>(n);
+  }
+  void Write(const char* buffer, std::size_t count) {
+    if (::write(fd_, buffer, count) != static_cast<ssize_t>(count)) {
+      Fail("write", path_);
+    }
+  }
+
+ private:
+  std::string path_;
+  int fd_;
+};
+
+// Copies until the end of from, or count bytes when count is given.
+void Pump(Fd& from, Fd& to, std::uint64_t count, bool whole) {
+  const auto buffer = std::make_unique_for_overwrite<char[]>(CopyBufferSize);
+  while (whole || count > 0) {
+    const std::size_t want =
+        whole ? CopyBufferSize : std::min<std::uint64_t>(count, CopyBufferSize);
+    const std::size_t n = from.Read(buffer.get(), want);
+    if (n == 0) {
+      if (!whole) {
+        throw std::runtime_error("short read while copying");
+      }
+      return;
+    }
+    to.Write(buffer.get(), n);
+    count -= whole ? 0 : n;
+  }
+}
+
+}  // namespace
+
+void ReadWhole(const std::string& path, std::size_t bufferSize) {
+  Fd file(path, O_RDONLY);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
+  while (file.Read(buffer.get(), bufferSize) > 0) {
+  }
+}
+
+void CopyOutToNewFile(const std::string& from, std::uint64_t offset, std::uint64_t count,
+                      const std::string& to) {
+  Fd source(from, O_RDONLY);
+  source.SeekTo(offset);
+  Fd target(to, O_WRONLY | O_CREAT | O_TRUNC);
+  Pump(source, target, count, false);
+}
+
+void CopyInAt(const std::string& from, const std::string& to, std::uint64_t offset) {
+  Fd source(from, O_RDONLY);
+  Fd target(to, O_WRONLY);
+  target.SeekTo(offset);
+  Pump(source, target, 0, true);
+}
+
+void CopyWhole(const std::string& from, const std::string& to) {
+  Fd source(from, O_RDONLY);
+  Fd target(to, O_WRONLY | O_CREAT | O_TRUNC);
+  Pump(source, target, 0, true);
+}
+
+void Unlink(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) {
+    Fail("unlink", path);
+  }
+}
+
+}  // namespace sw::bench::raw

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace sw::bench {
+
+double Median(std::vector<double> samples);
+
+// Wall-clock seconds of one call.
+template <class Work>
+double TimeOnce(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Prints one measurement with its same-run baseline and their ratio, readably and as a line
+// "@row<TAB>scenario<TAB>ours<TAB>baseline<TAB>target" (seconds) that bench/run collects. The
+// target is shown beside the ratio (none when it is 0); nothing fails when it is missed.
+void ReportRatio(const std::string& scenario, const std::string& baseline, double oursSeconds,
+                 double baselineSeconds, double targetRatio);
+// Peak memory of a run beside that of an idle run, in KiB; "@mem<TAB>..." for bench/run.
+void ReportMemory(const std::string& scenario, long oursKiB, long idleKiB, double targetMiB);
+
+}  // namespace sw::bench
