@@ -77,6 +77,7 @@ TEST(ImportFaultTest, AnIoErrorAtAnyFileOperationLosesNoByteAndTheSetRestoresAll
   const std::vector<TracedOperation> trace = TraceWholeImport();
   ASSERT_GT(trace.size(), 50U);
   int aborted = 0;
+  int withoutHandle = 0;  // runs that left copies but no directory backup file
   for (std::uint64_t k = 1; k <= trace.size(); ++k) {
     const TracedOperation& faulted = trace[k - 1];
     SCOPED_TRACE("I/O error at operation " + std::to_string(k) + ": " + Describe(faulted));
@@ -109,13 +110,16 @@ TEST(ImportFaultTest, AnIoErrorAtAnyFileOperationLosesNoByteAndTheSetRestoresAll
     EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{}) << "left behind after the error";
     scene.ExpectDirBackupWhole();
     ExpectEveryChangedEntryBackedUp(scene);
+    withoutHandle += !fs::exists(scene.dirBackup) && fs::exists(scene.backupFolder) &&
+                     !fs::is_empty(scene.backupFolder);
     ExpectRestoreBringsBackOriginal(scene);
     if (HasFailure()) {
       break;  // one broken failure point is shown in full, not a hundred times
     }
   }
   std::cout << "[ reliability ] import, I/O error: " << trace.size() << " failure points tried, "
-            << aborted << " ended the run with an error, the others were ignored by rule\n";
+            << aborted << " ended the run with an error, the others were ignored by rule; "
+            << withoutHandle << " left copies without a directory backup file\n";
   RecordProperty("failure_points", static_cast<int>(trace.size()));
 }
 
@@ -146,6 +150,10 @@ TEST(ImportFaultTest, ACrashAtAnyFileOperationLosesNoByteAndTheSetRestoresAll) {
     }
     scene.ExpectDirBackupWhole();
     ExpectEveryChangedEntryBackedUp(scene);
+    // The directory backup file is made before the first copy: the restore window finds the set.
+    if (!scene.ExpectWholeBackupCopies().empty()) {
+      EXPECT_TRUE(fs::exists(scene.dirBackup)) << "copies without their directory backup file";
+    }
     ExpectRestoreBringsBackOriginal(scene);
     if (HasFailure()) {
       break;
