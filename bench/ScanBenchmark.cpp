@@ -1,9 +1,12 @@
 // One directory scan of a game-size directory for a name that is not there, beside reading
 // the same file start to end with plain read() through a buffer of the reader's size.
+//
+// Each iteration does both, one right after the other, in turns first, so that a change in the
+// machine's load falls on both alike; the iteration's time is that of the pair, and the two
+// halves are kept as counters. Their medians over the repetitions are set side by side.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,41 +22,33 @@ namespace {
 
 using namespace sw::bench;
 
-// Shows the usual console table and keeps each benchmark's median real time in seconds.
-class MedianCollector : public benchmark::ConsoleReporter {
+const std::string kScan = "scan_us";
+const std::string kRead = "read_us";
+
+// Shows the usual console table and keeps the medians of both counters.
+class PairCollector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      const std::string name = run.run_name.function_name;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        seconds_[name] =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      } else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1 && run.iterations > 0) {
-        seconds_[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (median || single) {
+        scanSeconds = run.counters.at(kScan).value / 1e6;
+        readSeconds = run.counters.at(kRead).value / 1e6;
       }
     }
   }
-  double Seconds(const std::string& name) const {
-    const auto found = seconds_.find(name);
-    return found == seconds_.end() ? 0 : found->second;
-  }
 
- private:
-  std::map<std::string, double> seconds_;
+  double scanSeconds = 0;
+  double readSeconds = 0;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Repetitions of the two benchmarks are interleaved, so that a change in the machine's load
-  // falls on both alike.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  const BenchOptions options = ParseBenchOptions(count, args.data());
+  benchmark::Initialize(&argc, argv);
+  const BenchOptions options = ParseBenchOptions(argc, argv);
 
   ScratchFolder scratch(options.scratchParent);
   GeneratorOptions generator;
@@ -64,43 +59,52 @@ int main(int argc, char** argv) {
   const std::string wanted = "NotThere.dff";
   const std::size_t bufferSize = sw::platform::BufferedReader::DefaultBufferSize;
 
-  const std::string scanName = "directory scan";
-  const std::string readName = "plain read";
-  const double minTime = options.repetitions > 1 ? 0.02 : 0.001;
-  benchmark::RegisterBenchmark(scanName.c_str(),
-                               [&](benchmark::State& state) {
-                                 std::size_t matches = 0;
-                                 for (auto _ : state) {
-                                   sw::archive::ScanDirectory(
-                                       archive.img, wanted,
-                                       [&](const sw::archive::MatchedRecord&) { ++matches; });
-                                 }
-                                 benchmark::DoNotOptimize(matches);
-                               })
+  benchmark::RegisterBenchmark(
+      "directory scan, then plain read",
+      [&](benchmark::State& state) {
+        double scan = 0;
+        double read = 0;
+        std::size_t matches = 0;
+        bool scanFirst = true;
+        for (auto _ : state) {
+          auto scanOnce = [&] {
+            scan += TimeOnce([&] {
+              sw::archive::ScanDirectory(archive.img, wanted,
+                                         [&](const sw::archive::MatchedRecord&) { ++matches; });
+            });
+          };
+          auto readOnce = [&] {
+            read += TimeOnce([&] { raw::ReadWhole(archive.dir, bufferSize); });
+          };
+          const double before = scan + read;
+          if (scanFirst) {
+            scanOnce();
+            readOnce();
+          } else {
+            readOnce();
+            scanOnce();
+          }
+          scanFirst = !scanFirst;
+          state.SetIterationTime(scan + read - before);
+        }
+        benchmark::DoNotOptimize(matches);
+        state.counters[kScan] = benchmark::Counter(scan * 1e6, benchmark::Counter::kAvgIterations);
+        state.counters[kRead] = benchmark::Counter(read * 1e6, benchmark::Counter::kAvgIterations);
+      })
+      ->UseManualTime()
       ->Unit(benchmark::kMicrosecond)
-      ->MinTime(minTime)
-      ->Repetitions(options.repetitions)
-      ->DisplayAggregatesOnly(true);
-  benchmark::RegisterBenchmark(readName.c_str(),
-                               [&](benchmark::State& state) {
-                                 for (auto _ : state) {
-                                   raw::ReadWhole(archive.dir, bufferSize);
-                                 }
-                               })
-      ->Unit(benchmark::kMicrosecond)
-      ->MinTime(minTime)
+      ->MinTime(options.repetitions > 1 ? 0.05 : 0.001)
       ->Repetitions(options.repetitions)
       ->DisplayAggregatesOnly(true);
 
   // Warm: both read the same file from the page cache.
   raw::ReadWhole(archive.dir, bufferSize);
-  MedianCollector collector;
+  PairCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
-  const std::string records = std::to_string(archive.entries.size());
-  ReportRatio("directory scan, " + records + " records",
+  ReportRatio("directory scan, " + std::to_string(archive.entries.size()) + " records",
               "plain read(), " + std::to_string(bufferSize / 1024) + " KiB buffer",
-              collector.Seconds(scanName), collector.Seconds(readName), 1.3);
+              collector.scanSeconds, collector.readSeconds, 1.3);
   return 0;
 }
