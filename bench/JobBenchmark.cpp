@@ -217,14 +217,8 @@ void Run(const BenchOptions& options) {
   JobBench bench(archive, scratch.Path());
   bench.Warm(most);
 
-  std::vector<double> wholeCopy;
-  for (int rep = 0; rep < options.repetitions; ++rep) {
-    wholeCopy.push_back(bench.WholeCopy());
-  }
-  const double wholeCopyMedian = Median(wholeCopy);
-
   for (const std::size_t count : options.importCounts) {
-    std::vector<double> oursImport, rawImport, oursRestore, rawRestore;
+    std::vector<double> oursImport, rawImport, oursRestore, rawRestore, wholeCopy;
     const int repetitions = RepetitionsFor(count, options.repetitions);
     for (int rep = 0; rep < repetitions; ++rep) {
       const bool check = rep == 0;
@@ -244,12 +238,16 @@ void Run(const BenchOptions& options) {
         raw();
         ours();
       }
+      // Among the imports, so that both meet the same load; fewer, as each takes long.
+      if (rep < options.repetitions) {
+        wholeCopy.push_back(bench.WholeCopy());
+      }
     }
     const std::string files = std::to_string(count) + (count == 1 ? " file" : " files");
     ReportRatio("import of " + files + ", backup on", "raw work", Median(oursImport),
                 Median(rawImport), count >= 100 ? 1.3 : 0);
     ReportRatio("import of " + files + ", backup on", "copying the whole data file",
-                Median(oursImport), wholeCopyMedian, count == 100 ? 0.05 : 0);
+                Median(oursImport), Median(wholeCopy), count == 100 ? 0.05 : 0);
     if (count == most) {
       ReportRatio("restore of " + files, "raw work", Median(oursRestore), Median(rawRestore), 1.3);
     }
