@@ -33,9 +33,9 @@ using namespace sw::bench;
 
 constexpr std::uint64_t kSector = 2048;
 // Full reads of the directory per imported file, as the import job makes them with backup on:
-// the scan of the backup copy's extraction, the scan of the replacement, and the copy of the
-// directory to the directory backup file. The restore scans once per file.
-constexpr int kImportDirectoryReads = 3;
+// the scan of the backup copy's extraction and the scan of the replacement (the directory
+// backup file is copied once per run). The restore scans once per file.
+constexpr int kImportDirectoryReads = 2;
 constexpr int kRestoreDirectoryReads = 1;
 
 class NoProgress : public sw::jobs::ProgressSink {

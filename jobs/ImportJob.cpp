@@ -18,13 +18,19 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   // Goes with the run, also when an error ends it, and takes its staged copies along.
   BackupStaging backup(backupFolder, rules);
 
+  // The directory never changes during a run, so one good copy of it serves every file.
+  bool dirBackupCopied = false;
+
   record.Start();
   progress.SetMaximum(static_cast<int>(inputs.selectedNames.size()));
   for (const std::string& name : inputs.selectedNames) {
     if (inputs.backup) {
-      // Both failures are ignored: a missing folder shows when the copy is to be put there.
+      // Both failures are ignored: a missing folder shows when the copy is to be put there,
+      // and the directory copy is tried again with the next file.
       platform::CreateFolder(backupFolder);
-      platform::CopyFileOver(dirFile, dirBackupFile);
+      if (!dirBackupCopied) {
+        dirBackupCopied = platform::CopyFileOver(dirFile, dirBackupFile);
+      }
       // Taken before, and whatever becomes of, the replacement.
       backup.KeepEntry(archivePath, name);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -217,6 +218,52 @@ TEST(ImportJobTest, ImportingFromTheBackupFolderLosesNeitherTheFileNorTheOrigina
     EXPECT_EQ(s.Data(), s.original);
     EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
   }
+}
+
+// How often the run copied the directory to the directory backup file.
+std::size_t DirBackupCopies(const JobScene& s) {
+  const auto ops = sw::test::TracedOperations();
+  return static_cast<std::size_t>(std::count_if(ops.begin(), ops.end(), [&](const auto& t) {
+    return t.op == platform::FileOp::Copy && t.path == s.dirBackup;
+  }));
+}
+
+TEST(ImportJobTest, TheDirectoryIsBackedUpOncePerRunAndAgainAfterAFailedCopy) {
+  {
+    JobScene s;
+    s.Input("a.txd", "1");
+    s.Input("b.dff", "2");
+    s.Input("c.txd", "3");
+    sw::test::TraceOperations(true);
+    Import(s, {"a.txd", "b.dff", "c.txd"}, true);
+    sw::test::TraceOperations(false);
+    EXPECT_EQ(DirBackupCopies(s), 1U);
+    EXPECT_EQ(sw::test::ReadBytes(s.dirBackup), sw::test::ReadBytes(s.archive.dir));
+  }
+  JobScene s;
+  s.Input("a.txd", "1");
+  s.Input("b.dff", "2");
+  s.Input("c.txd", "3");
+  // The first copy fails (its k found in a run that traces): the next file copies it again.
+  sw::test::TraceOperations(true);
+  Import(s, {"a.txd"}, true);
+  const auto ops = sw::test::TracedOperations();
+  sw::test::TraceOperations(false);
+  const auto first = std::find_if(ops.begin(), ops.end(), [&](const auto& t) {
+    return t.op == platform::FileOp::Copy && t.path == s.dirBackup;
+  });
+  ASSERT_NE(first, ops.end());
+  fs::remove(s.dirBackup);
+  sw::test::ArmFault(sw::test::FaultKind::IoError,
+                     static_cast<std::uint64_t>(first - ops.begin()) + 1);
+  sw::test::TraceOperations(true);
+  Import(s, {"a.txd", "b.dff", "c.txd"}, true);
+  sw::test::TraceOperations(false);
+  EXPECT_TRUE(sw::test::FaultFired());
+  sw::test::DisarmFault();
+  EXPECT_EQ(DirBackupCopies(s), 2U);
+  EXPECT_EQ(s.record.ReplacedCount, 3);
+  EXPECT_EQ(sw::test::ReadBytes(s.dirBackup), sw::test::ReadBytes(s.archive.dir));
 }
 
 TEST(ImportJobTest, AFailureAtAnyFileOperationLeavesNoPartialBackupCopy) {
