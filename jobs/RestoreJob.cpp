@@ -12,7 +12,9 @@ RestoreInputs TakeRestoreInputs(const std::string& dirBackupPath, const std::str
   inputs.dirBackupPath = dirBackupPath;
   inputs.archivePath = archivePath;
   inputs.backupFolder = BackupFolderOfDirBackup(dirBackupPath, platform::PathRules::Host());
-  inputs.files = platform::ListFolderFiles(inputs.backupFolder);
+  // A folder that cannot be read must not pass for an empty set: the run would delete the
+  // directory backup file and report success while the copies stay unreachable.
+  inputs.files = platform::ReadFolderFiles(inputs.backupFolder);
   return inputs;
 }
 

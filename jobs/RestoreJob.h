@@ -17,7 +17,8 @@ struct RestoreInputs {
 };
 
 // Derives the backup folder from dirBackupPath and lists its files (neither hidden nor
-// system files, no folders, sorted by name without regard to case) as they are now.
+// system files, no folders, sorted by name without regard to case) as they are now. A missing
+// folder has no files; one that cannot be read raises a platform::FileError.
 RestoreInputs TakeRestoreInputs(const std::string& dirBackupPath, const std::string& archivePath);
 
 // Deletes P, writes every listed file back into the entry of its name, deletes each file that

@@ -24,21 +24,32 @@ bool IsHidden(const char* name) {
 
 enum class EntryKind { File, Folder };
 
-std::vector<std::string> ListEntries(const std::filesystem::path& folder, EntryKind kind) {
+// The names, or the system error that kept the folder from being read (0 when it was read).
+std::vector<std::string> ListEntries(const std::filesystem::path& folder, EntryKind kind,
+                                     int& error) {
   std::vector<std::string> names;
-  if (detail::FaultPoint(FileOp::Open, folder) != 0) {
+  error = detail::FaultPoint(FileOp::Open, folder);
+  if (error != 0) {
     return names;
   }
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) {
+    error = errno;
     return names;
   }
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(dirFd), &::closedir);
   if (!dir) {
+    error = errno;
     ::close(dirFd);
     return names;
   }
-  while (const dirent* entry = ::readdir(dir.get())) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
     if (IsHidden(entry->d_name)) {
       continue;
     }
@@ -171,11 +182,22 @@ bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::pat
 }
 
 std::vector<std::string> ListFolderFiles(const std::filesystem::path& folder) {
-  return ListEntries(folder, EntryKind::File);
+  int ignored = 0;
+  return ListEntries(folder, EntryKind::File, ignored);
+}
+
+std::vector<std::string> ReadFolderFiles(const std::filesystem::path& folder) {
+  int error = 0;
+  std::vector<std::string> names = ListEntries(folder, EntryKind::File, error);
+  if (error != 0 && error != ENOENT) {
+    throw FileError(FileOp::Open, folder, error);
+  }
+  return names;
 }
 
 std::vector<std::string> ListSubFolders(const std::filesystem::path& folder) {
-  return ListEntries(folder, EntryKind::Folder);
+  int ignored = 0;
+  return ListEntries(folder, EntryKind::Folder, ignored);
 }
 
 }  // namespace sw::platform

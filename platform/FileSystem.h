@@ -27,6 +27,9 @@ bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::pat
 // without regard to case (names equal but for case in byte order). Empty when the folder
 // cannot be read.
 std::vector<std::string> ListFolderFiles(const std::filesystem::path& folder);
+// As ListFolderFiles, for callers that act on the listing: a folder that does not exist has
+// no files, but one that exists and cannot be read raises a FileError rather than look empty.
+std::vector<std::string> ReadFolderFiles(const std::filesystem::path& folder);
 // Folder names below folder that are not hidden, sorted like ListFolderFiles.
 std::vector<std::string> ListSubFolders(const std::filesystem::path& folder);
 

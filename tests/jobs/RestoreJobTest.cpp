@@ -11,6 +11,7 @@
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
 #include "tests/jobs/JobScene.h"
+#include "tests/support/FaultSeam.h"
 
 namespace sw::jobs {
 namespace {
@@ -48,6 +49,29 @@ TEST(RestoreJobTest, InputsAreTheFolderOfTheDirectoryBackupAndItsVisibleFilesSor
   EXPECT_EQ(inputs.archivePath, s.archive.img);
   EXPECT_EQ(inputs.backupFolder, s.backupFolder);
   EXPECT_EQ(inputs.files, (Strings{"A.txd", "b.dff"}));
+}
+
+TEST(RestoreJobTest, ABackupFolderThatCannotBeReadIsAnErrorNotAnEmptySet) {
+  {
+    JobScene s;  // no folder at all: a set without copies
+    EXPECT_TRUE(TakeRestoreInputs(s.dirBackup, s.archive.img).files.empty());
+  }
+  JobScene s;
+  ImportWithBackup(s);
+  sw::test::ArmFault(sw::test::FaultKind::IoError, 1);  // the folder's listing
+  try {
+    TakeRestoreInputs(s.dirBackup, s.archive.img);
+    ADD_FAILURE() << "an unreadable backup folder must not look empty";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(e.Path(), s.backupFolder);
+  }
+  sw::test::DisarmFault();
+  EXPECT_TRUE(fs::exists(s.dirBackup));
+  EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd", "b.dff", "c.txd"}));
+
+  JobScene other;  // a file where the folder should be
+  sw::test::WriteBytes(other.backupFolder, "not a folder");
+  EXPECT_THROW(TakeRestoreInputs(other.dirBackup, other.archive.img), platform::FileError);
 }
 
 TEST(RestoreJobTest, ACompleteRestoreGivesTheArchiveBackAndRemovesTheSet) {
