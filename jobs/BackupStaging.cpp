@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "archive/DirRecord.h"
 #include "archive/DirectoryScan.h"
@@ -92,25 +93,28 @@ void BackupStaging::RefuseWithoutStaging(const std::string& archivePath,
 }
 
 void BackupStaging::MoveStagedCopies() {
-  std::error_code listError;
-  for (const auto& staged : std::filesystem::directory_iterator(stagingFolder_, listError)) {
-    const std::string name = staged.path().filename().string();
+  int listError = 0;
+  const std::vector<std::string> names = platform::ReadAllFolderFiles(stagingFolder_, listError);
+  if (listError != 0) {
+    // The copies cannot be found to be put into the backup folder: the entry must not be
+    // replaced without its copy. The staging folder is ours alone; the user knows the other.
+    throw platform::FileError(platform::FileOp::Open, backupFolder_, listError);
+  }
+  for (const std::string& name : names) {
+    const std::string staged = rules_.Join(stagingFolder_, name);
     const std::string copy = rules_.Join(backupFolder_, name);
     errno = 0;
-    if (platform::MoveNoReplace(staged.path(), copy)) {
+    if (platform::MoveNoReplace(staged, copy)) {
       continue;
     }
     const int moveError = LastSystemError();
     if (platform::FileExists(copy)) {
       // The copy there holds older bytes than the entry has now.
-      platform::DeleteFile(staged.path());
+      platform::DeleteFile(staged);
       continue;
     }
     // No backup folder to hold the copy: the entry must not be replaced without it.
     throw platform::FileError(platform::FileOp::Create, copy, moveError);
-  }
-  if (listError) {
-    throw platform::FileError(platform::FileOp::Open, stagingFolder_, listError.value());
   }
 }
 

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <string_view>
 
 #include "platform/FaultPoint.h"
 #include "platform/FileError.h"
@@ -24,8 +24,29 @@ bool IsHidden(const char* name) {
 
 enum class EntryKind { File, Folder };
 
+struct ListingRule {
+  EntryKind kind;
+  bool hiddenToo;
+};
+
+// Whether the entry is of the kind wanted. The type that the listing gives is taken as it is;
+// only links (followed, as a stat would) and file systems that give none cost a stat.
+bool IsWanted(int dirFd, const dirent64& entry, EntryKind kind) {
+  unsigned char type = entry.d_type;
+  if (type == DT_UNKNOWN || type == DT_LNK) {
+    struct stat st {};
+    if (::fstatat(dirFd, entry.d_name, &st, 0) != 0) {
+      return false;
+    }
+    type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+  }
+  return type == (kind == EntryKind::File ? DT_REG : DT_DIR);
+}
+
 // The names, or the system error that kept the folder from being read (0 when it was read).
-std::vector<std::string> ListEntries(const std::filesystem::path& folder, EntryKind kind,
+// Read straight from the descriptor, without a DIR stream, which would cost three more calls
+// per listing.
+std::vector<std::string> ListEntries(const std::filesystem::path& folder, ListingRule rule,
                                      int& error) {
   std::vector<std::string> names;
   error = detail::FaultPoint(FileOp::Open, folder);
@@ -37,31 +58,32 @@ std::vector<std::string> ListEntries(const std::filesystem::path& folder, EntryK
     error = errno;
     return names;
   }
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(dirFd), &::closedir);
-  if (!dir) {
-    error = errno;
-    ::close(dirFd);
-    return names;
-  }
+  alignas(dirent64) char batch[32768];
   for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir.get());
-    if (entry == nullptr) {
+    const ssize_t n = ::getdents64(dirFd, batch, sizeof batch);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
       error = errno;
       break;
     }
-    if (IsHidden(entry->d_name)) {
-      continue;
+    if (n == 0) {
+      break;
     }
-    struct stat st {};
-    if (::fstatat(dirFd, entry->d_name, &st, 0) != 0) {
-      continue;
-    }
-    const bool wanted = kind == EntryKind::File ? S_ISREG(st.st_mode) : S_ISDIR(st.st_mode);
-    if (wanted) {
-      names.emplace_back(entry->d_name);
+    for (ssize_t at = 0; at < n;) {
+      const auto& entry = *reinterpret_cast<const dirent64*>(batch + at);
+      at += entry.d_reclen;
+      const std::string_view name = entry.d_name;
+      if (name == "." || name == ".." || (!rule.hiddenToo && IsHidden(entry.d_name))) {
+        continue;
+      }
+      if (IsWanted(dirFd, entry, rule.kind)) {
+        names.emplace_back(name);
+      }
     }
   }
+  ::close(dirFd);
   std::sort(names.begin(), names.end(), NameLessIgnoringCase);
   return names;
 }
@@ -183,21 +205,25 @@ bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::pat
 
 std::vector<std::string> ListFolderFiles(const std::filesystem::path& folder) {
   int ignored = 0;
-  return ListEntries(folder, EntryKind::File, ignored);
+  return ListEntries(folder, {EntryKind::File, false}, ignored);
 }
 
 std::vector<std::string> ReadFolderFiles(const std::filesystem::path& folder) {
   int error = 0;
-  std::vector<std::string> names = ListEntries(folder, EntryKind::File, error);
+  std::vector<std::string> names = ListEntries(folder, {EntryKind::File, false}, error);
   if (error != 0 && error != ENOENT) {
     throw FileError(FileOp::Open, folder, error);
   }
   return names;
 }
 
+std::vector<std::string> ReadAllFolderFiles(const std::filesystem::path& folder, int& error) {
+  return ListEntries(folder, {EntryKind::File, true}, error);
+}
+
 std::vector<std::string> ListSubFolders(const std::filesystem::path& folder) {
   int ignored = 0;
-  return ListEntries(folder, EntryKind::Folder, ignored);
+  return ListEntries(folder, {EntryKind::Folder, false}, ignored);
 }
 
 }  // namespace sw::platform
