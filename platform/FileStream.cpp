@@ -44,36 +44,37 @@ struct Descriptor {
 
 }  // namespace
 
-FileStream::FileStream(const std::filesystem::path& path, OpenMode mode) : path_(path) {
+// The path is taken by value and kept: a caller's string becomes a path once, not twice.
+FileStream::FileStream(std::filesystem::path path, OpenMode mode) : path_(std::move(path)) {
   const FileOp op = mode == OpenMode::CreateReadWrite ? FileOp::Create : FileOp::Open;
-  if (const int fault = detail::FaultPoint(op, path)) {
-    throw FileError(op, path, fault);
+  if (const int fault = detail::FaultPoint(op, path_)) {
+    throw FileError(op, path_, fault);
   }
   Descriptor d;
   do {
-    d.fd = ::open(path.c_str(), OpenFlags(mode), 0666);
+    d.fd = ::open(path_.c_str(), OpenFlags(mode), 0666);
   } while (d.fd < 0 && errno == EINTR);
   if (d.fd < 0) {
-    throw FileError(op, path, errno);
+    throw FileError(op, path_, errno);
   }
   // The lock comes before anything else happens to the file: a file that someone else holds
   // is neither read, written nor emptied.
   if (::flock(d.fd, LOCK_EX | LOCK_NB) != 0) {
-    throw FileError(op, path, errno);
+    throw FileError(op, path_, errno);
   }
   struct stat st {};
   if (::fstat(d.fd, &st) != 0) {
-    throw FileError(op, path, errno);
+    throw FileError(op, path_, errno);
   }
   if (!S_ISREG(st.st_mode)) {
-    throw FileError(op, path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    throw FileError(op, path_, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
   }
   if (mode == OpenMode::CreateReadWrite && st.st_size != 0) {
-    if (const int fault = detail::FaultPoint(FileOp::Truncate, path)) {
-      throw FileError(FileOp::Truncate, path, fault);
+    if (const int fault = detail::FaultPoint(FileOp::Truncate, path_)) {
+      throw FileError(FileOp::Truncate, path_, fault);
     }
     if (::ftruncate(d.fd, 0) != 0) {
-      throw FileError(FileOp::Truncate, path, errno);
+      throw FileError(FileOp::Truncate, path_, errno);
     }
     st.st_size = 0;
   }

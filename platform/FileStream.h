@@ -17,7 +17,7 @@ enum class OpenMode {
 // Positions and lengths are 64-bit; the stream reads and writes at its own position.
 class FileStream {
  public:
-  FileStream(const std::filesystem::path& path, OpenMode mode);
+  FileStream(std::filesystem::path path, OpenMode mode);
   ~FileStream();
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;
