@@ -13,6 +13,12 @@ using platform::OpenMode;
 
 bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
                   const std::string& targetFolder) {
+  std::vector<std::string> writtenNames;
+  return ExtractEntry(archivePath, entryName, targetFolder, writtenNames);
+}
+
+bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
+                  const std::string& targetFolder, std::vector<std::string>& writtenNames) {
   bool result = false;
   ScanDirectory(archivePath, entryName, [&](const MatchedRecord& record) {
     FileStream data(archivePath, OpenMode::ReadExisting);
@@ -30,6 +36,7 @@ bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
     }
     FileStream target(targetPath, OpenMode::CreateReadWrite);
     platform::CopyBytes(data, target, record.slotBytes);
+    writtenNames.push_back(targetName);
     result = true;
   });
   return result;

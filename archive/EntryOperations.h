@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sw::archive {
 
@@ -11,6 +12,10 @@ namespace sw::archive {
 // propagate as platform::FileError after every file opened so far is closed.
 bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
                   const std::string& targetFolder);
+// As above, and adds the name of each file it wrote in targetFolder to writtenNames, in the
+// order written (a name twice when a later record replaced the file).
+bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
+                  const std::string& targetFolder, std::vector<std::string>& writtenNames);
 
 // Overwrites the slot of every record named entryName in place with the contents of the file
 // at sourcePath, when it is no larger than the slot; the rest of the slot keeps its bytes.

@@ -1,5 +1,6 @@
 #include "jobs/BackupStaging.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -60,8 +61,9 @@ bool BackupStaging::KeepEntry(const std::string& archivePath, const std::string&
     return false;
   }
   bool kept = false;
+  std::vector<std::string> stagedNames;
   try {
-    kept = archive::ExtractEntry(archivePath, entryName, stagingFolder_);
+    kept = archive::ExtractEntry(archivePath, entryName, stagingFolder_, stagedNames);
   } catch (const platform::FileError& e) {
     const std::string path = e.Path().string();
     if (rules_.FolderPart(path) != stagingFolder_) {
@@ -74,7 +76,7 @@ bool BackupStaging::KeepEntry(const std::string& archivePath, const std::string&
     }
     throw platform::FileError(e.Operation(), copy, e.Reason());
   }
-  MoveStagedCopies();
+  MoveStagedCopies(stagedNames);
   return kept;
 }
 
@@ -92,14 +94,10 @@ void BackupStaging::RefuseWithoutStaging(const std::string& archivePath,
   });
 }
 
-void BackupStaging::MoveStagedCopies() {
-  int listError = 0;
-  const std::vector<std::string> names = platform::ReadAllFolderFiles(stagingFolder_, listError);
-  if (listError != 0) {
-    // The copies cannot be found to be put into the backup folder: the entry must not be
-    // replaced without its copy. The staging folder is ours alone; the user knows the other.
-    throw platform::FileError(platform::FileOp::Open, backupFolder_, listError);
-  }
+void BackupStaging::MoveStagedCopies(std::vector<std::string> names) {
+  // A later record of the same name replaced the earlier one's file: one move each.
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   for (const std::string& name : names) {
     const std::string staged = rules_.Join(stagingFolder_, name);
     const std::string copy = rules_.Join(backupFolder_, name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/PathRules.h"
 
@@ -32,7 +33,8 @@ class BackupStaging {
  private:
   void EnsureStagingFolder();
   void RefuseWithoutStaging(const std::string& archivePath, const std::string& entryName) const;
-  void MoveStagedCopies();
+  // Moves the named files from the staging folder into the backup folder.
+  void MoveStagedCopies(std::vector<std::string> names);
 
   std::string backupFolder_;
   const platform::PathRules& rules_;

@@ -24,11 +24,6 @@ bool IsHidden(const char* name) {
 
 enum class EntryKind { File, Folder };
 
-struct ListingRule {
-  EntryKind kind;
-  bool hiddenToo;
-};
-
 // Whether the entry is of the kind wanted. The type that the listing gives is taken as it is;
 // only links (followed, as a stat would) and file systems that give none cost a stat.
 bool IsWanted(int dirFd, const dirent64& entry, EntryKind kind) {
@@ -46,7 +41,7 @@ bool IsWanted(int dirFd, const dirent64& entry, EntryKind kind) {
 // The names, or the system error that kept the folder from being read (0 when it was read).
 // Read straight from the descriptor, without a DIR stream, which would cost three more calls
 // per listing.
-std::vector<std::string> ListEntries(const std::filesystem::path& folder, ListingRule rule,
+std::vector<std::string> ListEntries(const std::filesystem::path& folder, EntryKind kind,
                                      int& error) {
   std::vector<std::string> names;
   error = detail::FaultPoint(FileOp::Open, folder);
@@ -75,10 +70,10 @@ std::vector<std::string> ListEntries(const std::filesystem::path& folder, Listin
       const auto& entry = *reinterpret_cast<const dirent64*>(batch + at);
       at += entry.d_reclen;
       const std::string_view name = entry.d_name;
-      if (name == "." || name == ".." || (!rule.hiddenToo && IsHidden(entry.d_name))) {
+      if (IsHidden(entry.d_name)) {
         continue;
       }
-      if (IsWanted(dirFd, entry, rule.kind)) {
+      if (IsWanted(dirFd, entry, kind)) {
         names.emplace_back(name);
       }
     }
@@ -205,25 +200,21 @@ bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::pat
 
 std::vector<std::string> ListFolderFiles(const std::filesystem::path& folder) {
   int ignored = 0;
-  return ListEntries(folder, {EntryKind::File, false}, ignored);
+  return ListEntries(folder, EntryKind::File, ignored);
 }
 
 std::vector<std::string> ReadFolderFiles(const std::filesystem::path& folder) {
   int error = 0;
-  std::vector<std::string> names = ListEntries(folder, {EntryKind::File, false}, error);
+  std::vector<std::string> names = ListEntries(folder, EntryKind::File, error);
   if (error != 0 && error != ENOENT) {
     throw FileError(FileOp::Open, folder, error);
   }
   return names;
 }
 
-std::vector<std::string> ReadAllFolderFiles(const std::filesystem::path& folder, int& error) {
-  return ListEntries(folder, {EntryKind::File, true}, error);
-}
-
 std::vector<std::string> ListSubFolders(const std::filesystem::path& folder) {
   int ignored = 0;
-  return ListEntries(folder, {EntryKind::Folder, false}, ignored);
+  return ListEntries(folder, EntryKind::Folder, ignored);
 }
 
 }  // namespace sw::platform

@@ -30,9 +30,6 @@ std::vector<std::string> ListFolderFiles(const std::filesystem::path& folder);
 // As ListFolderFiles, for callers that act on the listing: a folder that does not exist has
 // no files, but one that exists and cannot be read raises a FileError rather than look empty.
 std::vector<std::string> ReadFolderFiles(const std::filesystem::path& folder);
-// Every file in folder, hidden ones too, sorted like ListFolderFiles; error is the system error
-// that kept the folder from being read, 0 when it was read.
-std::vector<std::string> ReadAllFolderFiles(const std::filesystem::path& folder, int& error);
 // Folder names below folder that are not hidden, sorted like ListFolderFiles.
 std::vector<std::string> ListSubFolders(const std::filesystem::path& folder);
 
