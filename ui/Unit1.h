@@ -51,25 +51,25 @@ class TForm1 : public QMainWindow {
   bool Running() const noexcept { return running_; }
 
   // The controls, named as the user's guide and the tests name them.
-  QMenuBar* MainMenu1;
-  QMenu* Datei1;
-  QAction* Backup1;
-  QAction* Beenden1;
-  QMenu* N1;
-  QAction* ber1;
-  QPushButton* Button1;
-  QPushButton* Button2;
-  QLineEdit* Edit3;
-  platform::TDriveComboBox* DriveComboBox1;
-  platform::TDirectoryListBox* DirectoryListBox1;
-  platform::TFileListBox* FileListBox1;
-  QProgressBar* ProgressBar1;
-  QGroupBox* GroupBox1;
-  QPushButton* Button3;
-  QPlainTextEdit* Memo1;
-  QCheckBox* CheckBox1;
-  QLabel* Label1;
-  QStatusBar* StatusBar1;
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* Datei1 = nullptr;
+  QAction* Backup1 = nullptr;
+  QAction* Beenden1 = nullptr;
+  QMenu* N1 = nullptr;
+  QAction* ber1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QLineEdit* Edit3 = nullptr;
+  platform::TDriveComboBox* DriveComboBox1 = nullptr;
+  platform::TDirectoryListBox* DirectoryListBox1 = nullptr;
+  platform::TFileListBox* FileListBox1 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
   platform::TOpenDialog OpenDialog1;
 
   // The run record of the latest import, its joined failure list and its worker.

@@ -36,16 +36,16 @@ class TForm2 : public QWidget {
   // Whether a restore run is going (from its start until RestoreDone has returned).
   bool Running() const noexcept { return running_; }
 
-  QLineEdit* Edit1;
-  QPushButton* Button1;
-  QPushButton* Button2;
-  QLineEdit* Edit2;
-  QPushButton* Button3;
-  platform::TFileListBox* FileListBox1;
-  QPushButton* Button4;
-  QProgressBar* ProgressBar1;
-  QLabel* Label1;
-  QLabel* Label2;
+  QLineEdit* Edit1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QPushButton* Button3 = nullptr;
+  platform::TFileListBox* FileListBox1 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
   platform::TOpenDialog OpenDialog1;
   platform::TOpenDialog OpenDialog2;
 

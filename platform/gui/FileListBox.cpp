@@ -35,6 +35,7 @@ void TFileListBox::Update() {
 
 std::vector<std::string> TFileListBox::Names() const {
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(count()));
   for (int row = 0; row < count(); ++row) {
     names.push_back(NameOf(item(row)));
   }
