@@ -21,6 +21,13 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   // The directory never changes during a run, so one good copy of it serves every file.
   bool dirBackupCopied = false;
 
+  if (inputs.backup && !inputs.selectedNames.empty()) {
+    // A crash of an earlier run can have left its half-made copies beside the set; they were
+    // never part of it.
+    platform::RemoveStaleSiblings(backupFolder);
+    platform::RemoveStaleSiblings(dirBackupFile);
+  }
+
   record.Start();
   progress.SetMaximum(static_cast<int>(inputs.selectedNames.size()));
   for (const std::string& name : inputs.selectedNames) {

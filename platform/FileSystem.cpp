@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
+#include <system_error>
 
 #include "platform/FaultPoint.h"
 #include "platform/FileError.h"
@@ -22,11 +24,16 @@ bool IsHidden(const char* name) {
   return name[0] == '.';
 }
 
-enum class EntryKind { File, Folder };
+// Files or folders that are not hidden; or every hidden name, of whatever kind.
+enum class EntryKind { File, Folder, Hidden };
 
 // Whether the entry is of the kind wanted. The type that the listing gives is taken as it is;
 // only links (followed, as a stat would) and file systems that give none cost a stat.
 bool IsWanted(int dirFd, const dirent64& entry, EntryKind kind) {
+  const std::string_view name = entry.d_name;
+  if (kind == EntryKind::Hidden || IsHidden(entry.d_name)) {
+    return kind == EntryKind::Hidden && IsHidden(entry.d_name) && name != "." && name != "..";
+  }
   unsigned char type = entry.d_type;
   if (type == DT_UNKNOWN || type == DT_LNK) {
     struct stat st {};
@@ -69,12 +76,8 @@ std::vector<std::string> ListEntries(const std::filesystem::path& folder, EntryK
     for (ssize_t at = 0; at < n;) {
       const auto& entry = *reinterpret_cast<const dirent64*>(batch + at);
       at += entry.d_reclen;
-      const std::string_view name = entry.d_name;
-      if (IsHidden(entry.d_name)) {
-        continue;
-      }
       if (IsWanted(dirFd, entry, kind)) {
-        names.emplace_back(name);
+        names.emplace_back(entry.d_name);
       }
     }
   }
@@ -141,12 +144,67 @@ bool RemoveEmptyFolder(const std::filesystem::path& path) {
   return ::rmdir(path.c_str()) == 0;
 }
 
+namespace {
+
+// ".<target's name>.sektorwerk-": the start of every temporary sibling's name, before
+// "<process id>-<counter>".
+std::string SiblingPrefix(const std::filesystem::path& target) {
+  // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "." + std::string.
+  std::string prefix = ".";
+  prefix += target.filename().string();
+  prefix += ".sektorwerk-";
+  return prefix;
+}
+
+// The process id in a sibling's name after its prefix ("<id>-<counter>"), or 0.
+pid_t SiblingOwner(std::string_view rest) {
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) {
+    return 0;
+  }
+  pid_t owner = 0;
+  for (const char c : rest.substr(0, dash)) {
+    if (c < '0' || c > '9' || owner > 100'000'000) {
+      return 0;
+    }
+    owner = owner * 10 + (c - '0');
+  }
+  for (const char c : rest.substr(dash + 1)) {
+    if (c < '0' || c > '9') {
+      return 0;
+    }
+  }
+  return owner;
+}
+
+}  // namespace
+
+void RemoveStaleSiblings(const std::filesystem::path& target) {
+  const std::string prefix = SiblingPrefix(target);
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) {
+    folder = ".";
+  }
+  int ignored = 0;
+  for (const std::string& name : ListEntries(folder, EntryKind::Hidden, ignored)) {
+    if (name.rfind(prefix, 0) != 0) {
+      continue;
+    }
+    const pid_t owner = SiblingOwner(std::string_view(name).substr(prefix.size()));
+    if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) {
+      continue;
+    }
+    if (detail::FaultPoint(FileOp::Delete, folder / name) != 0) {
+      continue;
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder / name, error);
+  }
+}
+
 std::filesystem::path TemporarySibling(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
-  // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "." + std::string.
-  std::string stem = ".";
-  stem += target.filename().string();
-  stem += ".sektorwerk-" + std::to_string(::getpid()) + "-";
+  const std::string stem = SiblingPrefix(target) + std::to_string(::getpid()) + "-";
   for (;;) {
     std::filesystem::path candidate = target;
     candidate.replace_filename(stem + std::to_string(counter++));

@@ -39,5 +39,9 @@ bool NameLessIgnoringCase(const std::string& a, const std::string& b);
 // A name in folder that no file has yet, for a file that is being written; it starts with
 // a dot, so that it is hidden while it exists.
 std::filesystem::path TemporarySibling(const std::filesystem::path& target);
+// Removes what TemporarySibling names for target and a process that has ended left behind
+// (a crash mid-write); those of processes still running are theirs and stay. Failures are
+// ignored: the leftovers are hidden and never taken for the target.
+void RemoveStaleSiblings(const std::filesystem::path& target);
 
 }  // namespace sw::platform

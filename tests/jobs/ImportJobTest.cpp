@@ -1,6 +1,7 @@
 #include "jobs/ImportJob.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -264,6 +265,33 @@ TEST(ImportJobTest, TheDirectoryIsBackedUpOncePerRunAndAgainAfterAFailedCopy) {
   EXPECT_EQ(DirBackupCopies(s), 2U);
   EXPECT_EQ(s.record.ReplacedCount, 3);
   EXPECT_EQ(sw::test::ReadBytes(s.dirBackup), sw::test::ReadBytes(s.archive.dir));
+}
+
+TEST(ImportJobTest, LeftoversOfACrashedRunAreRemovedAndThoseOfARunningOneKept) {
+  JobScene s;
+  s.Input("a.txd", "new");
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) {
+    ::_exit(0);
+  }
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string dead = std::to_string(ended);
+  const std::string alive = std::to_string(::getppid());
+  const fs::path f = s.folder.Path();
+  fs::create_directory(f / (".gta3_img.sektorwerk-" + dead + "-0"));
+  sw::test::WriteBytes(f / (".gta3_img.sektorwerk-" + dead + "-0") / "a.txd", "half");
+  sw::test::WriteBytes(f / (".gta3.dirbak.sektorwerk-" + dead + "-3"), "half");
+  fs::create_directory(f / (".gta3_img.sektorwerk-" + alive + "-1"));
+  sw::test::WriteBytes(f / ".gta3_img.sektorwerk-notes", "mine");
+  sw::test::WriteBytes(f / (".other_img.sektorwerk-" + dead + "-0"), "another set's");
+
+  Import(s, {"a.txd"}, true);
+  EXPECT_EQ(s.record.ReplacedCount, 1);
+  EXPECT_EQ(Names(s.folder.Path()),
+            (Strings{".gta3_img.sektorwerk-" + alive + "-1", ".gta3_img.sektorwerk-notes",
+                     ".other_img.sektorwerk-" + dead + "-0", "gta3.dir", "gta3.dirbak", "gta3.img",
+                     "gta3_img", "in"}));
 }
 
 TEST(ImportJobTest, AFailureAtAnyFileOperationLeavesNoPartialBackupCopy) {

@@ -98,11 +98,14 @@ TEST(ImportFaultTest, AnIoErrorAtAnyFileOperationLosesNoByteAndTheSetRestoresAll
     if (threw) {
       ++aborted;
     } else {
-      // Only failures that the job ignores by rule let it go on: creating the backup folder
-      // and copying the directory file to the directory backup file.
-      const bool ignorable = (faulted.op == platform::FileOp::CreateFolder &&
-                              faulted.path == scene.Relative(scene.backupFolder)) ||
-                             InsideCopyTo(trace, k - 1, scene.Relative(scene.dirBackup));
+      // Only failures that the job ignores by rule let it go on: creating the backup folder,
+      // copying the directory file to the directory backup file, and looking through the
+      // archive's folder for what a crashed run left.
+      const bool ignorable =
+          (faulted.op == platform::FileOp::CreateFolder &&
+           faulted.path == scene.Relative(scene.backupFolder)) ||
+          InsideCopyTo(trace, k - 1, scene.Relative(scene.dirBackup)) ||
+          (faulted.op == platform::FileOp::Open && faulted.path == scene.Relative(scene.game));
       EXPECT_TRUE(ignorable) << "the run went on past a failure it must not ignore";
       EXPECT_EQ(record.ReplacedCount, 3);
       EXPECT_TRUE(scene.Data() == scene.imported);
