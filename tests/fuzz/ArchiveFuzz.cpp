@@ -18,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +28,8 @@
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
 #include "platform/PathRules.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -68,17 +69,6 @@ const fs::path& WorkFolder() {
   return folder;
 }
 
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  Check(static_cast<bool>(out), "cannot write a fixture file");
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // count bytes of the file at offset; fewer at its end.
 std::string ReadAt(const fs::path& path, std::uint64_t offset, std::size_t count) {
   std::ifstream in(path, std::ios::binary);
@@ -86,16 +76,6 @@ std::string ReadAt(const fs::path& path, std::uint64_t offset, std::size_t count
   std::string bytes(count, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(count));
   bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  return bytes;
-}
-
-std::string Filler(std::size_t n, unsigned seed) {
-  std::string bytes(n, '\0');
-  std::uint32_t state = seed * 2654435761U + 1U;
-  for (char& c : bytes) {
-    state = state * 1103515245U + 12345U;
-    c = static_cast<char>(state >> 24U);
-  }
   return bytes;
 }
 
@@ -183,7 +163,7 @@ void CheckExtract(const std::string& img, const std::string& data,
     Check(entry.is_regular_file(), "extract made something other than a file");
     const auto it = expected.find(entry.path().filename().string());
     Check(it != expected.end(), "extract made a file no record names");
-    Check(Read(entry.path()) == it->second, "a backup copy differs from its slot");
+    Check(sw::test::ReadBytes(entry.path()) == it->second, "a backup copy differs from its slot");
     ++files;
   }
   Check(files == expected.size(), "extract left out a record's copy");
@@ -249,15 +229,8 @@ void CheckReplace(const std::string& img, const std::string& data, const std::st
   }
 }
 
-std::string Record(std::uint32_t start, std::uint32_t length, std::string name) {
-  std::string bytes;
-  for (const std::uint32_t value : {start, length}) {
-    for (int i = 0; i < 4; ++i) {
-      bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFFU));
-    }
-  }
-  name.resize(TDirRecord::NameSize, '\0');
-  return bytes + name;
+std::string Record(std::uint32_t start, std::uint32_t length, const std::string& name) {
+  return sw::test::DirectoryBytes({{name, start, length, ""}});
 }
 
 // Starting points that reach the interesting paths sooner than random bytes: duplicate names,
@@ -274,7 +247,7 @@ void WriteSeeds(const fs::path& corpus) {
   };
   int n = 0;
   for (const std::string& seed : seeds) {
-    Write(corpus / ("seed-" + std::to_string(n++)), seed);
+    sw::test::WriteBytes(corpus / ("seed-" + std::to_string(n++)), seed);
   }
 }
 
@@ -299,11 +272,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
   const fs::path out = work / "out";
 
   const std::size_t dataBytes = (input[0] & 7U) * 2048U + ((input[0] & 8U) != 0 ? 100U : 0U);
-  const std::string data = Filler(dataBytes, 1);
+  const std::string data = sw::test::Pattern(dataBytes, 1);
   // Sizes around sector ends, where a slot just takes a file or just refuses it.
   constexpr std::array<std::size_t, 12> sourceSizes{0,    1,    100,  2047, 2048, 2049,
                                                     4095, 4096, 4097, 6144, 6145, 8192};
-  const std::string source = Filler(sourceSizes[input[2] % sourceSizes.size()], 2);
+  const std::string source = sw::test::Pattern(sourceSizes[input[2] % sourceSizes.size()], 2);
   const std::string dir(reinterpret_cast<const char*>(input) + 3, size - 3);
   const std::vector<TDirRecord> records = DecodeAll(dir);
   const bool partialRecord = dir.size() % TDirRecord::Size != 0;
@@ -313,14 +286,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
         std::string(sw::archive::NameAsMatched(records[input[1] % records.size()].NameAsRead()));
   }
 
-  Write(imgPath, data);
-  Write(dirPath, dir);
-  Write(sourcePath, source);
+  sw::test::WriteBytes(imgPath, data);
+  sw::test::WriteBytes(dirPath, dir);
+  sw::test::WriteBytes(sourcePath, source);
   const std::string img = imgPath.string();
 
   CheckScan(img, records, wanted, partialRecord);
   CheckExtract(img, data, records, wanted, partialRecord, out);
   CheckReplace(img, data, source, sourcePath, records, wanted, partialRecord);
-  Check(Read(dirPath) == dir, "the directory file changed");
+  Check(sw::test::ReadBytes(dirPath) == dir, "the directory file changed");
   return 0;
 }
