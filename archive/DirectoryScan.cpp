@@ -7,6 +7,7 @@
 
 #include "archive/DirRecord.h"
 #include "platform/BufferedReader.h"
+#include "platform/FileError.h"
 #include "platform/FileStream.h"
 
 namespace sw::archive {
@@ -62,6 +63,33 @@ void ScanDirectory(std::string_view dataPath, std::string_view wanted,
       }
     }
     remaining -= static_cast<std::int64_t>(records.size());
+  }
+}
+
+void ScanAllRecords(std::string_view dataPath,
+                    const std::function<void(const RecordView&)>& action) {
+  platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
+  auto remaining = static_cast<std::int64_t>(directory.SizeAtOpen());
+  platform::BufferedReader reader(directory, platform::BufferedReader::DefaultBufferSize,
+                                  directory.SizeAtOpen());
+  std::array<unsigned char, TDirRecord::Size> bytes{};
+  while (remaining > 0) {
+    const auto left = static_cast<std::uint64_t>(remaining);
+    const std::span<const unsigned char> records =
+        reader.NextPieces(TDirRecord::Size, (left + TDirRecord::Size - 1) / TDirRecord::Size);
+    for (std::size_t at = 0; at < records.size(); at += TDirRecord::Size) {
+      std::memcpy(bytes.data(), records.data() + at, bytes.size());
+      const TDirRecord record = TDirRecord::Decode(bytes);
+      action(RecordView{record.ByteStart(), record.SlotBytes(), record.NameAsRead()});
+    }
+    remaining -= static_cast<std::int64_t>(records.size());
+  }
+}
+
+void CheckDirectory(std::string_view dataPath) {
+  const platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
+  if (directory.SizeAtOpen() % TDirRecord::Size != 0) {
+    throw platform::FileError::Damaged(directory.Path(), "Länge kein Vielfaches von 32 Bytes");
   }
 }
 

@@ -14,6 +14,13 @@ struct MatchedRecord {
   std::string nameAsRead;
 };
 
+// A record as a whole-directory pass shows it; the name is valid during the action only.
+struct RecordView {
+  std::uint64_t byteStart = 0;
+  std::uint64_t slotBytes = 0;
+  std::string_view nameAsRead;
+};
+
 // Reads the directory file of the data file at dataPath from start to end, record by record,
 // and hands every record whose name as matched equals wanted (byte for byte) to action, in
 // directory order. The directory is held exclusively while it is read and never loaded whole.
@@ -21,5 +28,13 @@ struct MatchedRecord {
 // read error after all complete records were handled.
 void ScanDirectory(std::string_view dataPath, std::string_view wanted,
                    const std::function<void(const MatchedRecord&)>& action);
+
+// Hands every record of the directory to action, in directory order, streamed as above.
+void ScanAllRecords(std::string_view dataPath,
+                    const std::function<void(const RecordView&)>& action);
+
+// Opens the directory of the data file at dataPath and checks that it holds whole records
+// only; raises a platform::FileError naming it otherwise (also when it cannot be opened).
+void CheckDirectory(std::string_view dataPath);
 
 }  // namespace sw::archive

@@ -1,7 +1,8 @@
 #include "archive/EntryOperations.h"
 
+#include <memory>
+
 #include "archive/DirRecord.h"
-#include "archive/DirectoryScan.h"
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
 #include "platform/PathRules.h"
@@ -11,18 +12,50 @@ namespace sw::archive {
 using platform::FileStream;
 using platform::OpenMode;
 
+namespace {
+
+// Writes source into one record's slot when it fits; the data file is opened for writing
+// first, also for an empty slot. sourceAt gives the source file, opened on first use.
+bool ReplaceRecord(const std::string& archivePath, const MatchedRecord& record,
+                   const std::function<platform::DiskFile&()>& sourceAt) {
+  FileStream data(archivePath, OpenMode::WriteExisting);
+  data.Seek(record.byteStart);
+  if (record.slotBytes == 0) {
+    return false;
+  }
+  FileStream source(sourceAt());
+  const std::uint64_t sourceBytes = source.SizeAtOpen();
+  if (sourceBytes > record.slotBytes) {
+    return false;
+  }
+  platform::CopyBytes(source, data, sourceBytes);
+  return true;
+}
+
+void CopyFromOpenData(FileStream& data, const MatchedRecord& record, platform::DiskFile& target) {
+  data.Seek(record.byteStart);
+  FileStream out(target);
+  platform::CopyBytes(data, out, record.slotBytes);
+}
+
+}  // namespace
+
 bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
                   const std::string& targetFolder) {
-  std::vector<std::string> writtenNames;
-  return ExtractEntry(archivePath, entryName, targetFolder, writtenNames);
+  std::unique_ptr<platform::DiskFile> target;
+  return ExtractEntry(archivePath, entryName, targetFolder,
+                      [&](const std::string& path) -> platform::DiskFile& {
+                        target.reset();
+                        target = platform::TheDisk().Open(path, OpenMode::CreateReadWrite);
+                        return *target;
+                      });
 }
 
 bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
-                  const std::string& targetFolder, std::vector<std::string>& writtenNames) {
+                  const std::string& targetFolder, const TargetOpener& openTarget) {
   bool result = false;
   ScanDirectory(archivePath, entryName, [&](const MatchedRecord& record) {
     FileStream data(archivePath, OpenMode::ReadExisting);
-    data.Seek(record.byteStart);
     if (record.slotBytes == 0) {
       return;
     }
@@ -34,31 +67,49 @@ bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
       throw platform::FileError(platform::FileOp::Create, targetPath,
                                 "kein gültiger Dateiname im Archiv");
     }
-    FileStream target(targetPath, OpenMode::CreateReadWrite);
-    platform::CopyBytes(data, target, record.slotBytes);
-    writtenNames.push_back(targetName);
+    CopyFromOpenData(data, record, openTarget(targetPath));
     result = true;
   });
   return result;
+}
+
+void CopySlot(const std::string& archivePath, const MatchedRecord& record,
+              platform::DiskFile& target) {
+  FileStream data(archivePath, OpenMode::ReadExisting);
+  CopyFromOpenData(data, record, target);
 }
 
 bool ReplaceEntry(const std::string& archivePath, const std::string& sourcePath,
                   const std::string& entryName) {
   bool result = false;
   ScanDirectory(archivePath, entryName, [&](const MatchedRecord& record) {
-    FileStream data(archivePath, OpenMode::WriteExisting);
-    data.Seek(record.byteStart);
-    if (record.slotBytes == 0) {
-      return;
-    }
-    FileStream source(sourcePath, OpenMode::ReadExisting);
-    const std::uint64_t sourceBytes = source.SizeAtOpen();
-    if (sourceBytes <= record.slotBytes) {
-      platform::CopyBytes(source, data, sourceBytes);
-      result = true;
-    }
+    std::unique_ptr<platform::DiskFile> source;
+    const bool took = ReplaceRecord(archivePath, record, [&]() -> platform::DiskFile& {
+      source = platform::TheDisk().Open(sourcePath, OpenMode::ReadExisting);
+      return *source;
+    });
+    result = took || result;
   });
   return result;
+}
+
+bool ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
+                    platform::DiskFile& source) {
+  bool result = false;
+  for (const MatchedRecord& record : records) {
+    const bool took =
+        ReplaceRecord(archivePath, record, [&]() -> platform::DiskFile& { return source; });
+    result = took || result;
+  }
+  return result;
+}
+
+std::vector<MatchedRecord> FindRecords(const std::string& archivePath,
+                                       const std::string& entryName) {
+  std::vector<MatchedRecord> records;
+  ScanDirectory(archivePath, entryName,
+                [&](const MatchedRecord& record) { records.push_back(record); });
+  return records;
 }
 
 }  // namespace sw::archive

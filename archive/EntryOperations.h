@@ -1,9 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "archive/DirectoryScan.h"
+#include "platform/Disk.h"
+
 namespace sw::archive {
+
+// Opens the file a record's copy is written into, given its path (the target folder, the
+// separator and the record's target name). The file stays the opener's.
+using TargetOpener = std::function<platform::DiskFile&(const std::string& targetPath)>;
 
 // Copies the whole slot of every record named entryName out to targetFolder, as a file named
 // after the record's name less trailing blanks and full stops (a later record of the same name
@@ -12,15 +20,25 @@ namespace sw::archive {
 // propagate as platform::FileError after every file opened so far is closed.
 bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
                   const std::string& targetFolder);
-// As above, and adds the name of each file it wrote in targetFolder to writtenNames, in the
-// order written (a name twice when a later record replaced the file).
+// As above, with each copy written into the file that openTarget gives for its path.
 bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
-                  const std::string& targetFolder, std::vector<std::string>& writtenNames);
+                  const std::string& targetFolder, const TargetOpener& openTarget);
+
+// Copies one record's whole slot from the data file into target, from target's start.
+void CopySlot(const std::string& archivePath, const MatchedRecord& record,
+              platform::DiskFile& target);
 
 // Overwrites the slot of every record named entryName in place with the contents of the file
 // at sourcePath, when it is no larger than the slot; the rest of the slot keeps its bytes.
 // True when at least one non-empty slot took the file. Errors as for ExtractEntry.
 bool ReplaceEntry(const std::string& archivePath, const std::string& sourcePath,
                   const std::string& entryName);
+// As ReplaceEntry, for records found before and a source file already open.
+bool ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
+                    platform::DiskFile& source);
+
+// The records named entryName, in directory order.
+std::vector<MatchedRecord> FindRecords(const std::string& archivePath,
+                                       const std::string& entryName);
 
 }  // namespace sw::archive

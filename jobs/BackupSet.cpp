@@ -31,4 +31,9 @@ std::string BackupFolderOfDirBackup(const std::string& dirBackupPath,
   return rules.Join(rules.FolderPart(dirBackupPath), base + "_img");
 }
 
+std::string SetLockOfDirBackup(const std::string& dirBackupPath, const platform::PathRules& rules) {
+  return rules.Join(rules.FolderPart(dirBackupPath),
+                    "." + rules.FileNamePart(dirBackupPath) + ".sektorwerk-lock");
+}
+
 }  // namespace sw::jobs

@@ -17,4 +17,9 @@ std::string DirBackupFileOfArchive(const std::string& archivePath);
 std::string BackupFolderOfDirBackup(const std::string& dirBackupPath,
                                     const platform::PathRules& rules = platform::PathRules::Host());
 
+// The hidden file beside a directory backup file that a run holds for as long as it works on
+// that set, so that an import and a restore never work on one set at once.
+std::string SetLockOfDirBackup(const std::string& dirBackupPath,
+                               const platform::PathRules& rules = platform::PathRules::Host());
+
 }  // namespace sw::jobs

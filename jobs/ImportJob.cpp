@@ -1,50 +1,62 @@
 #include "jobs/ImportJob.h"
 
-#include "archive/DirRecord.h"
+#include <memory>
+
+#include "archive/DirectoryScan.h"
 #include "archive/EntryOperations.h"
+#include "jobs/BackupCopies.h"
 #include "jobs/BackupSet.h"
-#include "jobs/BackupStaging.h"
-#include "platform/FileSystem.h"
+#include "jobs/ImportPlan.h"
+#include "jobs/SetHold.h"
+#include "platform/Disk.h"
 #include "platform/PathRules.h"
 
 namespace sw::jobs {
+namespace {
+
+// Writes one selected file into its entry and counts it.
+void Replace(const ImportInputs& inputs, const std::string& name, RunRecord& record) {
+  const std::string source = platform::PathRules::Host().Join(inputs.listFolder, name);
+  if (archive::ReplaceEntry(inputs.archivePath, source, name)) {
+    record.CountReplaced();
+  } else {
+    record.CountFailed(name);
+  }
+}
+
+}  // namespace
 
 void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& progress) {
-  const platform::PathRules& rules = platform::PathRules::Host();
-  const std::string& archivePath = inputs.archivePath;
-  const std::string backupFolder = BackupFolderOfArchive(archivePath, rules);
-  const std::string dirFile = archive::DirFilePath(archivePath);
-  const std::string dirBackupFile = DirBackupFileOfArchive(archivePath);
-  // Goes with the run, also when an error ends it, and takes its staged copies along.
-  BackupStaging backup(backupFolder, rules);
-
-  // The directory never changes during a run, so one good copy of it serves every file.
-  bool dirBackupCopied = false;
-
-  if (inputs.backup && !inputs.selectedNames.empty()) {
-    // A crash of an earlier run can have left its half-made copies beside the set; they were
-    // never part of it.
-    platform::RemoveStaleSiblings(backupFolder);
-    platform::RemoveStaleSiblings(dirBackupFile);
-  }
-
   record.Start();
   progress.SetMaximum(static_cast<int>(inputs.selectedNames.size()));
-  for (const std::string& name : inputs.selectedNames) {
-    if (inputs.backup) {
-      // Both failures are ignored: a missing folder shows when the copy is to be put there,
-      // and the directory copy is tried again with the next file.
-      platform::CreateFolder(backupFolder);
-      if (!dirBackupCopied) {
-        dirBackupCopied = platform::CopyFileOver(dirFile, dirBackupFile);
-      }
-      // Taken before, and whatever becomes of, the replacement.
-      backup.KeepEntry(archivePath, name);
+  if (inputs.selectedNames.empty()) {
+    return;
+  }
+  // A damaged directory ends the run before anything is created or written.
+  archive::CheckDirectory(inputs.archivePath);
+
+  if (!inputs.backup) {
+    for (const std::string& name : inputs.selectedNames) {
+      Replace(inputs, name, record);
+      progress.SetPosition(record.ReplacedCount + record.ErrorCount);
     }
-    if (archive::ReplaceEntry(archivePath, rules.Join(inputs.listFolder, name), name)) {
-      record.CountReplaced();
+    return;
+  }
+
+  const std::string dirBackupFile = DirBackupFileOfArchive(inputs.archivePath);
+  const SetHold hold(dirBackupFile);
+  RemoveLeftovers(dirBackupFile, BackupFolderOfArchive(inputs.archivePath));
+
+  // Every copy of the run is taken, and on the disk, before the first slot is written.
+  ImportPlan plan = PlanImport(inputs);
+  TakeBackupCopies(inputs, plan);
+
+  for (const std::string& name : inputs.selectedNames) {
+    const NamePlan& named = *plan.Find(name);
+    if (named.refusal != Refusal::None) {
+      record.CountRefused(name, RefusalReason(named));
     } else {
-      record.CountFailed(name);
+      Replace(inputs, name, record);
     }
     progress.SetPosition(record.ReplacedCount + record.ErrorCount);
   }

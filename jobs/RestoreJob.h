@@ -13,16 +13,20 @@ struct RestoreInputs {
   std::string dirBackupPath;       // P, the directory backup file that marks the set
   std::string archivePath;         // A, the data file to write the set into
   std::string backupFolder;        // derived from P
-  std::vector<std::string> files;  // the backup folder's files at the start, sorted
+  std::vector<std::string> files;  // the backup folder's entries at the start, sorted
 };
 
-// Derives the backup folder from dirBackupPath and lists its files (neither hidden nor
-// system files, no folders, sorted by name without regard to case) as they are now. A missing
-// folder has no files; one that cannot be read raises a platform::FileError.
+// Derives the backup folder from dirBackupPath and lists what a restore takes from it as it
+// is now: every entry that is neither a folder nor hidden nor a system entry (files, and also
+// links and odd entries, which the run counts as failed), sorted by name without regard to
+// case. A missing folder has none; one that cannot be read raises a platform::FileError.
 RestoreInputs TakeRestoreInputs(const std::string& dirBackupPath, const std::string& archivePath);
 
-// Deletes P, writes every listed file back into the entry of its name, deletes each file that
-// was written back and removes the folder when it is empty. Errors as for RunImport.
+// Writes every listed backup copy back into the entries of its name: only a regular file (not
+// followed through a link) exactly as long as every non-empty slot of that name; anything else
+// counts as failed and stays. Once the archive's new bytes are on the disk, the copies written
+// back are deleted; the directory backup file goes only when nothing the restore would take
+// is left in the folder, and then the folder is removed when empty. Errors as for RunImport.
 void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& progress);
 
 }  // namespace sw::jobs

@@ -7,6 +7,7 @@ namespace sw::jobs {
 void RunRecord::Start() {
   ReplacedCount = 0;
   ErrorCount = 0;
+  Refusals.clear();
 }
 
 void RunRecord::CountReplaced() {
@@ -20,6 +21,11 @@ void RunRecord::CountFailed(const std::string& name) {
     ErrorNames[static_cast<std::size_t>(ErrorCount)] = name;
   }
   ++ErrorCount;
+}
+
+void RunRecord::CountRefused(const std::string& name, const std::string& reason) {
+  Refusals.push_back({name, reason});
+  CountFailed(name);
 }
 
 namespace {
@@ -48,6 +54,19 @@ std::string FailureMessage(const RunRecord& record, const std::string& errorList
   if (record.ErrorCount > 0 && static_cast<std::size_t>(record.ErrorCount) > kept) {
     text += "... und " + std::to_string(static_cast<std::size_t>(record.ErrorCount) - kept) +
             " weitere";
+  }
+  return text;
+}
+
+std::string RefusalMessage(const RunRecord& record) {
+  if (record.Refusals.empty()) {
+    return {};
+  }
+  std::string text =
+      "Diese Dateien wurden nicht ersetzt oder nicht zurückgeschrieben, damit keine "
+      "Originaldaten verloren gehen:";
+  for (const RunRecord::Refusal& refusal : record.Refusals) {
+    text += "\n" + refusal.name + ": " + refusal.reason;
   }
   return text;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sw::jobs {
 
@@ -16,9 +17,19 @@ struct RunRecord {
   // Only the first min(ErrorCount, NameSlots) are meaningful; they are never cleared.
   std::array<std::string, NameSlots> ErrorNames;
 
-  void Start();                               // both counters to 0
+  // The failed files that the backup-set rules refused, each with its German reason, in the
+  // order met; a subset of the failures, every one of them kept.
+  struct Refusal {
+    std::string name;
+    std::string reason;
+  };
+  std::vector<Refusal> Refusals;
+
+  void Start();                               // both counters to 0, no refusals
   void CountReplaced();                       // one more file written into the archive
   void CountFailed(const std::string& name);  // one more failed file, by name
+  // One more failed file, refused by the backup-set rules for the reason given.
+  void CountRefused(const std::string& name, const std::string& reason);
 };
 
 // The failure list: every kept name, each followed by ", ".
@@ -26,6 +37,8 @@ std::string JoinErrorNames(const RunRecord& record);
 // "Es sind N Fehler aufgetreten! Dateien: " + the failure list (and a note of the names that
 // had no slot left, when there were more than NameSlots failures).
 std::string FailureMessage(const RunRecord& record, const std::string& errorList);
+// The files the backup-set rules refused, one a line with its reason; empty when none was.
+std::string RefusalMessage(const RunRecord& record);
 // N + " Texturen ersetzt!"
 std::string ReplacedMessage(const RunRecord& record);
 // "Der Vorgang wurde abgebrochen: " + the text of the error that ended the run.

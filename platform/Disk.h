@@ -78,6 +78,8 @@ class StagedFile : public DiskFile {
   // Gives the file its final name (Path()); never replaces a file of that name, which fails
   // with DiskError::Exists. The file stays open.
   virtual void Commit() = 0;
+  // Gives the file its final name, replacing a file of that name in one step.
+  virtual void CommitReplacing() = 0;
 
  protected:
   using DiskFile::DiskFile;

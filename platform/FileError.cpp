@@ -1,7 +1,5 @@
 #include "platform/FileError.h"
 
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace sw::platform {
@@ -19,22 +17,30 @@ const char* Verb(FileOp op) {
       return "geschrieben";
     case FileOp::Truncate:
       return "gekürzt";
+    case FileOp::Sync:
+      return "auf den Datenträger geschrieben";
     case FileOp::Rename:
       return "umbenannt";
     case FileOp::Delete:
       return "gelöscht";
-    case FileOp::Copy:
-      return "kopiert";
     case FileOp::CreateFolder:
       return "als Ordner angelegt";
     case FileOp::RemoveFolder:
       return "als Ordner entfernt";
+    case FileOp::List:
+      return "als Ordner gelesen";
+    case FileOp::Lock:
+      return "gesperrt";
+    case FileOp::Check:
+      return "verwendet";
   }
   return "verarbeitet";
 }
 
 std::string Compose(FileOp op, const std::filesystem::path& path, const std::string& reason) {
-  std::string text = "Datei \"" + path.string() + "\" konnte nicht " + Verb(op) + " werden";
+  std::string text = "Datei \"" + path.string() + "\"";
+  text += op == FileOp::Check ? std::string(" ist beschädigt")
+                              : std::string(" konnte nicht ") + Verb(op) + " werden";
   if (!reason.empty()) {
     text += " (" + reason + ")";
   }
@@ -43,43 +49,9 @@ std::string Compose(FileOp op, const std::filesystem::path& path, const std::str
 
 }  // namespace
 
-std::string ReasonText(int systemError) {
-  switch (systemError) {
-    case 0:
-      return {};
-    case ENOENT:
-      return "nicht vorhanden";
-    case EACCES:
-    case EPERM:
-      return "Zugriff verweigert";
-    case EWOULDBLOCK:
-      return "wird von einem anderen Programm verwendet";
-    case ENOSPC:
-      return "kein Platz mehr auf dem Datenträger";
-    case EIO:
-      return "Ein-/Ausgabefehler";
-    case EISDIR:
-      return "ist ein Ordner";
-    case ENOTDIR:
-      return "ein Teil des Pfades ist kein Ordner";
-    case EROFS:
-      return "Datenträger ist schreibgeschützt";
-    case EEXIST:
-      return "ist bereits vorhanden";
-    case ENOTEMPTY:
-      return "Ordner ist nicht leer";
-    case ENAMETOOLONG:
-      return "Pfad ist zu lang";
-    case EFBIG:
-      return "Datei wird zu groß";
-    default:
-      return std::strerror(systemError);
-  }
-}
-
-FileError::FileError(FileOp op, std::filesystem::path path, int systemError)
-    : FileError(op, std::move(path), ReasonText(systemError)) {
-  systemError_ = systemError;
+FileError::FileError(FileOp op, std::filesystem::path path, SystemError error)
+    : FileError(op, std::move(path), ReasonText(error)) {
+  error_ = error;
 }
 
 FileError::FileError(FileOp op, std::filesystem::path path, std::string reason)
@@ -87,5 +59,9 @@ FileError::FileError(FileOp op, std::filesystem::path path, std::string reason)
       op_(op),
       path_(std::move(path)),
       reason_(std::move(reason)) {}
+
+FileError FileError::Damaged(std::filesystem::path path, const std::string& reason) {
+  return {FileOp::Check, std::move(path), reason};
+}
 
 }  // namespace sw::platform

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/DiskError.h"
+
 namespace sw::platform {
 
 // The file operations that can fail; each names its German message.
@@ -13,33 +15,38 @@ enum class FileOp {
   Read,
   Write,
   Truncate,
+  Sync,
   Rename,
   Delete,
-  Copy,
   CreateFolder,
-  RemoveFolder
+  RemoveFolder,
+  List,
+  Lock,
+  Check  // the content was read and found unusable
 };
 
 // A failed file operation: what was done, to which file, and why the system refused.
 // what() is the German text shown to the user; it names the file.
 class FileError : public std::runtime_error {
  public:
-  FileError(FileOp op, std::filesystem::path path, int systemError);
+  FileError(FileOp op, std::filesystem::path path, SystemError error);
+  FileError(FileOp op, std::filesystem::path path, DiskError kind)
+      : FileError(op, std::move(path), SystemError{kind, 0}) {}
   FileError(FileOp op, std::filesystem::path path, std::string reason);
+  // A file whose content the program cannot use: "Datei "…" ist beschädigt (reason)".
+  static FileError Damaged(std::filesystem::path path, const std::string& reason);
 
   FileOp Operation() const noexcept { return op_; }
   const std::filesystem::path& Path() const noexcept { return path_; }
-  int SystemError() const noexcept { return systemError_; }
+  // None when the reason is the program's own (a text, no system error).
+  SystemError Error() const noexcept { return error_; }
   const std::string& Reason() const noexcept { return reason_; }
 
  private:
   FileOp op_;
   std::filesystem::path path_;
-  int systemError_ = 0;
+  SystemError error_;
   std::string reason_;
 };
-
-// The German reason for a system error number, as shown after the file name.
-std::string ReasonText(int systemError);
 
 }  // namespace sw::platform

@@ -3,29 +3,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+
+#include "platform/Disk.h"
 
 namespace sw::platform {
 
-enum class OpenMode {
-  ReadExisting,     // open an existing file, read only
-  WriteExisting,    // open an existing file, write only, not truncated
-  CreateReadWrite,  // create the file, or empty it if it exists; read and write
-};
-
-// A regular file held exclusively for as long as the stream lives: while one stream holds a
-// file, every other open of it fails, in this process and in any other process of ours.
-// Positions and lengths are 64-bit; the stream reads and writes at its own position.
+// A file of the installed disk held exclusively for as long as the stream lives, read and
+// written at the stream's own 64-bit position.
 class FileStream {
  public:
-  FileStream(std::filesystem::path path, OpenMode mode);
-  ~FileStream();
-  FileStream(const FileStream&) = delete;
-  FileStream& operator=(const FileStream&) = delete;
-  FileStream(FileStream&& other) noexcept;
-  FileStream& operator=(FileStream&&) = delete;
+  FileStream(const std::filesystem::path& path, OpenMode mode);
+  // A file opened elsewhere (a staged file, say), which the stream does not own.
+  explicit FileStream(DiskFile& file);
 
-  const std::filesystem::path& Path() const noexcept { return path_; }
-  std::uint64_t Size() const;
+  const std::filesystem::path& Path() const noexcept { return file_->Path(); }
+  DiskFile& File() noexcept { return *file_; }
+  std::uint64_t Size() const { return file_->Length(); }
   // The length when the stream was opened (0 after a create), without asking the system again.
   std::uint64_t SizeAtOpen() const noexcept { return sizeAtOpen_; }
   std::uint64_t Position() const noexcept { return position_; }
@@ -39,8 +33,8 @@ class FileStream {
   void WriteAll(const void* buffer, std::size_t count);
 
  private:
-  std::filesystem::path path_;
-  int fd_ = -1;
+  std::unique_ptr<DiskFile> owned_;
+  DiskFile* file_;
   std::uint64_t sizeAtOpen_ = 0;
   std::uint64_t position_ = 0;
 };

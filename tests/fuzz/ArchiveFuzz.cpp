@@ -189,7 +189,7 @@ void CheckReplace(const std::string& img, const std::string& data, const std::st
     sw::archive::ReplaceEntry(img, sourcePath.string(), wanted);
   } catch (const sw::platform::FileError& e) {
     failed = true;
-    tooBig = e.SystemError() == EFBIG;
+    tooBig = e.Error().kind == sw::platform::DiskError::TooLarge;
   }
   if (tooBig) {
     return;  // an offset beyond what the file system takes; the error is the right outcome

@@ -1,8 +1,6 @@
 #include "jobs/ImportJob.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,7 +10,7 @@
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
 #include "tests/jobs/JobScene.h"
-#include "tests/support/FaultSeam.h"
+#include "tests/support/FaultDisk.h"
 
 namespace sw::jobs {
 namespace {
@@ -120,7 +118,7 @@ TEST(ImportJobTest, MissesAreListedAsFailedAndLeaveTheDataFileUnchanged) {
   }
 }
 
-TEST(ImportJobTest, MissingDirectoryFileEndsTheRunWithNothingCounted) {
+TEST(ImportJobTest, MissingDirectoryFileEndsTheRunBeforeAnythingIsCreated) {
   for (const bool backup : {true, false}) {
     JobScene s;
     fs::remove(s.archive.dir);
@@ -135,14 +133,11 @@ TEST(ImportJobTest, MissingDirectoryFileEndsTheRunWithNothingCounted) {
     EXPECT_EQ(s.record.ErrorCount, 0);
     EXPECT_TRUE(s.progress.positions.empty());
     EXPECT_EQ(s.Data(), s.original);
-    EXPECT_EQ(fs::is_directory(s.backupFolder), backup);
-    EXPECT_TRUE(Names(s.backupFolder).empty());
-    EXPECT_FALSE(fs::exists(s.dirBackup));
-    ExpectNothingHiddenLeft(s);
+    EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.img", "in"}));
   }
 }
 
-TEST(ImportJobTest, DataFileHeldByAnotherOpenerEndsTheRunAtTheFirstMatch) {
+TEST(ImportJobTest, DataFileHeldByAnotherOpenerEndsTheRunBeforeItIsWritten) {
   for (const bool backup : {true, false}) {
     JobScene s;
     s.Input("missing.txd", "x");
@@ -154,10 +149,12 @@ TEST(ImportJobTest, DataFileHeldByAnotherOpenerEndsTheRunAtTheFirstMatch) {
         ADD_FAILURE() << "the run should have ended with an error";
       } catch (const platform::FileError& e) {
         EXPECT_EQ(e.Path(), s.archive.img);
-        EXPECT_NE(std::string(e.what()).find(s.archive.img), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("wird von einem anderen Programm verwendet"),
+                  std::string::npos);
       }
     }
-    EXPECT_EQ(Failed(s.record), (Strings{"missing.txd"}));
+    // With backup on, the copies are taken first, and taking them needs the data file.
+    EXPECT_EQ(Failed(s.record), backup ? Strings{} : Strings{"missing.txd"});
     EXPECT_EQ(s.record.ReplacedCount, 0);
     EXPECT_EQ(s.Data(), s.original);
     EXPECT_TRUE(Names(s.backupFolder).empty());
@@ -165,7 +162,7 @@ TEST(ImportJobTest, DataFileHeldByAnotherOpenerEndsTheRunAtTheFirstMatch) {
   }
 }
 
-TEST(ImportJobTest, BackupFolderThatCannotBeMadeEndsTheRunBeforeTheFileIsReplaced) {
+TEST(ImportJobTest, BackupFolderThatCannotBeMadeEndsTheRunBeforeAnyFileIsReplaced) {
   JobScene s;
   sw::test::WriteBytes(s.backupFolder, "a file where the folder belongs");
   s.Input("missing.txd", "x");
@@ -177,10 +174,11 @@ TEST(ImportJobTest, BackupFolderThatCannotBeMadeEndsTheRunBeforeTheFileIsReplace
     EXPECT_EQ(e.Operation(), platform::FileOp::Create);
     EXPECT_EQ(e.Path(), s.backupFolder + "/a.txd");
   }
-  EXPECT_EQ(Failed(s.record), (Strings{"missing.txd"}));
+  EXPECT_EQ(s.record.ErrorCount, 0);
   EXPECT_EQ(s.record.ReplacedCount, 0);
   EXPECT_EQ(s.Data(), s.original);
   EXPECT_EQ(sw::test::ReadBytes(s.backupFolder), "a file where the folder belongs");
+  EXPECT_FALSE(fs::exists(s.dirBackup));
   ExpectNothingHiddenLeft(s);
 }
 
@@ -195,114 +193,80 @@ TEST(ImportJobTest, ALaterImportKeepsTheBackupCopyOfTheFirst) {
   EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
 }
 
-// A file chosen from the archive's own backup folder with backup on is the backup copy the
-// run would write. It is kept as it is (it holds the older bytes) and written into the
-// archive; it is never overwritten before it has been read.
-TEST(ImportJobTest, ImportingFromTheBackupFolderLosesNeitherTheFileNorTheOriginalBytes) {
-  {
-    JobScene s;  // a file of the user's own, put in the backup folder
-    s.MakeFolder("gta3_img");
-    const std::string mine = sw::test::Pattern(3000, 4);
-    sw::test::WriteBytes(s.backupFolder + "/a.txd", mine);
-    Import(s, {"a.txd"}, true, s.backupFolder);
-    EXPECT_EQ(s.record.ReplacedCount, 1);
-    EXPECT_EQ(s.Data(), s.OriginalWith(1, mine));
-    EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), mine);
-    ExpectNothingHiddenLeft(s);
-  }
-  {
-    JobScene s;  // the copy an earlier import kept: importing it puts the original back
-    s.Input("a.txd", "modded");
-    Import(s, {"a.txd"}, true);
-    Import(s, {"a.txd"}, true, s.backupFolder);
-    EXPECT_EQ(s.record.ReplacedCount, 1);
-    EXPECT_EQ(s.Data(), s.original);
-    EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
-  }
-}
-
-// How often the run copied the directory to the directory backup file.
-std::size_t DirBackupCopies(const JobScene& s) {
-  const auto ops = sw::test::TracedOperations();
-  return static_cast<std::size_t>(std::count_if(ops.begin(), ops.end(), [&](const auto& t) {
-    return t.op == platform::FileOp::Copy && t.path == s.dirBackup;
-  }));
-}
-
-TEST(ImportJobTest, TheDirectoryIsBackedUpOncePerRunAndAgainAfterAFailedCopy) {
-  {
-    JobScene s;
-    s.Input("a.txd", "1");
-    s.Input("b.dff", "2");
-    s.Input("c.txd", "3");
-    sw::test::TraceOperations(true);
-    Import(s, {"a.txd", "b.dff", "c.txd"}, true);
-    sw::test::TraceOperations(false);
-    EXPECT_EQ(DirBackupCopies(s), 1U);
-    EXPECT_EQ(sw::test::ReadBytes(s.dirBackup), sw::test::ReadBytes(s.archive.dir));
-  }
+TEST(ImportJobTest, EveryCopyAndTheDirectoryBackupAreOnTheDiskBeforeTheFirstSlotIsWritten) {
   JobScene s;
   s.Input("a.txd", "1");
   s.Input("b.dff", "2");
   s.Input("c.txd", "3");
-  // The first copy fails (its k found in a run that traces): the next file copies it again.
-  sw::test::TraceOperations(true);
-  Import(s, {"a.txd"}, true);
-  const auto ops = sw::test::TracedOperations();
-  sw::test::TraceOperations(false);
-  const auto first = std::find_if(ops.begin(), ops.end(), [&](const auto& t) {
-    return t.op == platform::FileOp::Copy && t.path == s.dirBackup;
+  sw::test::FaultDisk disk;
+  const platform::DiskInstallation installed(disk);
+  const std::vector<sw::test::TracedOperation> ops = sw::test::TraceRun(disk, [&] {
+    Import(s, {"a.txd", "b.dff", "c.txd"}, true);
   });
-  ASSERT_NE(first, ops.end());
-  fs::remove(s.dirBackup);
-  sw::test::ArmFault(sw::test::FaultKind::IoError,
-                     static_cast<std::uint64_t>(first - ops.begin()) + 1);
-  sw::test::TraceOperations(true);
-  Import(s, {"a.txd", "b.dff", "c.txd"}, true);
-  sw::test::TraceOperations(false);
-  EXPECT_TRUE(sw::test::FaultFired());
-  sw::test::DisarmFault();
-  EXPECT_EQ(DirBackupCopies(s), 2U);
   EXPECT_EQ(s.record.ReplacedCount, 3);
+
+  const auto firstSlotWrite = std::find_if(ops.begin(), ops.end(), [&](const auto& t) {
+    return t.op == sw::test::DiskOp::Write && t.path == s.archive.img;
+  });
+  ASSERT_NE(firstSlotWrite, ops.end());
+  const auto before = [&](sw::test::DiskOp op, const std::string& path) {
+    return std::count_if(ops.begin(), firstSlotWrite,
+                         [&](const auto& t) { return t.op == op && t.path == path; });
+  };
+  // The directory is copied once per run; each copy is written staged, synced, then named,
+  // and the folders that lead to them are synced.
+  EXPECT_EQ(before(sw::test::DiskOp::Stage, s.dirBackup), 1);
+  for (const char* name : {"a.txd", "b.dff", "c.txd"}) {
+    const std::string copy = s.backupFolder + "/" + name;
+    EXPECT_EQ(before(sw::test::DiskOp::Stage, copy), 1) << name;
+    EXPECT_EQ(before(sw::test::DiskOp::SyncFile, copy), 1) << name;
+    EXPECT_EQ(before(sw::test::DiskOp::Commit, copy), 1) << name;
+    const auto synced = std::find_if(ops.begin(), ops.end(), [&](const auto& t) {
+      return t.op == sw::test::DiskOp::SyncFile && t.path == copy;
+    });
+    const auto named = std::find_if(ops.begin(), ops.end(), [&](const auto& t) {
+      return t.op == sw::test::DiskOp::Commit && t.path == copy;
+    });
+    EXPECT_LT(synced, named) << name << " got its name before its bytes were on the disk";
+  }
+  EXPECT_EQ(before(sw::test::DiskOp::SyncFolder, s.backupFolder), 1);
+  EXPECT_EQ(before(sw::test::DiskOp::SyncFolder, s.folder.Path().string()), 1);
   EXPECT_EQ(sw::test::ReadBytes(s.dirBackup), sw::test::ReadBytes(s.archive.dir));
 }
 
 TEST(ImportJobTest, LeftoversOfACrashedRunAreRemovedAndThoseOfARunningOneKept) {
   JobScene s;
   s.Input("a.txd", "new");
-  const pid_t ended = ::fork();
-  ASSERT_GE(ended, 0);
-  if (ended == 0) {
-    ::_exit(0);
-  }
-  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
-  const std::string dead = std::to_string(ended);
-  const std::string alive = std::to_string(::getppid());
+  const std::string dead = "999999999";  // beyond any process id the system gives
+  const std::string alive = "1";
   const fs::path f = s.folder.Path();
   fs::create_directory(f / (".gta3_img.sektorwerk-" + dead + "-0"));
   sw::test::WriteBytes(f / (".gta3_img.sektorwerk-" + dead + "-0") / "a.txd", "half");
   sw::test::WriteBytes(f / (".gta3.dirbak.sektorwerk-" + dead + "-3"), "half");
   fs::create_directory(f / (".gta3_img.sektorwerk-" + alive + "-1"));
   sw::test::WriteBytes(f / ".gta3_img.sektorwerk-notes", "mine");
-  sw::test::WriteBytes(f / (".other_img.sektorwerk-" + dead + "-0"), "another set's");
+  s.MakeFolder("gta3_img");
+  sw::test::WriteBytes(fs::path(s.backupFolder) / (".b.dff.sektorwerk-" + dead + "-5"), "half");
 
   Import(s, {"a.txd"}, true);
   EXPECT_EQ(s.record.ReplacedCount, 1);
   EXPECT_EQ(Names(s.folder.Path()),
             (Strings{".gta3_img.sektorwerk-" + alive + "-1", ".gta3_img.sektorwerk-notes",
-                     ".other_img.sektorwerk-" + dead + "-0", "gta3.dir", "gta3.dirbak", "gta3.img",
-                     "gta3_img", "in"}));
+                     "gta3.dir", "gta3.dirbak", "gta3.img", "gta3_img", "in"}));
+  EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd"}));
 }
 
-TEST(ImportJobTest, AFailureAtAnyFileOperationLeavesNoPartialBackupCopy) {
+TEST(ImportJobTest, AFailureAtAnyDiskOperationLeavesNoPartialBackupCopyAndNoSlotWithoutOne) {
   // long.txd's slot is copied in two blocks; failing each operation of the run in turn hits
-  // the copy's create, its writes and its move, as well as everything around them.
+  // the copy's staging, its writes, its sync and its naming, and everything around them.
   bool failedWritingTheCopy = false;
+  sw::test::FaultDisk disk;
+  const platform::DiskInstallation installed(disk);
   for (std::uint64_t k = 1;; ++k) {
     JobScene s;
     const std::string copy = s.backupFolder + "/long.txd";
     s.Input("long.txd", "new");
-    sw::test::ArmFault(sw::test::FaultKind::IoError, k);
+    disk.Arm(k);
     std::string errorPath;
     try {
       Import(s, {"long.txd"}, true);
@@ -310,13 +274,14 @@ TEST(ImportJobTest, AFailureAtAnyFileOperationLeavesNoPartialBackupCopy) {
       errorPath = e.Path().string();
       failedWritingTheCopy |= errorPath == copy && e.Operation() == platform::FileOp::Write;
     }
-    const bool fired = sw::test::FaultFired();
-    sw::test::DisarmFault();
+    const bool fired = disk.Fired();
+    disk.Disarm();
 
     if (fs::exists(copy)) {
       EXPECT_EQ(sw::test::ReadBytes(copy), s.OriginalSlot(6, 40)) << k;
+      EXPECT_TRUE(fs::exists(s.dirBackup)) << k << ": a copy without its directory backup";
     }
-    if (errorPath == copy) {
+    if (!fs::exists(copy)) {
       EXPECT_EQ(s.Data(), s.original) << k << ": replaced without its backup copy";
     }
     ExpectNothingHiddenLeft(s);
@@ -327,28 +292,6 @@ TEST(ImportJobTest, AFailureAtAnyFileOperationLeavesNoPartialBackupCopy) {
     }
   }
   EXPECT_TRUE(failedWritingTheCopy);
-}
-
-TEST(ImportJobDeathTest, ACrashWhileTheBackupCopyIsWrittenLeavesNoPartialCopy) {
-  // The writes of a run: the directory backup (one), the copy's two blocks, the replacement.
-  for (std::uint64_t k = 1; k <= 4; ++k) {
-    JobScene s;
-    const std::string copy = s.backupFolder + "/long.txd";
-    s.Input("long.txd", "new");
-    EXPECT_EXIT(
-        {
-          sw::test::ArmFault(sw::test::FaultKind::CrashOnWrite, k);
-          Import(s, {"long.txd"}, true);
-          ::_exit(0);
-        },
-        ::testing::ExitedWithCode(86), "")
-        << k;
-    if (k < 4) {
-      EXPECT_TRUE(Names(s.backupFolder).empty()) << k;
-    } else {
-      EXPECT_EQ(sw::test::ReadBytes(copy), s.OriginalSlot(6, 40));
-    }
-  }
 }
 
 }  // namespace

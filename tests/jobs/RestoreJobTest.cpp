@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
 #include "tests/jobs/JobScene.h"
-#include "tests/support/FaultSeam.h"
+#include "tests/support/FaultDisk.h"
 
 namespace sw::jobs {
 namespace {
@@ -58,14 +59,18 @@ TEST(RestoreJobTest, ABackupFolderThatCannotBeReadIsAnErrorNotAnEmptySet) {
   }
   JobScene s;
   ImportWithBackup(s);
-  sw::test::ArmFault(sw::test::FaultKind::IoError, 1);  // the folder's listing
-  try {
-    TakeRestoreInputs(s.dirBackup, s.archive.img);
-    ADD_FAILURE() << "an unreadable backup folder must not look empty";
-  } catch (const platform::FileError& e) {
-    EXPECT_EQ(e.Path(), s.backupFolder);
+  {
+    sw::test::FaultDisk disk;
+    const platform::DiskInstallation installed(disk);
+    disk.Arm(1, sw::test::FaultMode::Once, platform::DiskError::AccessDenied);  // the listing
+    try {
+      TakeRestoreInputs(s.dirBackup, s.archive.img);
+      ADD_FAILURE() << "an unreadable backup folder must not look empty";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.Path(), s.backupFolder);
+      EXPECT_NE(std::string(e.what()).find("Zugriff verweigert"), std::string::npos);
+    }
   }
-  sw::test::DisarmFault();
   EXPECT_TRUE(fs::exists(s.dirBackup));
   EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd", "b.dff", "c.txd"}));
 
@@ -91,9 +96,9 @@ TEST(RestoreJobTest, ACompleteRestoreGivesTheArchiveBackAndRemovesTheSet) {
 TEST(RestoreJobTest, RestoringIntoAnotherArchiveTakesWhatFitsByNameAndKeepsTheRest) {
   JobScene s;
   ImportWithBackup(s);
-  // Another archive: a.txd has a larger slot, b.dff is missing, c.txd has an empty slot.
+  // Another archive: a.txd elsewhere, b.dff is missing, c.txd has an empty slot.
   const auto other =
-      sw::test::WriteArchive(s.folder.Path(), "other", {{"a.txd", 2, 3, ""}, {"c.txd", 1, 0, ""}});
+      sw::test::WriteArchive(s.folder.Path(), "other", {{"a.txd", 2, 2, ""}, {"c.txd", 1, 0, ""}});
   const std::string otherBefore = sw::test::ReadBytes(other.img);
   const std::string gta3Before = s.Data();
   Restore(s, other.img);
@@ -109,7 +114,8 @@ TEST(RestoreJobTest, RestoringIntoAnotherArchiveTakesWhatFitsByNameAndKeepsTheRe
   // The files that did not go back stay, and so does their folder; the set is unmarked.
   EXPECT_EQ(Names(s.backupFolder), (Strings{"b.dff", "c.txd"}));
   EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/b.dff"), s.OriginalSlot(3, 1));
-  EXPECT_FALSE(fs::exists(s.dirBackup));
+  // The set keeps its mark while files are left in it: it can be picked again.
+  EXPECT_TRUE(fs::exists(s.dirBackup));
 }
 
 TEST(RestoreJobTest, AFileTooLargeForItsSlotStays) {
@@ -122,6 +128,7 @@ TEST(RestoreJobTest, AFileTooLargeForItsSlotStays) {
   EXPECT_EQ(s.record.ErrorNames[0], "big.txd");
   EXPECT_EQ(s.Data(), s.original);
   EXPECT_EQ(Names(s.backupFolder), (Strings{"big.txd"}));
+  EXPECT_TRUE(fs::exists(s.dirBackup));
 }
 
 TEST(RestoreJobTest, AnEmptySetLosesItsMarkAndItsFolder) {
@@ -137,7 +144,7 @@ TEST(RestoreJobTest, AnEmptySetLosesItsMarkAndItsFolder) {
   EXPECT_EQ(s.Data(), s.original);
 }
 
-TEST(RestoreJobTest, AnErrorPartWayKeepsTheFilesNotYetWrittenBackAndTheFolder) {
+TEST(RestoreJobTest, AnErrorPartWayKeepsTheWholeSetPickableAndASecondRestoreCompletesIt) {
   JobScene s;
   ImportWithBackup(s);
   const std::string imported = s.Data();
@@ -155,15 +162,48 @@ TEST(RestoreJobTest, AnErrorPartWayKeepsTheFilesNotYetWrittenBackAndTheFolder) {
     EXPECT_EQ(e.Path(), s.archive.img);
   }
   held.reset();
+  s.progress.onPosition = nullptr;
 
   EXPECT_EQ(s.record.ReplacedCount, 1);
   EXPECT_EQ(s.record.ErrorCount, 0);
-  // a.txd went back (the list is sorted by name); b.dff and c.txd are still in the set.
+  // a.txd went back (the list is sorted by name); its copy goes only once that is on the
+  // disk, which the run did not reach: the whole set is still there, and still marked.
   std::string expected = imported;
   expected.replace(1 * 2048, 2 * 2048, s.OriginalSlot(1, 2));
   EXPECT_EQ(s.Data(), expected);
-  EXPECT_EQ(Names(s.backupFolder), (Strings{"b.dff", "c.txd"}));
-  EXPECT_FALSE(fs::exists(s.dirBackup));
+  EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd", "b.dff", "c.txd"}));
+  ASSERT_TRUE(fs::exists(s.dirBackup));
+
+  Restore(s, s.archive.img);
+  EXPECT_EQ(s.record.ReplacedCount, 3);
+  EXPECT_EQ(s.Data(), s.original);
+  EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
+}
+
+TEST(RestoreJobTest, TheCopiesGoOnlyAfterTheArchiveIsOnTheDiskAndTheMarkAfterThem) {
+  JobScene s;
+  ImportWithBackup(s);
+  sw::test::FaultDisk disk;
+  const platform::DiskInstallation installed(disk);
+  const std::vector<sw::test::TracedOperation> ops =
+      sw::test::TraceRun(disk, [&] { Restore(s, s.archive.img); });
+  EXPECT_EQ(s.Data(), s.original);
+  const auto at = [&](sw::test::DiskOp op, const std::string& path) {
+    return std::find_if(ops.begin(), ops.end(),
+                        [&](const auto& t) { return t.op == op && t.path == path; });
+  };
+  const auto lastWrite = std::find_if(ops.rbegin(), ops.rend(), [&](const auto& t) {
+    return t.op == sw::test::DiskOp::Write && t.path == s.archive.img;
+  });
+  const auto dataSynced = at(sw::test::DiskOp::SyncFile, s.archive.img);
+  const auto firstDelete = at(sw::test::DiskOp::Delete, s.backupFolder + "/a.txd");
+  const auto folderSynced = at(sw::test::DiskOp::SyncFolder, s.backupFolder);
+  const auto markDeleted = at(sw::test::DiskOp::Delete, s.dirBackup);
+  ASSERT_NE(dataSynced, ops.end());
+  EXPECT_LT(lastWrite.base() - 1, dataSynced);
+  EXPECT_LT(dataSynced, firstDelete);
+  EXPECT_LT(firstDelete, folderSynced);
+  EXPECT_LT(folderSynced, markDeleted);
 }
 
 }  // namespace

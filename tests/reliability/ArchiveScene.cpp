@@ -152,7 +152,12 @@ void ArchiveScene::ExpectDirBackupWhole() const {
 
 void ExpectRestoreBringsBackOriginal(const ArchiveScene& scene) {
   if (!fs::exists(scene.dirBackup)) {
-    fs::copy_file(scene.dir, scene.dirBackup);
+    // Without its mark, the set must hold nothing a restore would need.
+    std::error_code none;
+    EXPECT_TRUE(!fs::exists(scene.backupFolder) || fs::is_empty(scene.backupFolder, none))
+        << "copies without the directory backup file that lets the user pick them";
+    EXPECT_TRUE(scene.Data() == scene.original) << "changed slots without a set to restore";
+    return;
   }
   jobs::RunRecord record;
   NoProgress progress;

@@ -73,9 +73,9 @@ struct NoProgress : jobs::ProgressSink {
   void SetPosition(int) override {}
 };
 
-// Runs a restore of the scene's backup set with the directory backup file put back by hand
-// first (copied from the directory file) when a run has deleted it or never made it.
-// Expects it to succeed whole: nothing failed, the set is gone, the data file is the original.
+// Runs a restore of the scene's backup set, picked by its directory backup file, and expects
+// it to succeed whole: nothing failed, the set is gone, the data file is the original. A scene
+// without the directory backup file must hold no copy and the original data file.
 void ExpectRestoreBringsBackOriginal(const ArchiveScene& scene);
 
 // The text of an error names the file it is about, in quotes.

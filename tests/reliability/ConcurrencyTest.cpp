@@ -5,6 +5,7 @@
 // first one's write into the data file (a hook at that file operation), or while a process
 // holds the data file open.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,11 +15,13 @@
 #include <memory>
 #include <string>
 
+#include "jobs/SetHold.h"
 #include "jobs/Workers.h"
+#include "platform/Disk.h"
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
 #include "tests/reliability/ArchiveScene.h"
-#include "tests/support/FaultSeam.h"
+#include "tests/support/FaultDisk.h"
 
 namespace sw::test {
 namespace {
@@ -29,36 +32,39 @@ namespace fs = std::filesystem;
 // makes it, while that thread holds the data file and the directory open.
 class AtFirstWrite {
  public:
-  AtFirstWrite(const std::string& img, std::function<void()> second) {
-    SetOperationHook(
-        [this, img, second = std::move(second)](platform::FileOp op, const std::string& path) {
-          if (op == platform::FileOp::Write && path == img && !fired_.exchange(true)) {
-            second();
-          }
-        });
+  AtFirstWrite(const std::string& img, std::function<void()> second) : installed_(disk_) {
+    disk_.SetHook([this, img, second = std::move(second)](const TracedOperation& operation) {
+      if (operation.op == DiskOp::Write && operation.path == img && !fired_.exchange(true)) {
+        second();
+      }
+    });
   }
-  ~AtFirstWrite() { SetOperationHook({}); }
+  ~AtFirstWrite() { disk_.SetHook({}); }
   AtFirstWrite(const AtFirstWrite&) = delete;
   AtFirstWrite& operator=(const AtFirstWrite&) = delete;
 
   bool Fired() const { return fired_; }
+  // For a child process, which must not run the hook again.
+  void Quiet() { disk_.SetHook({}); }
 
  private:
+  FaultDisk disk_;
+  const platform::DiskInstallation installed_;
   std::atomic<bool> fired_{false};
 };
 
 // The error that ended a worker's run, which must be a file error naming one of the archive's
-// two files.
-void ExpectEndedOnArchiveFile(const platform::TThread& worker, const ArchiveScene& scene) {
+// two files, or the directory backup file of the set the other run holds, as in use.
+void ExpectEndedOnHeldFile(const platform::TThread& worker, const ArchiveScene& scene) {
   const std::exception_ptr fatal = worker.FatalException();
   ASSERT_TRUE(fatal) << "the later run did not end through an error";
   try {
     std::rethrow_exception(fatal);
   } catch (const platform::FileError& e) {
     const std::string path = e.Path().string();
-    EXPECT_TRUE(path == scene.img || path == scene.dir) << e.what();
+    EXPECT_TRUE(path == scene.img || path == scene.dir || path == scene.dirBackup) << e.what();
     EXPECT_TRUE(NamesItsFile(e, path)) << e.what();
-    EXPECT_EQ(e.SystemError(), EWOULDBLOCK) << e.what();
+    EXPECT_EQ(e.Error().kind, platform::DiskError::InUse) << e.what();
   } catch (...) {
     ADD_FAILURE() << "the later run ended through an error that is no file error";
   }
@@ -89,7 +95,7 @@ TEST(ConcurrencyTest, AnImportStartedWhileARestoreWritesEndsCleanlyAndTheRestore
     ASSERT_TRUE(overlap.Fired());
   }
   EXPECT_FALSE(restorer.FatalException()) << restorer.FatalMessage();
-  ExpectEndedOnArchiveFile(importer, scene);
+  ExpectEndedOnHeldFile(importer, scene);
   EXPECT_EQ(importRecord.ReplacedCount, 0);
   EXPECT_EQ(restoreRecord.ReplacedCount, 4);
   EXPECT_TRUE(scene.Data() == scene.original) << "the restore lost or mixed bytes";
@@ -103,12 +109,14 @@ TEST(ConcurrencyTest, ARestoreStartedWhileAnImportWritesEndsCleanlyAndTheImportC
   jobs::RunRecord importRecord;
   jobs::RunRecord restoreRecord;
   jobs::Importer importer(scene.Import(), importRecord, progress);
-  // Created at the overlap, so that it takes the set as it is then: a.txd's copy only.
+  // Created at the overlap, so that it takes the set as it is then: every copy of the run is
+  // there before the first slot is written.
   std::unique_ptr<jobs::backupper> restorer;
   {
     const AtFirstWrite overlap(scene.img, [&] {
       restorer = std::make_unique<jobs::backupper>(scene.Restore(), restoreRecord, progress);
-      EXPECT_EQ(restorer->Inputs().files, std::vector<std::string>{"a.txd"});
+      EXPECT_EQ(restorer->Inputs().files,
+                (std::vector<std::string>{"a.txd", "b.dff", "big.col", "c.txd"}));
       restorer->Resume();
       restorer->WaitFor();
     });
@@ -117,7 +125,7 @@ TEST(ConcurrencyTest, ARestoreStartedWhileAnImportWritesEndsCleanlyAndTheImportC
     ASSERT_TRUE(overlap.Fired());
   }
   EXPECT_FALSE(importer.FatalException()) << importer.FatalMessage();
-  ExpectEndedOnArchiveFile(*restorer, scene);
+  ExpectEndedOnHeldFile(*restorer, scene);
   EXPECT_EQ(restoreRecord.ReplacedCount, 0);
   EXPECT_EQ(importRecord.ReplacedCount, 3);
   EXPECT_TRUE(scene.Data() == scene.imported) << "the import lost or mixed bytes";
@@ -159,10 +167,10 @@ TEST(ConcurrencyTest, ASecondProcessImportingWhileTheFirstWritesEndsCleanly) {
   ASSERT_EQ(::pipe(pipeEnds), 0);
   int status = -1;
   {
-    const AtFirstWrite overlap(scene.img, [&] {
+    AtFirstWrite overlap(scene.img, [&] {
       const pid_t child = ::fork();
       if (child == 0) {
-        SetOperationHook({});
+        overlap.Quiet();
         ::close(pipeEnds[0]);
         // The first process holds the directory while it writes the data file.
         ::_exit(ChildRunEndsOnHeldFile(pipeEnds[1], scene.dir, [&] {
@@ -230,6 +238,94 @@ TEST(ConcurrencyTest, AnImportWhileAnotherProcessHoldsTheDataFileEndsBeforeWriti
   EXPECT_TRUE(scene.Data() == scene.original);
   EXPECT_TRUE(scene.ExpectWholeBackupCopies().empty());
   EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
+}
+
+// A process of ours (or anything) holding a file until released.
+class HoldingChild {
+ public:
+  explicit HoldingChild(const std::function<void()>& hold) {
+    if (::pipe(held_) != 0 || ::pipe(release_) != 0) {
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      hold();
+      char byte = 1;
+      (void)!::write(held_[1], &byte, 1);
+      (void)!::read(release_[0], &byte, 1);
+      ::_exit(0);
+    }
+    char byte = 0;
+    (void)!::read(held_[0], &byte, 1);
+  }
+  ~HoldingChild() {
+    char byte = 1;
+    (void)!::write(release_[1], &byte, 1);
+    if (pid_ > 0) {
+      ::waitpid(pid_, nullptr, 0);
+    }
+    for (const int fd : {held_[0], held_[1], release_[0], release_[1]}) {
+      ::close(fd);
+    }
+  }
+  HoldingChild(const HoldingChild&) = delete;
+  HoldingChild& operator=(const HoldingChild&) = delete;
+
+ private:
+  int held_[2] = {-1, -1};
+  int release_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
+
+TEST(ConcurrencyTest, AProgramHoldingTheDataFileOpenWithoutALockKeepsEveryByteOfIt) {
+  // The game under a compatibility layer opens the archive and takes no lock.
+  for (const bool backup : {true, false}) {
+    ArchiveScene scene;
+    const HoldingChild game([&] { (void)!::open(scene.img.c_str(), O_RDONLY); });
+    jobs::RunRecord record;
+    NoProgress progress;
+    try {
+      jobs::RunImport(scene.Import(backup), record, progress);
+      ADD_FAILURE() << "the import wrote into an archive another program has open";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.Path().string(), scene.img);
+      EXPECT_NE(std::string(e.what()).find("wird von einem anderen Programm verwendet"),
+                std::string::npos);
+    }
+    EXPECT_EQ(record.ReplacedCount, 0);
+    EXPECT_TRUE(scene.Data() == scene.original) << "a byte of the held archive changed";
+    if (backup) {
+      scene.ExpectWholeBackupCopies();
+      scene.ExpectDirBackupWhole();
+    }
+  }
+}
+
+TEST(ConcurrencyTest, ASetHeldByAnotherProcessIsNeitherImportedIntoNorRestored) {
+  ArchiveScene scene;
+  ImportWhole(scene);
+  const HoldingChild other([&] {
+    static std::unique_ptr<jobs::SetHold> hold;  // lives until the child ends
+    hold = std::make_unique<jobs::SetHold>(scene.dirBackup);
+  });
+  const auto expectInUse = [&](const std::function<void()>& run) {
+    try {
+      run();
+      ADD_FAILURE() << "a run went ahead on a set another process holds";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.Path().string(), scene.dirBackup);
+      EXPECT_EQ(e.Error().kind, platform::DiskError::InUse);
+      EXPECT_NE(std::string(e.what()).find("wird von einem anderen Programm verwendet"),
+                std::string::npos);
+    }
+  };
+  jobs::RunRecord record;
+  NoProgress progress;
+  expectInUse([&] { jobs::RunImport(scene.Import(), record, progress); });
+  expectInUse([&] { jobs::RunRestore(scene.Restore(), record, progress); });
+  EXPECT_TRUE(scene.Data() == scene.imported);
+  EXPECT_EQ(scene.ExpectWholeBackupCopies().size(), 4U);
+  EXPECT_TRUE(fs::exists(scene.dirBackup));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-// A restore of a whole backup set, failed at each of its file operations in turn, as an I/O
-// error and as a crash. Wherever it stops, every copy that is gone has been written back, no
-// slot holds mixed bytes but the one being written, and running the restore again (with the
-// directory backup file put back by hand, since the restore deletes it first) brings back the
-// original archive.
+// A restore of a whole backup set, failed at each of its disk operations in turn, as an error
+// and as a crash. Wherever it stops, every copy that is gone has been written back, no slot
+// holds mixed bytes but the one being written, the set can be picked while it holds copies,
+// and a second restore brings back the original archive.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -13,10 +13,10 @@
 
 #include "jobs/ImportJob.h"
 #include "jobs/RestoreJob.h"
+#include "platform/Disk.h"
 #include "platform/FileError.h"
 #include "tests/reliability/ArchiveScene.h"
-#include "tests/reliability/FaultRun.h"
-#include "tests/support/FaultSeam.h"
+#include "tests/support/FaultDisk.h"
 
 namespace sw::test {
 namespace {
@@ -38,17 +38,13 @@ void Restore(const jobs::RestoreInputs& inputs) {
   jobs::RunRestore(inputs, record, progress);
 }
 
-// The file operations of a whole restore, their paths relative to its scene.
-std::vector<TracedOperation> TraceWholeRestore() {
+std::vector<TracedOperation> TraceWholeRestore(FaultDisk& disk) {
   ArchiveScene scene;
   ImportWhole(scene);
   const jobs::RestoreInputs inputs = scene.Restore();
-  std::vector<TracedOperation> trace = TraceRun([&] { Restore(inputs); });
+  std::vector<TracedOperation> trace = TraceRun(disk, [&] { Restore(inputs); });
   EXPECT_TRUE(scene.Data() == scene.original);
   EXPECT_FALSE(fs::exists(scene.backupFolder));
-  for (TracedOperation& operation : trace) {
-    operation.path = scene.Relative(operation.path);
-  }
   return trace;
 }
 
@@ -73,59 +69,49 @@ void ExpectNothingLostMidRestore(const ArchiveScene& scene) {
   EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
 }
 
-TEST(RestoreFaultTest, AnIoErrorAtAnyFileOperationLeavesASetThatARerunCompletes) {
-  const std::vector<TracedOperation> trace = TraceWholeRestore();
+TEST(RestoreFaultTest, AFailureAtAnyDiskOperationLeavesASetThatASecondRestoreCompletes) {
+  FaultDisk disk;
+  const platform::DiskInstallation installed(disk);
+  const std::vector<TracedOperation> trace = TraceWholeRestore(disk);
   ASSERT_GT(trace.size(), 20U);
-  int aborted = 0;
-  for (std::uint64_t k = 1; k <= trace.size(); ++k) {
-    const TracedOperation& faulted = trace[k - 1];
-    SCOPED_TRACE("I/O error at operation " + std::to_string(k) + ": " + Describe(faulted));
-    ArchiveScene scene;
-    ImportWhole(scene);
-    const jobs::RestoreInputs inputs = scene.Restore();
-    bool threw = false;
-    ArmFault(FaultKind::IoError, k);
-    try {
-      Restore(inputs);
-    } catch (const platform::FileError& e) {
-      threw = true;
-      ++aborted;
-      EXPECT_TRUE(NamesItsFile(e, e.Path().string())) << e.what();
+  for (const FaultMode mode : {FaultMode::Once, FaultMode::FromThenOn}) {
+    const char* name = mode == FaultMode::Once ? "I/O error" : "crash";
+    int aborted = 0;
+    for (std::uint64_t k = 1; k <= trace.size(); ++k) {
+      const TracedOperation& faulted = trace[k - 1];
+      SCOPED_TRACE(std::string(name) + " at operation " + std::to_string(k) + ": " +
+                   Describe(faulted));
+      ArchiveScene scene;
+      ImportWhole(scene);
+      const jobs::RestoreInputs inputs = scene.Restore();
+      bool threw = false;
+      disk.Arm(k, mode);
+      try {
+        Restore(inputs);
+      } catch (const platform::FileError& e) {
+        threw = true;
+        ++aborted;
+        EXPECT_TRUE(NamesItsFile(e, e.Path().string())) << e.what();
+      }
+      EXPECT_TRUE(disk.Fired());
+      disk.Disarm();
+      if (!threw && mode == FaultMode::Once) {
+        // Deleting the set's files and its mark, removing its folder, a look at a copy that
+        // then counts as failed, and the removal of leftovers are the failures it goes on past.
+        EXPECT_TRUE(faulted.op == DiskOp::Delete || faulted.op == DiskOp::RemoveFolder ||
+                    faulted.op == DiskOp::Status || faulted.op == DiskOp::RemoveStale ||
+                    faulted.op == DiskOp::List)
+            << "the run went on past a failure it must not ignore";
+      }
+      ExpectNothingLostMidRestore(scene);
+      ExpectRestoreBringsBackOriginal(scene);
+      if (HasFailure()) {
+        return;
+      }
     }
-    EXPECT_TRUE(FaultFired());
-    DisarmFault();
-    if (!threw) {
-      // Deleting the set's files and removing its folder are the only failures it ignores.
-      EXPECT_TRUE(faulted.op == platform::FileOp::Delete ||
-                  faulted.op == platform::FileOp::RemoveFolder)
-          << "the run went on past a failure it must not ignore";
-    }
-    ExpectNothingLostMidRestore(scene);
-    ExpectRestoreBringsBackOriginal(scene);
-    if (HasFailure()) {
-      break;
-    }
+    std::cout << "[ reliability ] restore, " << name << ": " << trace.size()
+              << " failure points tried, " << aborted << " ended the run with an error\n";
   }
-  std::cout << "[ reliability ] restore, I/O error: " << trace.size() << " failure points tried, "
-            << aborted << " ended the run with an error\n";
-  RecordProperty("failure_points", static_cast<int>(trace.size()));
-}
-
-TEST(RestoreFaultTest, ACrashAtAnyFileOperationLeavesASetThatARerunCompletes) {
-  const std::vector<TracedOperation> trace = TraceWholeRestore();
-  for (std::uint64_t k = 1; k <= trace.size(); ++k) {
-    SCOPED_TRACE("crash at operation " + std::to_string(k) + ": " + Describe(trace[k - 1]));
-    ArchiveScene scene;
-    ImportWhole(scene);
-    const jobs::RestoreInputs inputs = scene.Restore();
-    ASSERT_EQ(RunCrashingChild(k, [&] { Restore(inputs); }), CrashExitStatus);
-    ExpectNothingLostMidRestore(scene);
-    ExpectRestoreBringsBackOriginal(scene);
-    if (HasFailure()) {
-      break;
-    }
-  }
-  std::cout << "[ reliability ] restore, crash: " << trace.size() << " failure points tried\n";
   RecordProperty("failure_points", static_cast<int>(trace.size()));
 }
 

@@ -1,0 +1,315 @@
+#include "jobs/ImportPlan.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "archive/DirRecord.h"
+#include "archive/DirectoryScan.h"
+#include "jobs/BackupSet.h"
+#include "platform/Disk.h"
+#include "platform/FileStream.h"
+#include "platform/FileSystem.h"
+#include "platform/PathRules.h"
+
+namespace sw::jobs {
+namespace {
+
+using archive::MatchedRecord;
+using platform::FileStream;
+using platform::OpenMode;
+
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return folded;
+}
+
+// Whether length bytes at a's position equal those at b's, read block by block.
+bool SameBytes(FileStream& a, std::uint64_t aAt, FileStream& b, std::uint64_t bAt,
+               std::uint64_t length) {
+  const auto block = std::min<std::uint64_t>(length, platform::CopyBlockSize);
+  const auto x = std::make_unique_for_overwrite<char[]>(block);
+  const auto y = std::make_unique_for_overwrite<char[]>(block);
+  for (std::uint64_t done = 0; done < length;) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, block));
+    a.Seek(aAt + done);
+    b.Seek(bAt + done);
+    if (a.ReadSome(x.get(), n) != n || b.ReadSome(y.get(), n) != n ||
+        std::memcmp(x.get(), y.get(), n) != 0) {
+      return false;
+    }
+    done += n;
+  }
+  return true;
+}
+
+// Whether every record of the name with a non-empty slot holds the same bytes.
+bool SlotsAgree(const std::string& archivePath, const std::vector<MatchedRecord>& records) {
+  const MatchedRecord* first = nullptr;
+  std::unique_ptr<FileStream> data;
+  for (const MatchedRecord& record : records) {
+    if (record.slotBytes == 0) {
+      continue;
+    }
+    if (first == nullptr) {
+      first = &record;
+      continue;
+    }
+    if (record.slotBytes != first->slotBytes) {
+      return false;
+    }
+    if (record.byteStart == first->byteStart) {
+      continue;
+    }
+    if (!data) {
+      data = std::make_unique<FileStream>(archivePath, OpenMode::ReadExisting);
+    }
+    if (!SameBytes(*data, first->byteStart, *data, record.byteStart, record.slotBytes)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A copy that restores the records of this name and no others: its file name (the record's
+// target name) must be the name a restore matches by, and a visible plain file name.
+bool CopyFindsItsRecords(const std::string& name, const std::vector<MatchedRecord>& records) {
+  if (name.empty() || name.front() == '.' || !platform::PathRules::Host().IsPlainFileName(name)) {
+    return false;
+  }
+  return std::all_of(records.begin(), records.end(), [&](const MatchedRecord& record) {
+    return record.slotBytes == 0 || archive::TargetName(record.nameAsRead) == name;
+  });
+}
+
+// The slots of the selected names, for telling which records of other names overlap them.
+class SelectedSlots {
+ public:
+  void Add(std::uint64_t start, std::uint64_t end, std::size_t plan) {
+    slots_.push_back({start, end, plan});
+  }
+  void Seal() {
+    std::sort(slots_.begin(), slots_.end(),
+              [](const Slot& a, const Slot& b) { return a.start < b.start; });
+    maxEnd_.resize(slots_.size());
+    std::uint64_t maxEnd = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      maxEnd = std::max(maxEnd, slots_[i].end);
+      maxEnd_[i] = maxEnd;
+    }
+  }
+  bool Empty() const { return slots_.empty(); }
+  // Calls hit with the plan index of every selected slot that [start, end) overlaps.
+  template <typename Hit>
+  void Overlapping(std::uint64_t start, std::uint64_t end, const Hit& hit) const {
+    auto i = static_cast<std::size_t>(
+        std::lower_bound(slots_.begin(), slots_.end(), end,
+                         [](const Slot& s, std::uint64_t value) { return s.start < value; }) -
+        slots_.begin());
+    while (i > 0 && maxEnd_[i - 1] > start) {
+      --i;
+      if (slots_[i].end > start) {
+        hit(slots_[i].plan);
+      }
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t start;
+    std::uint64_t end;
+    std::size_t plan;
+  };
+  std::vector<Slot> slots_;
+  std::vector<std::uint64_t> maxEnd_;  // the largest end among slots_[0..i]
+};
+
+void Refuse(NamePlan& plan, Refusal refusal, std::string other = {}) {
+  if (plan.refusal == Refusal::None) {
+    plan.refusal = refusal;
+    plan.other = std::move(other);
+  }
+}
+
+// Decides about the file already at the copy's place, if any.
+void JudgeExistingCopy(const ImportPlan& set, const ImportInputs& inputs, NamePlan& plan) {
+  const platform::PathRules& rules = platform::PathRules::Host();
+  const std::string copy = rules.Join(set.backupFolder, plan.name);
+  platform::Disk& disk = platform::TheDisk();
+  platform::EntryStatus there;
+  if (disk.Status(copy, false, there)) {
+    return;  // nothing there (or no folder to hold one): a new copy will be taken
+  }
+  platform::EntryStatus source;
+  platform::EntryStatus target;
+  if (!disk.Status(rules.Join(inputs.listFolder, plan.name), true, source) &&
+      !disk.Status(copy, true, target) && source.identity == target.identity) {
+    Refuse(plan, Refusal::SourceIsCopy);
+    return;
+  }
+  const MatchedRecord* slot = plan.SlotToKeep();
+  if (there.kind != platform::EntryKind::File || there.length != slot->slotBytes) {
+    Refuse(plan, Refusal::ForeignFile);
+    return;
+  }
+  if (!set.dirBackupExisted) {
+    FileStream data(inputs.archivePath, OpenMode::ReadExisting);
+    FileStream existing(copy, OpenMode::ReadExisting);
+    if (existing.File().Identity() != there.identity ||
+        !SameBytes(data, slot->byteStart, existing, 0, slot->slotBytes)) {
+      Refuse(plan, Refusal::ForeignFile);
+      return;
+    }
+  }
+  plan.keepsOlderCopy = true;
+}
+
+}  // namespace
+
+bool NamePlan::NeedsCopy() const {
+  return refusal == Refusal::None && !keepsOlderCopy && SlotToKeep() != nullptr;
+}
+
+const archive::MatchedRecord* NamePlan::SlotToKeep() const {
+  const auto found = std::find_if(records.begin(), records.end(),
+                                  [](const MatchedRecord& r) { return r.slotBytes != 0; });
+  return found == records.end() ? nullptr : &*found;
+}
+
+const NamePlan* ImportPlan::Find(const std::string& name) const {
+  const auto found = index_.find(name);
+  return found == index_.end() ? nullptr : &names[found->second];
+}
+
+ImportPlan PlanImport(const ImportInputs& inputs) {
+  ImportPlan set;
+  set.backupFolder = BackupFolderOfArchive(inputs.archivePath);
+  set.dirBackupFile = DirBackupFileOfArchive(inputs.archivePath);
+  archive::CheckDirectory(inputs.archivePath);
+  platform::EntryStatus dirBackup;
+  set.dirBackupExisted = !platform::TheDisk().Status(set.dirBackupFile, false, dirBackup) &&
+                         dirBackup.kind == platform::EntryKind::File;
+
+  std::unordered_map<std::string, std::size_t>& byName = set.index_;
+  std::multimap<std::string, std::size_t> byFoldedName;
+  for (const std::string& name : inputs.selectedNames) {
+    if (byName.emplace(name, set.names.size()).second) {
+      byFoldedName.emplace(Folded(name), set.names.size());
+      set.names.push_back(NamePlan{name, {}, Refusal::None, {}, false});
+    }
+  }
+  if (set.names.empty()) {
+    return set;
+  }
+
+  // One pass gathers the records of the selected names and finds names equal but for case;
+  // a table of the selected names' first letters passes most records by at a glance.
+  std::array<bool, 256> mayBeTwin{};
+  for (const NamePlan& plan : set.names) {
+    if (plan.name.empty()) {
+      continue;
+    }
+    const auto first = static_cast<unsigned char>(Folded(plan.name.substr(0, 1)).front());
+    mayBeTwin[first] = true;
+    mayBeTwin[first >= 'a' && first <= 'z' ? first - 'a' + 'A' : first] = true;
+  }
+  archive::ScanAllRecords(inputs.archivePath, [&](const archive::RecordView& record) {
+    const std::string_view matched = archive::NameAsMatched(record.nameAsRead);
+    if (matched.empty()) {
+      return;
+    }
+    const std::string name(matched);
+    if (const auto found = byName.find(name); found != byName.end()) {
+      set.names[found->second].records.push_back(
+          {record.byteStart, record.slotBytes, std::string(record.nameAsRead)});
+    }
+    if (!mayBeTwin[static_cast<unsigned char>(matched.front())]) {
+      return;
+    }
+    const auto [first, last] = byFoldedName.equal_range(Folded(matched));
+    for (auto it = first; it != last; ++it) {
+      if (set.names[it->second].name != name) {
+        Refuse(set.names[it->second], Refusal::CaseTwin, name);
+      }
+    }
+  });
+
+  SelectedSlots slots;
+  for (std::size_t i = 0; i < set.names.size(); ++i) {
+    for (const MatchedRecord& record : set.names[i].records) {
+      if (record.slotBytes != 0) {
+        slots.Add(record.byteStart, record.byteStart + record.slotBytes, i);
+      }
+    }
+  }
+  slots.Seal();
+  // A second pass finds the slots of other names that overlap a selected one: the ranges of
+  // the selected names are all that is held of the directory.
+  if (!slots.Empty()) {
+    archive::ScanAllRecords(inputs.archivePath, [&](const archive::RecordView& record) {
+      if (record.slotBytes == 0) {
+        return;
+      }
+      const std::string_view matched = archive::NameAsMatched(record.nameAsRead);
+      slots.Overlapping(record.byteStart, record.byteStart + record.slotBytes, [&](std::size_t i) {
+        if (set.names[i].name != matched) {
+          Refuse(set.names[i], Refusal::Overlap, std::string(matched));
+        }
+      });
+    });
+  }
+
+  for (NamePlan& plan : set.names) {
+    if (plan.SlotToKeep() == nullptr) {
+      continue;  // nothing to keep: the replacement finds no slot and fails by itself
+    }
+    if (!CopyFindsItsRecords(plan.name, plan.records)) {
+      plan.refusal = Refusal::NotRestorable;
+    } else if (!SlotsAgree(inputs.archivePath, plan.records)) {
+      plan.refusal = Refusal::DifferingSlots;
+    }
+    if (plan.refusal == Refusal::None) {
+      JudgeExistingCopy(set, inputs, plan);
+    }
+  }
+  return set;
+}
+
+std::string RefusalReason(const NamePlan& plan) {
+  switch (plan.refusal) {
+    case Refusal::None:
+      return {};
+    case Refusal::DifferingSlots:
+      return "mehrere Einträge dieses Namens mit verschiedenem Inhalt; eine Backup-Kopie könnte "
+             "nicht alle wiederherstellen";
+    case Refusal::NotRestorable: {
+      const MatchedRecord* slot = plan.SlotToKeep();
+      return "der Name im Archiv (\"" + (slot != nullptr ? slot->nameAsRead : plan.name) +
+             "\") ergäbe eine Backup-Kopie, die nicht zu diesem Eintrag zurückfindet";
+    }
+    case Refusal::CaseTwin:
+      return "ein anderer Eintrag heißt bis auf Groß-/Kleinschreibung gleich (\"" + plan.other +
+             "\"); beide hätten eine Backup-Kopie";
+    case Refusal::Overlap:
+      return "der Platz des Eintrags im Archiv überschneidet sich mit dem von \"" + plan.other +
+             "\"";
+    case Refusal::SourceIsCopy:
+      return "die gewählte Datei ist selbst die Backup-Kopie dieses Eintrags";
+    case Refusal::ForeignFile:
+      return "im Backup-Ordner liegt unter diesem Namen eine Datei, die keine Backup-Kopie dieses "
+             "Eintrags ist; sie bleibt unverändert";
+    case Refusal::NameRefused:
+      return "das Dateisystem nimmt den Namen der Backup-Kopie nicht an";
+  }
+  return {};
+}
+
+}  // namespace sw::jobs

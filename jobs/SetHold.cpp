@@ -1,0 +1,26 @@
+#include "jobs/SetHold.h"
+
+#include "jobs/BackupSet.h"
+#include "platform/Disk.h"
+#include "platform/FileError.h"
+#include "platform/PathRules.h"
+
+namespace sw::jobs {
+
+SetHold::SetHold(const std::string& dirBackupFile) {
+  try {
+    lock_ = platform::TheDisk().Lock(SetLockOfDirBackup(dirBackupFile));
+  } catch (const platform::FileError& error) {
+    // The lock file is ours alone; the user knows the set by its directory backup file.
+    throw platform::FileError(platform::FileOp::Open, dirBackupFile, error.Error());
+  }
+}
+
+void RemoveLeftovers(const std::string& dirBackupFile, const std::string& backupFolder) {
+  const std::string folder = platform::PathRules::Host().FolderPart(dirBackupFile);
+  platform::Disk& disk = platform::TheDisk();
+  disk.RemoveStaleStaged(folder.empty() ? std::string(".") : folder);
+  disk.RemoveStaleStaged(backupFolder);
+}
+
+}  // namespace sw::jobs

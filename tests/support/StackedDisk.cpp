@@ -1,0 +1,233 @@
+#include "tests/support/StackedDisk.h"
+
+#include <utility>
+
+#include "platform/FileError.h"
+
+namespace sw::test {
+namespace {
+
+using platform::DiskFile;
+using platform::FileError;
+using platform::FileOp;
+
+void Check(StackedDisk& disk, DiskOp op, FileOp fileOp, const std::filesystem::path& path) {
+  if (const platform::SystemError error = disk.Before(op, path)) {
+    throw FileError(fileOp, path, error);
+  }
+}
+
+// Passes a file's operations on, each asked for first.
+class StackedFile : public DiskFile {
+ public:
+  StackedFile(StackedDisk& disk, std::unique_ptr<DiskFile> inner)
+      : DiskFile(inner->Path()), disk_(disk), inner_(std::move(inner)) {}
+
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
+    Check(disk_, DiskOp::Read, FileOp::Read, Path());
+    return inner_->ReadAt(offset, buffer, count);
+  }
+  void WriteAt(std::uint64_t offset, const void* buffer, std::size_t count) override {
+    Check(disk_, DiskOp::Write, FileOp::Write, Path());
+    inner_->WriteAt(offset, buffer, count);
+  }
+  std::uint64_t Length() override { return inner_->Length(); }
+  void Truncate(std::uint64_t length) override {
+    Check(disk_, DiskOp::Truncate, FileOp::Truncate, Path());
+    inner_->Truncate(length);
+  }
+  void SyncData() override {
+    Check(disk_, DiskOp::SyncFile, FileOp::Sync, Path());
+    inner_->SyncData();
+  }
+  platform::FileIdentity Identity() override { return inner_->Identity(); }
+  DiskFile& Inner() { return *inner_; }
+
+ private:
+  StackedDisk& disk_;
+  std::unique_ptr<DiskFile> inner_;
+};
+
+class StackedStagedFile : public platform::StagedFile {
+ public:
+  StackedStagedFile(StackedDisk& disk, std::unique_ptr<platform::StagedFile> inner)
+      : StagedFile(inner->Path()), disk_(disk), inner_(std::move(inner)) {}
+
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
+    Check(disk_, DiskOp::Read, FileOp::Read, Path());
+    return inner_->ReadAt(offset, buffer, count);
+  }
+  void WriteAt(std::uint64_t offset, const void* buffer, std::size_t count) override {
+    Check(disk_, DiskOp::Write, FileOp::Write, Path());
+    inner_->WriteAt(offset, buffer, count);
+  }
+  std::uint64_t Length() override { return inner_->Length(); }
+  void Truncate(std::uint64_t length) override {
+    Check(disk_, DiskOp::Truncate, FileOp::Truncate, Path());
+    inner_->Truncate(length);
+  }
+  void SyncData() override {
+    Check(disk_, DiskOp::SyncFile, FileOp::Sync, Path());
+    inner_->SyncData();
+  }
+  platform::FileIdentity Identity() override { return inner_->Identity(); }
+  void Commit() override {
+    Check(disk_, DiskOp::Commit, FileOp::Create, Path());
+    inner_->Commit();
+  }
+  void CommitReplacing() override {
+    Check(disk_, DiskOp::Commit, FileOp::Create, Path());
+    inner_->CommitReplacing();
+  }
+  DiskFile& Inner() { return *inner_; }
+
+ private:
+  StackedDisk& disk_;
+  std::unique_ptr<platform::StagedFile> inner_;
+};
+
+DiskFile& InnerOf(DiskFile* file) {
+  if (auto* plain = dynamic_cast<StackedFile*>(file)) {
+    return plain->Inner();
+  }
+  if (auto* staged = dynamic_cast<StackedStagedFile*>(file)) {
+    return staged->Inner();
+  }
+  return *file;
+}
+
+}  // namespace
+
+const char* DiskOpName(DiskOp op) {
+  switch (op) {
+    case DiskOp::Open:
+      return "open";
+    case DiskOp::Create:
+      return "create";
+    case DiskOp::Stage:
+      return "stage";
+    case DiskOp::Commit:
+      return "commit";
+    case DiskOp::Read:
+      return "read";
+    case DiskOp::Write:
+      return "write";
+    case DiskOp::Truncate:
+      return "truncate";
+    case DiskOp::SyncFile:
+      return "sync file";
+    case DiskOp::SyncFolder:
+      return "sync folder";
+    case DiskOp::Rename:
+      return "rename";
+    case DiskOp::Delete:
+      return "delete";
+    case DiskOp::CreateFolder:
+      return "create folder";
+    case DiskOp::RemoveFolder:
+      return "remove folder";
+    case DiskOp::List:
+      return "list";
+    case DiskOp::Status:
+      return "status";
+    case DiskOp::Lock:
+      return "lock";
+    case DiskOp::RemoveStale:
+      return "remove stale";
+  }
+  return "?";
+}
+
+std::unique_ptr<DiskFile> StackedDisk::Open(const std::filesystem::path& path,
+                                            platform::OpenMode mode) {
+  const bool create = mode == platform::OpenMode::CreateReadWrite;
+  Check(*this, create ? DiskOp::Create : DiskOp::Open, create ? FileOp::Create : FileOp::Open,
+        path);
+  return std::make_unique<StackedFile>(*this, inner_.Open(path, mode));
+}
+
+std::unique_ptr<platform::StagedFile> StackedDisk::Stage(const std::filesystem::path& finalPath) {
+  Check(*this, DiskOp::Stage, FileOp::Create, finalPath);
+  return std::make_unique<StackedStagedFile>(*this, inner_.Stage(finalPath));
+}
+
+void StackedDisk::RemoveStaleStaged(const std::filesystem::path& folder) {
+  if (!Before(DiskOp::RemoveStale, folder)) {
+    inner_.RemoveStaleStaged(folder);
+  }
+}
+
+std::unique_ptr<platform::DiskLock> StackedDisk::Lock(const std::filesystem::path& path) {
+  Check(*this, DiskOp::Lock, FileOp::Lock, path);
+  return inner_.Lock(path);
+}
+
+void StackedDisk::SyncFiles(std::span<DiskFile* const> files) {
+  std::vector<DiskFile*> inner;
+  for (DiskFile* file : files) {
+    Check(*this, DiskOp::SyncFile, FileOp::Sync, file->Path());
+    inner.push_back(&InnerOf(file));
+  }
+  inner_.SyncFiles(inner);
+}
+
+void StackedDisk::SyncFolder(const std::filesystem::path& folder) {
+  Check(*this, DiskOp::SyncFolder, FileOp::Sync, folder);
+  inner_.SyncFolder(folder);
+}
+
+platform::SystemError StackedDisk::RenameNoReplace(const std::filesystem::path& from,
+                                                   const std::filesystem::path& to) {
+  if (const platform::SystemError error = Before(DiskOp::Rename, to)) {
+    return error;
+  }
+  return inner_.RenameNoReplace(from, to);
+}
+
+platform::SystemError StackedDisk::RenameOver(const std::filesystem::path& from,
+                                              const std::filesystem::path& to) {
+  if (const platform::SystemError error = Before(DiskOp::Rename, to)) {
+    return error;
+  }
+  return inner_.RenameOver(from, to);
+}
+
+platform::SystemError StackedDisk::Delete(const std::filesystem::path& path) {
+  if (const platform::SystemError error = Before(DiskOp::Delete, path)) {
+    return error;
+  }
+  return inner_.Delete(path);
+}
+
+platform::SystemError StackedDisk::CreateFolder(const std::filesystem::path& path) {
+  if (const platform::SystemError error = Before(DiskOp::CreateFolder, path)) {
+    return error;
+  }
+  return inner_.CreateFolder(path);
+}
+
+platform::SystemError StackedDisk::RemoveFolder(const std::filesystem::path& path) {
+  if (const platform::SystemError error = Before(DiskOp::RemoveFolder, path)) {
+    return error;
+  }
+  return inner_.RemoveFolder(path);
+}
+
+platform::SystemError StackedDisk::List(const std::filesystem::path& folder,
+                                        std::vector<platform::FolderEntry>& entries) {
+  if (const platform::SystemError error = Before(DiskOp::List, folder)) {
+    entries.clear();
+    return error;
+  }
+  return inner_.List(folder, entries);
+}
+
+platform::SystemError StackedDisk::Status(const std::filesystem::path& path, bool followLinks,
+                                          platform::EntryStatus& status) {
+  if (const platform::SystemError error = Before(DiskOp::Status, path)) {
+    return error;
+  }
+  return inner_.Status(path, followLinks, status);
+}
+
+}  // namespace sw::test
