@@ -40,10 +40,13 @@ bool SameBytes(FileStream& a, std::uint64_t aAt, FileStream& b, std::uint64_t bA
   const auto y = std::make_unique_for_overwrite<char[]>(block);
   for (std::uint64_t done = 0; done < length;) {
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, block));
+    // a and b may be one stream: each is placed right before its read.
     a.Seek(aAt + done);
+    if (a.ReadSome(x.get(), n) != n) {
+      return false;
+    }
     b.Seek(bAt + done);
-    if (a.ReadSome(x.get(), n) != n || b.ReadSome(y.get(), n) != n ||
-        std::memcmp(x.get(), y.get(), n) != 0) {
+    if (b.ReadSome(y.get(), n) != n || std::memcmp(x.get(), y.get(), n) != 0) {
       return false;
     }
     done += n;

@@ -1,0 +1,395 @@
+// The rules that keep a backup set the only copy a user can trust: nothing foreign is taken
+// for a copy, every replaced entry can be restored to itself, the set can be picked until it
+// is empty, and a damaged directory or a second run on the set changes nothing.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jobs/ImportJob.h"
+#include "jobs/ImportPlan.h"
+#include "jobs/RestoreJob.h"
+#include "jobs/SetHold.h"
+#include "platform/Disk.h"
+#include "platform/FileError.h"
+#include "tests/jobs/JobScene.h"
+#include "tests/support/FaultDisk.h"
+
+namespace sw::jobs {
+namespace {
+
+using test::JobScene;
+using test::Names;
+using Strings = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+void Import(JobScene& s, const Strings& names, const std::string& listFolder = {}) {
+  RunImport({s.archive.img, true, listFolder.empty() ? s.in : listFolder, names}, s.record,
+            s.progress);
+}
+
+void Restore(JobScene& s) {
+  RunRestore(TakeRestoreInputs(s.dirBackup, s.archive.img), s.record, s.progress);
+}
+
+Strings Refused(const RunRecord& record) {
+  Strings names;
+  for (const RunRecord::Refusal& refusal : record.Refusals) {
+    names.push_back(refusal.name);
+  }
+  return names;
+}
+
+// What the user finds in the backup folder before an import of a.txd (slot of 2 sectors).
+struct ExistingCopyCase {
+  const char* what;
+  bool setExisted;  // the directory backup file was there before the run
+  std::function<void(JobScene&, const std::string& copy)> place;
+  bool keptAsCopy;  // else the name is refused and the file left as it is
+};
+
+TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenItCanBeOurs) {
+  const std::vector<ExistingCopyCase> cases = {
+      {"a mod of another length, no set", false,
+       [](JobScene&, const std::string& copy) { sw::test::WriteBytes(copy, "mod"); }, false},
+      {"a mod of another length in a set", true,
+       [](JobScene&, const std::string& copy) { sw::test::WriteBytes(copy, "mod"); }, false},
+      {"the slot's length but other bytes, no set", false,
+       [](JobScene&, const std::string& copy) {
+         sw::test::WriteBytes(copy, sw::test::Pattern(2 * 2048, 9));
+       },
+       false},
+      {"the slot's own bytes, no set", false,
+       [](JobScene& s, const std::string& copy) {
+         sw::test::WriteBytes(copy, s.OriginalSlot(1, 2));
+       },
+       true},
+      {"an older copy of the slot's length in a set", true,
+       [](JobScene&, const std::string& copy) {
+         sw::test::WriteBytes(copy, sw::test::Pattern(2 * 2048, 9));
+       },
+       true},
+      {"a link to an unrelated file of the slot's length", true,
+       [](JobScene& s, const std::string& copy) {
+         sw::test::WriteBytes(s.folder / "unrelated", s.OriginalSlot(1, 2));
+         fs::create_symlink(s.folder / "unrelated", copy);
+       },
+       false},
+      {"a folder", true, [](JobScene&, const std::string& copy) { fs::create_directory(copy); },
+       false},
+  };
+  for (const ExistingCopyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    JobScene s;
+    s.MakeFolder("gta3_img");
+    if (c.setExisted) {
+      sw::test::WriteBytes(s.dirBackup, sw::test::ReadBytes(s.archive.dir));
+    }
+    const std::string copy = s.backupFolder + "/a.txd";
+    c.place(s, copy);
+    const auto kind = fs::symlink_status(copy).type();
+    const std::string before =
+        fs::is_regular_file(fs::symlink_status(copy)) ? sw::test::ReadBytes(copy) : "";
+    const std::string mod = s.Input("a.txd", "new bytes");
+    s.Input("b.dff", "new b");
+    Import(s, {"a.txd", "b.dff"});
+
+    EXPECT_EQ(fs::symlink_status(copy).type(), kind) << "the file at the copy's place changed";
+    if (kind == fs::file_type::regular) {
+      EXPECT_EQ(sw::test::ReadBytes(copy), before) << "the file at the copy's place changed";
+    }
+    if (c.keptAsCopy) {
+      EXPECT_EQ(s.record.ReplacedCount, 2);
+      EXPECT_EQ(s.Slot(1, 2).substr(0, mod.size()), mod);
+    } else {
+      EXPECT_EQ(s.record.ReplacedCount, 1);  // b.dff
+      EXPECT_EQ(Refused(s.record), Strings{"a.txd"});
+      EXPECT_EQ(s.Slot(1, 2), s.OriginalSlot(1, 2)) << "replaced without a copy of its own";
+      EXPECT_NE(RefusalMessage(s.record).find("a.txd: "), std::string::npos);
+    }
+    if (fs::is_symlink(fs::symlink_status(copy))) {
+      EXPECT_EQ(sw::test::ReadBytes(s.folder / "unrelated"), s.OriginalSlot(1, 2));
+    }
+  }
+}
+
+TEST(BackupSetRulesTest, AFileChosenFromTheBackupFolderIsNeverWrittenIntoTheArchive) {
+  for (const bool earlierImport : {false, true}) {
+    JobScene s;
+    if (earlierImport) {
+      s.Input("a.txd", "modded");
+      Import(s, {"a.txd"});  // leaves a.txd's original slot as its copy
+    } else {
+      s.MakeFolder("gta3_img");
+      sw::test::WriteBytes(s.dirBackup, sw::test::ReadBytes(s.archive.dir));
+      sw::test::WriteBytes(s.backupFolder + "/a.txd", s.OriginalSlot(1, 2));
+    }
+    const std::string data = s.Data();
+    const std::string copy = sw::test::ReadBytes(s.backupFolder + "/a.txd");
+    Import(s, {"a.txd"}, s.backupFolder);
+    EXPECT_EQ(s.record.ReplacedCount, 0);
+    EXPECT_EQ(Refused(s.record), Strings{"a.txd"});
+    EXPECT_EQ(s.Data(), data);
+    EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), copy);
+  }
+}
+
+TEST(BackupSetRulesTest, ARestoreWritesBackOnlyWholeRegularCopiesAndLeavesTheRest) {
+  JobScene s;
+  s.MakeFolder("gta3_img");
+  sw::test::WriteBytes(s.dirBackup, sw::test::ReadBytes(s.archive.dir));
+  const std::string f = s.backupFolder + "/";
+  sw::test::WriteBytes(f + "a.txd", "");                          // what a cut leaves
+  sw::test::WriteBytes(f + "b.dff", sw::test::Pattern(1000, 1));  // cut short
+  sw::test::WriteBytes(s.folder / "unrelated", sw::test::Pattern(2048, 2));
+  fs::create_symlink(s.folder / "unrelated", f + "c.txd");          // a link
+  sw::test::WriteBytes(f + "big.txd", sw::test::Pattern(2048, 3));  // a whole copy
+  fs::create_directory(f + "sub");                                  // ignored
+  sw::test::WriteBytes(f + ".hidden", "x");                         // ignored
+  Restore(s);
+
+  EXPECT_EQ(s.record.ReplacedCount, 1);
+  EXPECT_EQ(Refused(s.record), (Strings{"a.txd", "b.dff", "c.txd"}));
+  EXPECT_EQ(s.Slot(5, 1), sw::test::Pattern(2048, 3));
+  EXPECT_EQ(s.Slot(1, 2), s.OriginalSlot(1, 2));
+  EXPECT_EQ(s.Slot(3, 1), s.OriginalSlot(3, 1));
+  EXPECT_EQ(s.Slot(4, 1), s.OriginalSlot(4, 1));
+  EXPECT_EQ(Names(s.backupFolder), (Strings{".hidden", "a.txd", "b.dff", "c.txd", "sub"}));
+  EXPECT_TRUE(fs::is_symlink(f + "c.txd"));
+  EXPECT_EQ(sw::test::ReadBytes(s.folder / "unrelated"), sw::test::Pattern(2048, 2));
+  EXPECT_TRUE(fs::exists(s.dirBackup)) << "the set can no longer be picked";
+}
+
+// Archives whose entries a single copy per name could not restore to themselves.
+struct RefusedNameCase {
+  const char* what;
+  std::vector<sw::test::FixtureEntry> entries;
+  std::string selected;  // the file to import
+  bool refused;
+};
+
+TEST(BackupSetRulesTest, ANameIsReplacedOnlyWhenItsCopyRestoresExactlyItsOwnRecords) {
+  const std::string same = sw::test::Pattern(2048, 7);
+  const std::vector<RefusedNameCase> cases = {
+      {"two records of the name with different bytes",
+       {{"a.txd", 1, 1, "one"}, {"a.txd", 2, 1, "two"}},
+       "a.txd",
+       true},
+      {"two records of the name with the same bytes",
+       {{"a.txd", 1, 1, same}, {"a.txd", 2, 1, same}},
+       "a.txd",
+       false},
+      {"a name whose copy would be named as another entry",
+       {{"a.txd.", 1, 1, "dot"}, {"a.txd", 2, 1, "plain"}},
+       "a.txd.",
+       true},
+      {"the entry beside it, whose copy is its own",
+       {{"a.txd.", 1, 1, "dot"}, {"a.txd", 2, 1, "plain"}},
+       "a.txd",
+       false},
+      {"a name read with a leading blank", {{" a.txd", 1, 1, "blank"}}, "a.txd", true},
+      {"a name read with a control character", {{"a.txd\x01", 1, 1, "ctl"}}, "a.txd", true},
+      {"trailing blanks, which the copy's name drops too",
+       {{"a.txd   ", 1, 1, "x"}},
+       "a.txd",
+       false},
+      {"a name equal to another but for case",
+       {{"A.TXD", 1, 1, "up"}, {"a.txd", 2, 1, "low"}},
+       "a.txd",
+       true},
+      {"a hidden name", {{".a.txd", 1, 1, "x"}}, ".a.txd", true},
+      {"a slot overlapping another entry's",
+       {{"a.txd", 1, 2, "a"}, {"b.dff", 2, 1, "b"}},
+       "a.txd",
+       true},
+      {"the entry it overlaps", {{"a.txd", 1, 2, "a"}, {"b.dff", 2, 1, "b"}}, "b.dff", true},
+      {"slots that only touch", {{"a.txd", 1, 1, "a"}, {"b.dff", 2, 1, "b"}}, "a.txd", false},
+  };
+  for (const RefusedNameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    sw::test::TempFolder folder;
+    const auto archive = sw::test::WriteArchive(folder.Path(), "gta3", c.entries);
+    const std::string original = sw::test::ReadBytes(archive.img);
+    fs::create_directory(folder.Path() / "in");
+    sw::test::WriteBytes(folder.Path() / "in" / c.selected, "new");
+    RunRecord record;
+    test::RecordingProgress progress;
+    RunImport({archive.img, true, folder / "in", {c.selected}}, record, progress);
+    if (c.refused) {
+      EXPECT_EQ(record.ReplacedCount, 0);
+      ASSERT_EQ(record.Refusals.size(), 1U);
+      EXPECT_EQ(record.Refusals[0].name, c.selected);
+      EXPECT_FALSE(record.Refusals[0].reason.empty());
+      EXPECT_EQ(sw::test::ReadBytes(archive.img), original);
+      EXPECT_TRUE(Names(folder / "gta3_img").empty()) << "a copy of a refused name was kept";
+      continue;
+    }
+    EXPECT_EQ(record.ReplacedCount, 1);
+    EXPECT_TRUE(record.Refusals.empty());
+    // The set restores the archive byte for byte.
+    RunRestore(TakeRestoreInputs(folder / "gta3.dirbak", archive.img), record, progress);
+    EXPECT_EQ(record.ErrorCount, 0);
+    EXPECT_EQ(sw::test::ReadBytes(archive.img), original);
+  }
+}
+
+TEST(BackupSetRulesTest, WithoutItsDirectoryBackupNoSlotIsWritten) {
+  for (const sw::test::DiskOp op : {sw::test::DiskOp::Stage, sw::test::DiskOp::Write,
+                                    sw::test::DiskOp::SyncFile, sw::test::DiskOp::Commit}) {
+    SCOPED_TRACE(sw::test::DiskOpName(op));
+    JobScene s;
+    s.Input("a.txd", "new");
+    sw::test::FaultDisk disk;
+    const platform::DiskInstallation installed(disk);
+    // The k-th operation on the directory backup file of the kind wanted, found by tracing.
+    const auto ops = sw::test::TraceRun(disk, [&] {
+      JobScene probe;
+      probe.Input("a.txd", "new");
+      Import(probe, {"a.txd"});
+    });
+    std::uint64_t k = 0;
+    for (std::uint64_t i = 0; i < ops.size(); ++i) {
+      if (ops[i].op == op && ops[i].path.ends_with("gta3.dirbak")) {
+        k = i + 1;
+        break;
+      }
+    }
+    ASSERT_NE(k, 0U);
+    disk.Arm(k, sw::test::FaultMode::Once, platform::DiskError::NoSpace);
+    try {
+      Import(s, {"a.txd"});
+      ADD_FAILURE() << "the run went on without its directory backup file";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.Path(), s.dirBackup);
+      EXPECT_NE(std::string(e.what()).find("kein Platz mehr auf dem Datenträger"),
+                std::string::npos);
+    }
+    EXPECT_EQ(s.record.ReplacedCount, 0);
+    EXPECT_EQ(s.Data(), s.original);
+    EXPECT_TRUE(Names(s.backupFolder).empty());
+  }
+}
+
+TEST(BackupSetRulesTest, ADirectoryOfPartialRecordsEndsEitherRunBeforeAnythingChanges) {
+  JobScene s;
+  s.Input("a.txd", "new");
+  std::string directory = sw::test::ReadBytes(s.archive.dir);
+  directory += "abc";
+  sw::test::WriteBytes(s.archive.dir, directory);
+  const auto expectDamaged = [&](const std::function<void()>& run) {
+    try {
+      run();
+      ADD_FAILURE() << "the run went on with a damaged directory";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(
+          std::string(e.what()),
+          "Datei \"" + s.archive.dir + "\" ist beschädigt (Länge kein Vielfaches von 32 Bytes)");
+    }
+  };
+  for (const bool backup : {true, false}) {
+    expectDamaged([&] {
+      RunImport({s.archive.img, backup, s.in, {"a.txd"}}, s.record, s.progress);
+    });
+  }
+  s.MakeFolder("gta3_img");
+  sw::test::WriteBytes(s.dirBackup, "mark");
+  sw::test::WriteBytes(s.backupFolder + "/a.txd", s.OriginalSlot(1, 2));
+  expectDamaged([&] { Restore(s); });
+  EXPECT_EQ(s.Data(), s.original);
+  EXPECT_EQ(Names(s.backupFolder), Strings{"a.txd"});
+  EXPECT_TRUE(fs::exists(s.dirBackup));
+}
+
+TEST(BackupSetRulesTest, ASetInUseByAnotherRunIsLeftAlone) {
+  JobScene s;
+  s.Input("a.txd", "new");
+  const SetHold other(s.dirBackup);
+  const auto expectInUse = [&](const std::function<void()>& run) {
+    try {
+      run();
+      ADD_FAILURE() << "a second run worked on the set";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.Path(), s.dirBackup);
+      EXPECT_NE(std::string(e.what()).find("wird von einem anderen Programm verwendet"),
+                std::string::npos);
+    }
+  };
+  expectInUse([&] { Import(s, {"a.txd"}); });
+  expectInUse([&] { Restore(s); });
+  EXPECT_EQ(s.Data(), s.original);
+  // Without backup the set is not touched, and needs no hold.
+  RunImport({s.archive.img, false, s.in, {"a.txd"}}, s.record, s.progress);
+  EXPECT_EQ(s.record.ReplacedCount, 1);
+}
+
+TEST(BackupSetRulesTest, ABackupFolderOnAnotherFileSystemHoldsTheSetAsWell) {
+  const fs::path shm = "/dev/shm";
+  struct stat there {};
+  struct stat here {};
+  JobScene s;
+  if (::stat(shm.c_str(), &there) != 0 || ::stat(s.folder.Path().c_str(), &here) != 0 ||
+      there.st_dev == here.st_dev || ::access(shm.c_str(), W_OK) != 0) {
+    GTEST_SKIP() << "no second file system to hold the backup folder";
+  }
+  struct Elsewhere {
+    fs::path path;
+    ~Elsewhere() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } const elsewhere{shm / ("sektorwerk-test-" + std::to_string(::getpid()))};
+  const fs::path& target = elsewhere.path;
+  fs::create_directory(target);
+  fs::create_directory_symlink(target, s.backupFolder);
+  s.Input("a.txd", "new a");
+  Import(s, {"a.txd"});
+  EXPECT_EQ(s.record.ReplacedCount, 1);
+  EXPECT_EQ(sw::test::ReadBytes(target / "a.txd"), s.OriginalSlot(1, 2));
+  Restore(s);
+  EXPECT_EQ(s.record.ReplacedCount, 1);
+  EXPECT_EQ(s.Data(), s.original);
+}
+
+TEST(BackupSetRulesTest, ABackupFolderThatMayNotBeWrittenEndsTheRunBeforeAnySlotIsWritten) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "root may write anywhere; this runs as an unprivileged user too";
+  }
+  JobScene s;
+  s.MakeFolder("gta3_img");
+  fs::permissions(s.backupFolder, fs::perms::owner_read | fs::perms::owner_exec);
+  s.Input("a.txd", "new");
+  try {
+    Import(s, {"a.txd"});
+    ADD_FAILURE() << "the run went on without a place for its copies";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(e.Path(), s.backupFolder + "/a.txd");
+    EXPECT_NE(std::string(e.what()).find("Zugriff verweigert"), std::string::npos);
+  }
+  fs::permissions(s.backupFolder, fs::perms::owner_all);
+  EXPECT_EQ(s.Data(), s.original);
+  EXPECT_FALSE(fs::exists(s.dirBackup));
+}
+
+TEST(BackupSetRulesTest, RefusalsAreListedOneALineWithTheirReasons) {
+  RunRecord record;
+  record.Start();
+  EXPECT_EQ(RefusalMessage(record), "");
+  record.CountRefused("a.txd", "Grund eins");
+  record.CountFailed("x.txd");
+  record.CountRefused("b.dff", "Grund zwei");
+  EXPECT_EQ(record.ErrorCount, 3);
+  const std::string text = RefusalMessage(record);
+  EXPECT_NE(text.find("\na.txd: Grund eins\nb.dff: Grund zwei"), std::string::npos) << text;
+  EXPECT_EQ(text.find("x.txd"), std::string::npos);
+  record.Start();
+  EXPECT_TRUE(record.Refusals.empty());
+}
+
+}  // namespace
+}  // namespace sw::jobs
