@@ -30,15 +30,18 @@ class StackedFile : public DiskFile {
   void WriteAt(std::uint64_t offset, const void* buffer, std::size_t count) override {
     Check(disk_, DiskOp::Write, FileOp::Write, Path());
     inner_->WriteAt(offset, buffer, count);
+    disk_.Wrote(*this, offset, buffer, count);
   }
   std::uint64_t Length() override { return inner_->Length(); }
   void Truncate(std::uint64_t length) override {
     Check(disk_, DiskOp::Truncate, FileOp::Truncate, Path());
     inner_->Truncate(length);
+    disk_.Truncated(*this, length);
   }
   void SyncData() override {
     Check(disk_, DiskOp::SyncFile, FileOp::Sync, Path());
     inner_->SyncData();
+    disk_.Synced(*this);
   }
   platform::FileIdentity Identity() override { return inner_->Identity(); }
   DiskFile& Inner() { return *inner_; }
@@ -60,24 +63,29 @@ class StackedStagedFile : public platform::StagedFile {
   void WriteAt(std::uint64_t offset, const void* buffer, std::size_t count) override {
     Check(disk_, DiskOp::Write, FileOp::Write, Path());
     inner_->WriteAt(offset, buffer, count);
+    disk_.Wrote(*this, offset, buffer, count);
   }
   std::uint64_t Length() override { return inner_->Length(); }
   void Truncate(std::uint64_t length) override {
     Check(disk_, DiskOp::Truncate, FileOp::Truncate, Path());
     inner_->Truncate(length);
+    disk_.Truncated(*this, length);
   }
   void SyncData() override {
     Check(disk_, DiskOp::SyncFile, FileOp::Sync, Path());
     inner_->SyncData();
+    disk_.Synced(*this);
   }
   platform::FileIdentity Identity() override { return inner_->Identity(); }
   void Commit() override {
     Check(disk_, DiskOp::Commit, FileOp::Create, Path());
     inner_->Commit();
+    disk_.Committed(*this);
   }
   void CommitReplacing() override {
     Check(disk_, DiskOp::Commit, FileOp::Create, Path());
     inner_->CommitReplacing();
+    disk_.Committed(*this);
   }
   DiskFile& Inner() { return *inner_; }
 
@@ -169,6 +177,9 @@ void StackedDisk::SyncFiles(std::span<DiskFile* const> files) {
     inner.push_back(&InnerOf(file));
   }
   inner_.SyncFiles(inner);
+  for (DiskFile* file : files) {
+    Synced(*file);
+  }
 }
 
 void StackedDisk::SyncFolder(const std::filesystem::path& folder) {

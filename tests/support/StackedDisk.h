@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -41,6 +43,13 @@ class StackedDisk : public platform::Disk {
   // Called before every operation, on the thread that makes it; an error fails the operation
   // with it, as the system would.
   virtual platform::SystemError Before(DiskOp op, const std::filesystem::path& path) = 0;
+
+  // Told after a file's operation went through, for disks that keep track of what is written.
+  virtual void Wrote(platform::DiskFile& /*file*/, std::uint64_t /*offset*/, const void* /*buffer*/,
+                     std::size_t /*count*/) {}
+  virtual void Truncated(platform::DiskFile& /*file*/, std::uint64_t /*length*/) {}
+  virtual void Synced(platform::DiskFile& /*file*/) {}
+  virtual void Committed(platform::StagedFile& /*file*/) {}
 
   std::unique_ptr<platform::DiskFile> Open(const std::filesystem::path& path,
                                            platform::OpenMode mode) override;

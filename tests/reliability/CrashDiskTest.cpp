@@ -1,0 +1,161 @@
+// An import and a restore cut off at each of their disk operations by a power cut: the disk
+// then holds only what was synced (the worst case) or what a real file system may keep of
+// the rest (seeded variations). After the reboot every slot holds, block by block, its bytes
+// from before or after the job; every slot that differs from its original has its whole
+// original in the backup set; the set can be picked; and a restore gives the original archive.
+
+#include "tests/support/CrashDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jobs/ImportJob.h"
+#include "jobs/RestoreJob.h"
+#include "platform/Disk.h"
+#include "platform/FileError.h"
+#include "platform/FileStream.h"
+#include "tests/reliability/ArchiveScene.h"
+
+namespace sw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Seeds of the variations tried beside the worst case.
+constexpr unsigned kSeeds[] = {1, 2, 3};
+
+// Every copy block of the slot holds the bytes of one of the two versions.
+bool BlockByBlock(const std::string& slot, const std::string& a, const std::string& b) {
+  for (std::size_t at = 0; at < slot.size(); at += platform::CopyBlockSize) {
+    const std::size_t n = std::min(platform::CopyBlockSize, slot.size() - at);
+    if (slot.compare(at, n, a, at, n) != 0 && slot.compare(at, n, b, at, n) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The invariants after the reboot, the restore included.
+void ExpectNothingLost(const ArchiveScene& scene) {
+  const std::string data = scene.Data();
+  EXPECT_EQ(data.size(), scene.original.size());
+  const std::vector<std::string> copies = scene.ExpectWholeBackupCopies();
+  for (const SceneEntry& entry : scene.entries) {
+    const std::string slot = scene.Slot(data, entry);
+    const std::string before = scene.Slot(scene.original, entry);
+    EXPECT_TRUE(BlockByBlock(slot, before, scene.Slot(scene.imported, entry)))
+        << entry.record.name << " holds bytes of neither version";
+    if (slot != before) {
+      EXPECT_NE(std::find(copies.begin(), copies.end(), entry.record.name), copies.end())
+          << entry.record.name << " differs from its original, which is in no copy";
+    }
+  }
+  scene.ExpectDirBackupWhole();
+  ExpectRestoreBringsBackOriginal(scene);
+}
+
+void ImportWhole(const ArchiveScene& scene) {
+  jobs::RunRecord record;
+  NoProgress progress;
+  jobs::RunImport(scene.Import(), record, progress);
+  ASSERT_TRUE(scene.Data() == scene.imported);
+}
+
+struct Job {
+  const char* name;
+  bool setFirst;  // the scene holds a whole set before the job
+  void (*run)(const ArchiveScene&);
+};
+
+const Job kJobs[] = {
+    {"import", false,
+     [](const ArchiveScene& scene) {
+       jobs::RunRecord record;
+       NoProgress progress;
+       jobs::RunImport(scene.Import(), record, progress);
+     }},
+    {"restore", true,
+     [](const ArchiveScene& scene) {
+       jobs::RunRecord record;
+       NoProgress progress;
+       jobs::RunRestore(scene.Restore(), record, progress);
+     }},
+};
+
+TEST(CrashDiskTest, APowerCutAtAnyOperationLeavesEveryOriginalByteRestorable) {
+  for (const Job& job : kJobs) {
+    std::uint64_t operations = 0;
+    {
+      ArchiveScene scene;
+      if (job.setFirst) {
+        ImportWhole(scene);
+      }
+      CrashDisk disk(fs::path(scene.game).parent_path());
+      const platform::DiskInstallation installed(disk);
+      job.run(scene);
+      operations = disk.Counted();
+    }
+    ASSERT_GT(operations, 20U);
+    int runs = 0;
+    for (std::uint64_t k = 1; k <= operations + 1; ++k) {
+      for (int variation = -1; variation < static_cast<int>(std::size(kSeeds)); ++variation) {
+        const std::optional<unsigned> seed =
+            variation < 0 ? std::nullopt : std::optional<unsigned>(kSeeds[variation]);
+        SCOPED_TRACE(std::string(job.name) + ", power cut at operation " + std::to_string(k) +
+                     (seed ? ", variation " + std::to_string(*seed) : ", worst case"));
+        ArchiveScene scene;
+        if (job.setFirst) {
+          ImportWhole(scene);
+        }
+        {
+          CrashDisk disk(fs::path(scene.game).parent_path());
+          const platform::DiskInstallation installed(disk);
+          disk.CutAt(k);
+          try {
+            job.run(scene);
+          } catch (const platform::FileError&) {
+            // the cut: nothing more reaches the disk
+          }
+          disk.Reboot(seed);
+        }
+        ++runs;
+        ExpectNothingLost(scene);
+        if (HasFailure()) {
+          return;
+        }
+      }
+    }
+    std::cout << "[ reliability ] " << job.name << ", power cut: " << operations << " operations, "
+              << runs << " reboots checked\n";
+  }
+}
+
+TEST(CrashDiskTest, ACutLosesWhatWasNotSynced) {
+  // The disk itself: a synced file keeps its bytes, an unsynced one and a name whose folder
+  // was not synced are gone.
+  ArchiveScene scene;
+  const fs::path root = fs::path(scene.game).parent_path();
+  CrashDisk disk(root);
+  {
+    const platform::DiskInstallation installed(disk);
+    auto synced = disk.Open(root / "synced", platform::OpenMode::CreateReadWrite);
+    synced->WriteAt(0, "kept", 4);
+    synced->SyncData();
+    disk.SyncFolder(root);
+    auto unsynced = disk.Open(root / "unsynced", platform::OpenMode::CreateReadWrite);
+    unsynced->WriteAt(0, "lost", 4);
+    synced->WriteAt(0, "LOST", 4);
+    disk.Reboot();
+  }
+  EXPECT_EQ(ReadBytes(root / "synced"), "kept");
+  EXPECT_FALSE(fs::exists(root / "unsynced"));
+  EXPECT_TRUE(scene.Data() == scene.original);
+}
+
+}  // namespace
+}  // namespace sw::test
