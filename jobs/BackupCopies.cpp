@@ -74,12 +74,13 @@ void TakeBackupCopies(const ImportInputs& inputs, ImportPlan& plan) {
 
   std::unique_ptr<StagedFile> dirBackup = StageDirBackup(inputs, plan);
   // The older copies that stay are part of the first barrier: an earlier run may not have
-  // seen them onto the disk.
+  // seen them onto the disk. Opened for writing, which some systems need for a flush; nothing
+  // is written into them.
   std::vector<std::unique_ptr<DiskFile>> kept;
   for (const NamePlan& name : plan.names) {
     if (name.refusal == Refusal::None && name.keepsOlderCopy) {
       kept.push_back(
-          disk.Open(rules.Join(plan.backupFolder, name.name), platform::OpenMode::ReadExisting));
+          disk.Open(rules.Join(plan.backupFolder, name.name), platform::OpenMode::WriteExisting));
     }
   }
 
