@@ -46,6 +46,21 @@ std::unique_ptr<StagedFile> StageDirBackup(const ImportInputs& inputs, const Imp
   return staged;
 }
 
+// A file that is to be flushed, not written: opened for writing, which some systems need for
+// a flush, or for reading where writing is not allowed (a read-only copy), which is enough
+// for the others.
+std::unique_ptr<DiskFile> OpenToFlush(const std::string& path) {
+  try {
+    return platform::TheDisk().Open(path, platform::OpenMode::WriteExisting);
+  } catch (const platform::FileError& error) {
+    const DiskError kind = error.Error().kind;
+    if (kind != DiskError::AccessDenied && kind != DiskError::ReadOnly) {
+      throw;
+    }
+  }
+  return platform::TheDisk().Open(path, platform::OpenMode::ReadExisting);
+}
+
 struct StagedCopy {
   NamePlan* plan;
   std::unique_ptr<StagedFile> file;
@@ -74,13 +89,11 @@ void TakeBackupCopies(const ImportInputs& inputs, ImportPlan& plan) {
 
   std::unique_ptr<StagedFile> dirBackup = StageDirBackup(inputs, plan);
   // The older copies that stay are part of the first barrier: an earlier run may not have
-  // seen them onto the disk. Opened for writing, which some systems need for a flush; nothing
-  // is written into them.
+  // seen them onto the disk.
   std::vector<std::unique_ptr<DiskFile>> kept;
   for (const NamePlan& name : plan.names) {
     if (name.refusal == Refusal::None && name.keepsOlderCopy) {
-      kept.push_back(
-          disk.Open(rules.Join(plan.backupFolder, name.name), platform::OpenMode::WriteExisting));
+      kept.push_back(OpenToFlush(rules.Join(plan.backupFolder, name.name)));
     }
   }
 
