@@ -23,14 +23,35 @@ bool StartsWith(const unsigned char* field, std::string_view wanted) {
   return true;
 }
 
-}  // namespace
-
-void ScanDirectory(std::string_view dataPath, std::string_view wanted,
-                   const std::function<void(const MatchedRecord&)>& action) {
+// Hands each 32-byte record of the directory, in place in the reader's buffer, to look, in
+// directory order; the directory is streamed, never loaded whole.
+template <typename Look>
+void ForEachRecordInPlace(std::string_view dataPath, const Look& look) {
   platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
   auto remaining = static_cast<std::int64_t>(directory.SizeAtOpen());
   platform::BufferedReader reader(directory, platform::BufferedReader::DefaultBufferSize,
                                   directory.SizeAtOpen());
+  while (remaining > 0) {
+    const auto left = static_cast<std::uint64_t>(remaining);
+    const std::span<const unsigned char> records =
+        reader.NextPieces(TDirRecord::Size, (left + TDirRecord::Size - 1) / TDirRecord::Size);
+    for (std::size_t at = 0; at < records.size(); at += TDirRecord::Size) {
+      look(records.data() + at);
+    }
+    remaining -= static_cast<std::int64_t>(records.size());
+  }
+}
+
+TDirRecord DecodeInPlace(const unsigned char* bytes) {
+  std::array<unsigned char, TDirRecord::Size> copy{};
+  std::memcpy(copy.data(), bytes, copy.size());
+  return TDirRecord::Decode(copy);
+}
+
+}  // namespace
+
+void ScanDirectory(std::string_view dataPath, std::string_view wanted,
+                   const std::function<void(const MatchedRecord&)>& action) {
   // Nearly every record of a large directory is told apart from the wanted name by the first
   // byte of its name, looked at in place; only the others are decoded and compared in full. A
   // record can match only when its name starts with a blank or control character (trimmed
@@ -42,48 +63,25 @@ void ScanDirectory(std::string_view dataPath, std::string_view wanted,
     mayMatch[c] = true;
   }
   const bool wantedFits = wanted.size() <= TDirRecord::NameSize;
-  std::array<unsigned char, TDirRecord::Size> bytes{};
-  while (remaining > 0) {
-    const auto left = static_cast<std::uint64_t>(remaining);
-    const std::span<const unsigned char> records =
-        reader.NextPieces(TDirRecord::Size, (left + TDirRecord::Size - 1) / TDirRecord::Size);
-    for (std::size_t at = 0; at < records.size(); at += TDirRecord::Size) {
-      const unsigned char* name = records.data() + at + TDirRecord::NameOffset;
-      if (!mayMatch[name[0]]) {
-        continue;
-      }
-      if (name[0] > 32 && (!wantedFits || !StartsWith(name, wanted))) {
-        continue;
-      }
-      std::memcpy(bytes.data(), records.data() + at, bytes.size());
-      const TDirRecord record = TDirRecord::Decode(bytes);
-      const std::string_view nameAsRead = record.NameAsRead();
-      if (NameAsMatched(nameAsRead) == wanted) {
-        action(MatchedRecord{record.ByteStart(), record.SlotBytes(), std::string(nameAsRead)});
-      }
+  ForEachRecordInPlace(dataPath, [&](const unsigned char* bytes) {
+    const unsigned char* name = bytes + TDirRecord::NameOffset;
+    if (!mayMatch[name[0]] || (name[0] > 32 && (!wantedFits || !StartsWith(name, wanted)))) {
+      return;
     }
-    remaining -= static_cast<std::int64_t>(records.size());
-  }
+    const TDirRecord record = DecodeInPlace(bytes);
+    const std::string_view nameAsRead = record.NameAsRead();
+    if (NameAsMatched(nameAsRead) == wanted) {
+      action(MatchedRecord{record.ByteStart(), record.SlotBytes(), std::string(nameAsRead)});
+    }
+  });
 }
 
 void ScanAllRecords(std::string_view dataPath,
                     const std::function<void(const RecordView&)>& action) {
-  platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
-  auto remaining = static_cast<std::int64_t>(directory.SizeAtOpen());
-  platform::BufferedReader reader(directory, platform::BufferedReader::DefaultBufferSize,
-                                  directory.SizeAtOpen());
-  std::array<unsigned char, TDirRecord::Size> bytes{};
-  while (remaining > 0) {
-    const auto left = static_cast<std::uint64_t>(remaining);
-    const std::span<const unsigned char> records =
-        reader.NextPieces(TDirRecord::Size, (left + TDirRecord::Size - 1) / TDirRecord::Size);
-    for (std::size_t at = 0; at < records.size(); at += TDirRecord::Size) {
-      std::memcpy(bytes.data(), records.data() + at, bytes.size());
-      const TDirRecord record = TDirRecord::Decode(bytes);
-      action(RecordView{record.ByteStart(), record.SlotBytes(), record.NameAsRead()});
-    }
-    remaining -= static_cast<std::int64_t>(records.size());
-  }
+  ForEachRecordInPlace(dataPath, [&](const unsigned char* bytes) {
+    const TDirRecord record = DecodeInPlace(bytes);
+    action(RecordView{record.ByteStart(), record.SlotBytes(), record.NameAsRead()});
+  });
 }
 
 void CheckDirectory(std::string_view dataPath) {

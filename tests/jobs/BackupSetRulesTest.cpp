@@ -29,22 +29,7 @@ using test::Names;
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-void Import(JobScene& s, const Strings& names, const std::string& listFolder = {}) {
-  RunImport({s.archive.img, true, listFolder.empty() ? s.in : listFolder, names}, s.record,
-            s.progress);
-}
-
-void Restore(JobScene& s) {
-  RunRestore(TakeRestoreInputs(s.dirBackup, s.archive.img), s.record, s.progress);
-}
-
-Strings Refused(const RunRecord& record) {
-  Strings names;
-  for (const RunRecord::Refusal& refusal : record.Refusals) {
-    names.push_back(refusal.name);
-  }
-  return names;
-}
+using test::Refused;
 
 // What the user finds in the backup folder before an import of a.txd (slot of 2 sectors).
 struct ExistingCopyCase {
@@ -98,7 +83,7 @@ TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenItCanBeOurs) {
         fs::is_regular_file(fs::symlink_status(copy)) ? sw::test::ReadBytes(copy) : "";
     const std::string mod = s.Input("a.txd", "new bytes");
     s.Input("b.dff", "new b");
-    Import(s, {"a.txd", "b.dff"});
+    s.Import({"a.txd", "b.dff"});
 
     EXPECT_EQ(fs::symlink_status(copy).type(), kind) << "the file at the copy's place changed";
     if (kind == fs::file_type::regular) {
@@ -124,7 +109,7 @@ TEST(BackupSetRulesTest, AFileChosenFromTheBackupFolderIsNeverWrittenIntoTheArch
     JobScene s;
     if (earlierImport) {
       s.Input("a.txd", "modded");
-      Import(s, {"a.txd"});  // leaves a.txd's original slot as its copy
+      s.Import({"a.txd"});  // leaves a.txd's original slot as its copy
     } else {
       s.MakeFolder("gta3_img");
       sw::test::WriteBytes(s.dirBackup, sw::test::ReadBytes(s.archive.dir));
@@ -132,7 +117,7 @@ TEST(BackupSetRulesTest, AFileChosenFromTheBackupFolderIsNeverWrittenIntoTheArch
     }
     const std::string data = s.Data();
     const std::string copy = sw::test::ReadBytes(s.backupFolder + "/a.txd");
-    Import(s, {"a.txd"}, s.backupFolder);
+    s.Import({"a.txd"}, true, s.backupFolder);
     EXPECT_EQ(s.record.ReplacedCount, 0);
     EXPECT_EQ(Refused(s.record), Strings{"a.txd"});
     EXPECT_EQ(s.Data(), data);
@@ -152,7 +137,7 @@ TEST(BackupSetRulesTest, ARestoreWritesBackOnlyWholeRegularCopiesAndLeavesTheRes
   sw::test::WriteBytes(f + "big.txd", sw::test::Pattern(2048, 3));  // a whole copy
   fs::create_directory(f + "sub");                                  // ignored
   sw::test::WriteBytes(f + ".hidden", "x");                         // ignored
-  Restore(s);
+  s.Restore();
 
   EXPECT_EQ(s.record.ReplacedCount, 1);
   EXPECT_EQ(Refused(s.record), (Strings{"a.txd", "b.dff", "c.txd"}));
@@ -251,7 +236,7 @@ TEST(BackupSetRulesTest, WithoutItsDirectoryBackupNoSlotIsWritten) {
     const auto ops = sw::test::TraceRun(disk, [&] {
       JobScene probe;
       probe.Input("a.txd", "new");
-      Import(probe, {"a.txd"});
+      probe.Import({"a.txd"});
     });
     std::uint64_t k = 0;
     for (std::uint64_t i = 0; i < ops.size(); ++i) {
@@ -263,7 +248,7 @@ TEST(BackupSetRulesTest, WithoutItsDirectoryBackupNoSlotIsWritten) {
     ASSERT_NE(k, 0U);
     disk.Arm(k, sw::test::FaultMode::Once, platform::DiskError::NoSpace);
     try {
-      Import(s, {"a.txd"});
+      s.Import({"a.txd"});
       ADD_FAILURE() << "the run went on without its directory backup file";
     } catch (const platform::FileError& e) {
       EXPECT_EQ(e.Path(), s.dirBackup);
@@ -300,7 +285,7 @@ TEST(BackupSetRulesTest, ADirectoryOfPartialRecordsEndsEitherRunBeforeAnythingCh
   s.MakeFolder("gta3_img");
   sw::test::WriteBytes(s.dirBackup, "mark");
   sw::test::WriteBytes(s.backupFolder + "/a.txd", s.OriginalSlot(1, 2));
-  expectDamaged([&] { Restore(s); });
+  expectDamaged([&] { s.Restore(); });
   EXPECT_EQ(s.Data(), s.original);
   EXPECT_EQ(Names(s.backupFolder), Strings{"a.txd"});
   EXPECT_TRUE(fs::exists(s.dirBackup));
@@ -320,8 +305,8 @@ TEST(BackupSetRulesTest, ASetInUseByAnotherRunIsLeftAlone) {
                 std::string::npos);
     }
   };
-  expectInUse([&] { Import(s, {"a.txd"}); });
-  expectInUse([&] { Restore(s); });
+  expectInUse([&] { s.Import({"a.txd"}); });
+  expectInUse([&] { s.Restore(); });
   EXPECT_EQ(s.Data(), s.original);
   // Without backup the set is not touched, and needs no hold.
   RunImport({s.archive.img, false, s.in, {"a.txd"}}, s.record, s.progress);
@@ -348,10 +333,10 @@ TEST(BackupSetRulesTest, ABackupFolderOnAnotherFileSystemHoldsTheSetAsWell) {
   fs::create_directory(target);
   fs::create_directory_symlink(target, s.backupFolder);
   s.Input("a.txd", "new a");
-  Import(s, {"a.txd"});
+  s.Import({"a.txd"});
   EXPECT_EQ(s.record.ReplacedCount, 1);
   EXPECT_EQ(sw::test::ReadBytes(target / "a.txd"), s.OriginalSlot(1, 2));
-  Restore(s);
+  s.Restore();
   EXPECT_EQ(s.record.ReplacedCount, 1);
   EXPECT_EQ(s.Data(), s.original);
 }
@@ -365,7 +350,7 @@ TEST(BackupSetRulesTest, ABackupFolderThatMayNotBeWrittenEndsTheRunBeforeAnySlot
   fs::permissions(s.backupFolder, fs::perms::owner_read | fs::perms::owner_exec);
   s.Input("a.txd", "new");
   try {
-    Import(s, {"a.txd"});
+    s.Import({"a.txd"});
     ADD_FAILURE() << "the run went on without a place for its copies";
   } catch (const platform::FileError& e) {
     EXPECT_EQ(e.Path(), s.backupFolder + "/a.txd");

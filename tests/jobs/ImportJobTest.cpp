@@ -20,15 +20,7 @@ using test::Names;
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-void Import(JobScene& s, const Strings& names, bool backup, const std::string& listFolder = {}) {
-  RunImport({s.archive.img, backup, listFolder.empty() ? s.in : listFolder, names}, s.record,
-            s.progress);
-}
-
-// The names of the failures the record kept, in order.
-Strings Failed(const RunRecord& record) {
-  return {record.ErrorNames.begin(), record.ErrorNames.begin() + record.ErrorCount};
-}
+using test::Failed;
 
 // Whatever the run did, the archive's folder holds nothing hidden afterwards: no staged
 // copy and no half-copied directory backup.
@@ -42,7 +34,7 @@ TEST(ImportJobTest, WithBackupEachOldSlotIsKeptAndTheFileWrittenInPlace) {
   JobScene s;
   const std::string a = s.Input("a.txd", sw::test::Pattern(3000, 1));
   const std::string b = s.Input("b.dff", sw::test::Pattern(2048, 2));
-  Import(s, {"a.txd", "b.dff"}, true);
+  s.Import({"a.txd", "b.dff"}, true);
 
   EXPECT_EQ(s.record.ReplacedCount, 2);
   EXPECT_EQ(s.record.ErrorCount, 0);
@@ -63,7 +55,7 @@ TEST(ImportJobTest, WithBackupEachOldSlotIsKeptAndTheFileWrittenInPlace) {
 TEST(ImportJobTest, WithoutBackupOnlyTheDataFileChanges) {
   JobScene s;
   const std::string a = s.Input("a.txd", "new");
-  Import(s, {"a.txd"}, false);
+  s.Import({"a.txd"}, false);
   EXPECT_EQ(s.record.ReplacedCount, 1);
   EXPECT_EQ(s.Data(), s.OriginalWith(1, a));
   EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
@@ -71,7 +63,7 @@ TEST(ImportJobTest, WithoutBackupOnlyTheDataFileChanges) {
 
 TEST(ImportJobTest, NoSelectionCreatesAndWritesNothing) {
   JobScene s;
-  Import(s, {}, true);
+  s.Import({}, true);
   EXPECT_EQ(s.record.ReplacedCount, 0);
   EXPECT_EQ(s.record.ErrorCount, 0);
   EXPECT_EQ(s.progress.maxima, (std::vector<int>{0}));
@@ -89,7 +81,7 @@ TEST(ImportJobTest, FilesAreHandledInTheListsOrderNotTheDirectorys) {
     replacedAtPosition.emplace_back(s.Slot(1, 2) != s.OriginalSlot(1, 2),
                                     s.Slot(4, 1) != s.OriginalSlot(4, 1));
   };
-  Import(s, {"c.txd", "a.txd"}, true);
+  s.Import({"c.txd", "a.txd"}, true);
   EXPECT_EQ(replacedAtPosition, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}}));
 }
 
@@ -99,7 +91,7 @@ TEST(ImportJobTest, MissesAreListedAsFailedAndLeaveTheDataFileUnchanged) {
     s.Input("missing.txd", "x");
     s.Input("A.TXD", "x");  // the directory has a.txd: names match case-sensitively
     s.Input("big.txd", sw::test::Pattern(2049, 3));
-    Import(s, {"missing.txd", "A.TXD", "big.txd"}, backup);
+    s.Import({"missing.txd", "A.TXD", "big.txd"}, backup);
 
     EXPECT_EQ(s.record.ReplacedCount, 0);
     EXPECT_EQ(Failed(s.record), (Strings{"missing.txd", "A.TXD", "big.txd"}));
@@ -124,7 +116,7 @@ TEST(ImportJobTest, MissingDirectoryFileEndsTheRunBeforeAnythingIsCreated) {
     fs::remove(s.archive.dir);
     s.Input("a.txd", "new");
     try {
-      Import(s, {"a.txd"}, backup);
+      s.Import({"a.txd"}, backup);
       ADD_FAILURE() << "the run should have ended with an error";
     } catch (const platform::FileError& e) {
       EXPECT_EQ(e.Path(), s.archive.dir);
@@ -145,7 +137,7 @@ TEST(ImportJobTest, DataFileHeldByAnotherOpenerEndsTheRunBeforeItIsWritten) {
     {
       const platform::FileStream held(s.archive.img, platform::OpenMode::ReadExisting);
       try {
-        Import(s, {"missing.txd", "a.txd", "b.dff"}, backup);
+        s.Import({"missing.txd", "a.txd", "b.dff"}, backup);
         ADD_FAILURE() << "the run should have ended with an error";
       } catch (const platform::FileError& e) {
         EXPECT_EQ(e.Path(), s.archive.img);
@@ -168,7 +160,7 @@ TEST(ImportJobTest, BackupFolderThatCannotBeMadeEndsTheRunBeforeAnyFileIsReplace
   s.Input("missing.txd", "x");
   s.Input("a.txd", "new");
   try {
-    Import(s, {"missing.txd", "a.txd", "b.dff"}, true);
+    s.Import({"missing.txd", "a.txd", "b.dff"}, true);
     ADD_FAILURE() << "the run should have ended with an error";
   } catch (const platform::FileError& e) {
     EXPECT_EQ(e.Operation(), platform::FileOp::Create);
@@ -185,9 +177,9 @@ TEST(ImportJobTest, BackupFolderThatCannotBeMadeEndsTheRunBeforeAnyFileIsReplace
 TEST(ImportJobTest, ALaterImportKeepsTheBackupCopyOfTheFirst) {
   JobScene s;
   s.Input("a.txd", "first");
-  Import(s, {"a.txd"}, true);
+  s.Import({"a.txd"}, true);
   const std::string second = s.Input("a.txd", "second");
-  Import(s, {"a.txd"}, true);
+  s.Import({"a.txd"}, true);
   EXPECT_EQ(s.record.ReplacedCount, 1);
   EXPECT_EQ(s.Data(), s.OriginalWith(1, second));
   EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
@@ -201,7 +193,7 @@ TEST(ImportJobTest, EveryCopyAndTheDirectoryBackupAreOnTheDiskBeforeTheFirstSlot
   sw::test::FaultDisk disk;
   const platform::DiskInstallation installed(disk);
   const std::vector<sw::test::TracedOperation> ops = sw::test::TraceRun(disk, [&] {
-    Import(s, {"a.txd", "b.dff", "c.txd"}, true);
+    s.Import({"a.txd", "b.dff", "c.txd"}, true);
   });
   EXPECT_EQ(s.record.ReplacedCount, 3);
 
@@ -248,7 +240,7 @@ TEST(ImportJobTest, LeftoversOfACrashedRunAreRemovedAndThoseOfARunningOneKept) {
   s.MakeFolder("gta3_img");
   sw::test::WriteBytes(fs::path(s.backupFolder) / (".b.dff.sektorwerk-" + dead + "-5"), "half");
 
-  Import(s, {"a.txd"}, true);
+  s.Import({"a.txd"}, true);
   EXPECT_EQ(s.record.ReplacedCount, 1);
   EXPECT_EQ(Names(s.folder.Path()),
             (Strings{".gta3_img.sektorwerk-" + alive + "-1", ".gta3_img.sektorwerk-notes",
@@ -269,7 +261,7 @@ TEST(ImportJobTest, AFailureAtAnyDiskOperationLeavesNoPartialBackupCopyAndNoSlot
     disk.Arm(k);
     std::string errorPath;
     try {
-      Import(s, {"long.txd"}, true);
+      s.Import({"long.txd"}, true);
     } catch (const platform::FileError& e) {
       errorPath = e.Path().string();
       failedWritingTheCopy |= errorPath == copy && e.Operation() == platform::FileOp::Write;

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "jobs/ImportJob.h"
+#include "jobs/RestoreJob.h"
 #include "jobs/RunRecord.h"
 #include "tests/jobs/RecordingProgress.h"
 #include "tests/support/ArchiveFixture.h"
@@ -61,7 +63,34 @@ struct JobScene {
     return data;
   }
   std::string Data() const { return sw::test::ReadBytes(archive.img); }
+
+  // An import of the named files from the scene's "in" folder (or listFolder), and a restore
+  // of its set into archivePath (its own archive when empty), counted into record.
+  void Import(const std::vector<std::string>& names, bool backup = true,
+              const std::string& listFolder = {}) {
+    RunImport({archive.img, backup, listFolder.empty() ? in : listFolder, names}, record, progress);
+  }
+  void Restore(const std::string& archivePath = {}) {
+    RunRestore(TakeRestoreInputs(dirBackup, archivePath.empty() ? archive.img : archivePath),
+               record, progress);
+  }
 };
+
+// The names of the failures the record kept, in order.
+inline std::vector<std::string> Failed(const RunRecord& record) {
+  return {
+      record.ErrorNames.begin(),
+      record.ErrorNames.begin() + std::min<std::int32_t>(record.ErrorCount, RunRecord::NameSlots)};
+}
+
+// The names the backup-set rules refused, in order.
+inline std::vector<std::string> Refused(const RunRecord& record) {
+  std::vector<std::string> names;
+  for (const RunRecord::Refusal& refusal : record.Refusals) {
+    names.push_back(refusal.name);
+  }
+  return names;
+}
 
 // Every name in folder, hidden ones included, sorted; empty when there is no such folder.
 inline std::vector<std::string> Names(const fs::path& folder) {

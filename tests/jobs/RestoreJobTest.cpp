@@ -34,10 +34,6 @@ void ImportWithBackup(JobScene& s) {
   ASSERT_EQ(record.ReplacedCount, 3);
 }
 
-void Restore(JobScene& s, const std::string& archivePath) {
-  RunRestore(TakeRestoreInputs(s.dirBackup, archivePath), s.record, s.progress);
-}
-
 TEST(RestoreJobTest, InputsAreTheFolderOfTheDirectoryBackupAndItsVisibleFilesSorted) {
   JobScene s;
   s.MakeFolder("gta3_img");
@@ -83,7 +79,7 @@ TEST(RestoreJobTest, ACompleteRestoreGivesTheArchiveBackAndRemovesTheSet) {
   JobScene s;
   ImportWithBackup(s);
   ASSERT_NE(s.Data(), s.original);
-  Restore(s, s.archive.img);
+  s.Restore();
 
   EXPECT_EQ(s.record.ReplacedCount, 3);
   EXPECT_EQ(s.record.ErrorCount, 0);
@@ -101,7 +97,7 @@ TEST(RestoreJobTest, RestoringIntoAnotherArchiveTakesWhatFitsByNameAndKeepsTheRe
       sw::test::WriteArchive(s.folder.Path(), "other", {{"a.txd", 2, 2, ""}, {"c.txd", 1, 0, ""}});
   const std::string otherBefore = sw::test::ReadBytes(other.img);
   const std::string gta3Before = s.Data();
-  Restore(s, other.img);
+  s.Restore(other.img);
 
   EXPECT_EQ(s.record.ReplacedCount, 1);
   EXPECT_EQ(s.record.ErrorCount, 2);
@@ -123,7 +119,7 @@ TEST(RestoreJobTest, AFileTooLargeForItsSlotStays) {
   s.MakeFolder("gta3_img");
   sw::test::WriteBytes(s.dirBackup, "");
   sw::test::WriteBytes(s.backupFolder + "/big.txd", sw::test::Pattern(2049, 5));
-  Restore(s, s.archive.img);
+  s.Restore();
   EXPECT_EQ(s.record.ErrorCount, 1);
   EXPECT_EQ(s.record.ErrorNames[0], "big.txd");
   EXPECT_EQ(s.Data(), s.original);
@@ -135,7 +131,7 @@ TEST(RestoreJobTest, AnEmptySetLosesItsMarkAndItsFolder) {
   JobScene s;
   s.MakeFolder("gta3_img");
   sw::test::WriteBytes(s.dirBackup, "");
-  Restore(s, s.archive.img);
+  s.Restore();
   EXPECT_EQ(s.record.ReplacedCount, 0);
   EXPECT_EQ(s.record.ErrorCount, 0);
   EXPECT_EQ(s.progress.maxima, (std::vector<int>{0}));
@@ -156,7 +152,7 @@ TEST(RestoreJobTest, AnErrorPartWayKeepsTheWholeSetPickableAndASecondRestoreComp
     }
   };
   try {
-    Restore(s, s.archive.img);
+    s.Restore();
     ADD_FAILURE() << "the run should have ended with an error";
   } catch (const platform::FileError& e) {
     EXPECT_EQ(e.Path(), s.archive.img);
@@ -174,7 +170,7 @@ TEST(RestoreJobTest, AnErrorPartWayKeepsTheWholeSetPickableAndASecondRestoreComp
   EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd", "b.dff", "c.txd"}));
   ASSERT_TRUE(fs::exists(s.dirBackup));
 
-  Restore(s, s.archive.img);
+  s.Restore();
   EXPECT_EQ(s.record.ReplacedCount, 3);
   EXPECT_EQ(s.Data(), s.original);
   EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
@@ -185,8 +181,7 @@ TEST(RestoreJobTest, TheCopiesGoOnlyAfterTheArchiveIsOnTheDiskAndTheMarkAfterThe
   ImportWithBackup(s);
   sw::test::FaultDisk disk;
   const platform::DiskInstallation installed(disk);
-  const std::vector<sw::test::TracedOperation> ops =
-      sw::test::TraceRun(disk, [&] { Restore(s, s.archive.img); });
+  const std::vector<sw::test::TracedOperation> ops = sw::test::TraceRun(disk, [&] { s.Restore(); });
   EXPECT_EQ(s.Data(), s.original);
   const auto at = [&](sw::test::DiskOp op, const std::string& path) {
     return std::find_if(ops.begin(), ops.end(),

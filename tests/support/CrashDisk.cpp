@@ -208,8 +208,8 @@ void CrashDisk::SyncFolder(const fs::path& folder) {
   entries.since.clear();
 }
 
-platform::SystemError CrashDisk::RenameNoReplace(const fs::path& from, const fs::path& to) {
-  const platform::SystemError error = StackedDisk::RenameNoReplace(from, to);
+platform::SystemError CrashDisk::Renamed(const fs::path& from, const fs::path& to,
+                                         platform::SystemError error) {
   if (!error) {
     const std::lock_guard lock(mutex_);
     if (const std::optional<Entry> entry = Named(from)) {
@@ -220,16 +220,12 @@ platform::SystemError CrashDisk::RenameNoReplace(const fs::path& from, const fs:
   return error;
 }
 
+platform::SystemError CrashDisk::RenameNoReplace(const fs::path& from, const fs::path& to) {
+  return Renamed(from, to, StackedDisk::RenameNoReplace(from, to));
+}
+
 platform::SystemError CrashDisk::RenameOver(const fs::path& from, const fs::path& to) {
-  const platform::SystemError error = StackedDisk::RenameOver(from, to);
-  if (!error) {
-    const std::lock_guard lock(mutex_);
-    if (const std::optional<Entry> entry = Named(from)) {
-      Name(to, entry);
-      Name(from, std::nullopt);
-    }
-  }
-  return error;
+  return Renamed(from, to, StackedDisk::RenameOver(from, to));
 }
 
 platform::SystemError CrashDisk::Delete(const fs::path& path) {

@@ -82,6 +82,9 @@ class CrashDisk : public StackedDisk {
   std::uint64_t FileOf(platform::DiskFile& file);
   void Name(const std::filesystem::path& path, std::optional<Entry> entry);
   std::optional<Entry> Named(const std::filesystem::path& path) const;
+  // Follows a rename that went through (no error) in the names kept.
+  platform::SystemError Renamed(const std::filesystem::path& from, const std::filesystem::path& to,
+                                platform::SystemError error);
   void Snapshot();
   // Writes out a folder as the reboot keeps it, and below it every folder it keeps.
   void Lay(const std::string& folder, std::optional<unsigned> seed, unsigned& draws);

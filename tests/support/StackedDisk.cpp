@@ -17,66 +17,46 @@ void Check(StackedDisk& disk, DiskOp op, FileOp fileOp, const std::filesystem::p
   }
 }
 
-// Passes a file's operations on, each asked for first.
-class StackedFile : public DiskFile {
+// Passes a file's operations on, each asked for first and told after.
+template <typename Base>
+class Stacked : public Base {
  public:
-  StackedFile(StackedDisk& disk, std::unique_ptr<DiskFile> inner)
-      : DiskFile(inner->Path()), disk_(disk), inner_(std::move(inner)) {}
+  Stacked(StackedDisk& disk, std::unique_ptr<Base> inner)
+      : Base(inner->Path()), disk_(disk), inner_(std::move(inner)) {}
 
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
-    Check(disk_, DiskOp::Read, FileOp::Read, Path());
+    Check(disk_, DiskOp::Read, FileOp::Read, this->Path());
     return inner_->ReadAt(offset, buffer, count);
   }
   void WriteAt(std::uint64_t offset, const void* buffer, std::size_t count) override {
-    Check(disk_, DiskOp::Write, FileOp::Write, Path());
+    Check(disk_, DiskOp::Write, FileOp::Write, this->Path());
     inner_->WriteAt(offset, buffer, count);
     disk_.Wrote(*this, offset, buffer, count);
   }
   std::uint64_t Length() override { return inner_->Length(); }
   void Truncate(std::uint64_t length) override {
-    Check(disk_, DiskOp::Truncate, FileOp::Truncate, Path());
+    Check(disk_, DiskOp::Truncate, FileOp::Truncate, this->Path());
     inner_->Truncate(length);
     disk_.Truncated(*this, length);
   }
   void SyncData() override {
-    Check(disk_, DiskOp::SyncFile, FileOp::Sync, Path());
+    Check(disk_, DiskOp::SyncFile, FileOp::Sync, this->Path());
     inner_->SyncData();
     disk_.Synced(*this);
   }
   platform::FileIdentity Identity() override { return inner_->Identity(); }
   DiskFile& Inner() { return *inner_; }
 
- private:
+ protected:
   StackedDisk& disk_;
-  std::unique_ptr<DiskFile> inner_;
+  std::unique_ptr<Base> inner_;
 };
 
-class StackedStagedFile : public platform::StagedFile {
- public:
-  StackedStagedFile(StackedDisk& disk, std::unique_ptr<platform::StagedFile> inner)
-      : StagedFile(inner->Path()), disk_(disk), inner_(std::move(inner)) {}
+using StackedFile = Stacked<DiskFile>;
 
-  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
-    Check(disk_, DiskOp::Read, FileOp::Read, Path());
-    return inner_->ReadAt(offset, buffer, count);
-  }
-  void WriteAt(std::uint64_t offset, const void* buffer, std::size_t count) override {
-    Check(disk_, DiskOp::Write, FileOp::Write, Path());
-    inner_->WriteAt(offset, buffer, count);
-    disk_.Wrote(*this, offset, buffer, count);
-  }
-  std::uint64_t Length() override { return inner_->Length(); }
-  void Truncate(std::uint64_t length) override {
-    Check(disk_, DiskOp::Truncate, FileOp::Truncate, Path());
-    inner_->Truncate(length);
-    disk_.Truncated(*this, length);
-  }
-  void SyncData() override {
-    Check(disk_, DiskOp::SyncFile, FileOp::Sync, Path());
-    inner_->SyncData();
-    disk_.Synced(*this);
-  }
-  platform::FileIdentity Identity() override { return inner_->Identity(); }
+class StackedStagedFile : public Stacked<platform::StagedFile> {
+ public:
+  using Stacked::Stacked;
   void Commit() override {
     Check(disk_, DiskOp::Commit, FileOp::Create, Path());
     inner_->Commit();
@@ -87,11 +67,6 @@ class StackedStagedFile : public platform::StagedFile {
     inner_->CommitReplacing();
     disk_.Committed(*this);
   }
-  DiskFile& Inner() { return *inner_; }
-
- private:
-  StackedDisk& disk_;
-  std::unique_ptr<platform::StagedFile> inner_;
 };
 
 DiskFile& InnerOf(DiskFile* file) {
