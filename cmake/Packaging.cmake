@@ -1,0 +1,32 @@
+# Packages of the build: a Debian package of the Linux program (cpack -G DEB), and on Windows a
+# zip of the one program file with the README (cpack -G ZIP). scripts/package makes both.
+set(CPACK_PACKAGE_NAME "sektorwerk")
+set(CPACK_PACKAGE_VENDOR "Sektorwerk")
+set(CPACK_PACKAGE_CONTACT "Sektorwerk <sektorwerk@localhost>")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Writes replacement files into GTA3 archives in place, with backups it can write back")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Sektorwerk writes model and texture files into the .img/.dir archive pairs of the PC game "
+    "GTA3, each into the slot of the entry of the same name, and keeps the replaced bytes in a "
+    "backup set beside the archive that its second window writes back.")
+set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_OUTPUT_FILE_PREFIX "${PROJECT_SOURCE_DIR}/dist")
+
+set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the Qt and C++ libraries it links, as dependencies
+# Besides the libraries: the plugin that puts Qt's windows on an X or Wayland desktop, and the
+# sans-serif whose metrics let the windows' texts fit their bounds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "sektorwerk-${PROJECT_VERSION}-windows-x64")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
+include(CPack)
