@@ -12,6 +12,12 @@ std::uint32_t LittleEndian32(const unsigned char* p) {
          std::uint32_t{p[3]} << 24U;
 }
 
+void PutLittleEndian32(unsigned char* p, std::uint32_t value) {
+  for (unsigned shift = 0; shift < 32; shift += 8) {
+    *p++ = static_cast<unsigned char>(value >> shift);
+  }
+}
+
 bool IsBlankOrControl(char c) {
   const auto code = static_cast<unsigned char>(c);
   return code >= 1 && code <= 32;
@@ -19,12 +25,29 @@ bool IsBlankOrControl(char c) {
 
 }  // namespace
 
+TDirRecord TDirRecord::Of(std::uint32_t start, std::uint32_t length,
+                          std::string_view name) noexcept {
+  TDirRecord record;
+  record.start = start;
+  record.length = length;
+  std::copy_n(name.begin(), std::min(name.size(), NameSize), record.name.begin());
+  return record;
+}
+
 TDirRecord TDirRecord::Decode(const std::array<unsigned char, Size>& bytes) {
   TDirRecord record;
   record.start = LittleEndian32(bytes.data());
   record.length = LittleEndian32(bytes.data() + 4);
   std::copy_n(bytes.begin() + NameOffset, NameSize, record.name.begin());
   return record;
+}
+
+std::array<unsigned char, TDirRecord::Size> TDirRecord::Encode() const noexcept {
+  std::array<unsigned char, Size> bytes{};
+  PutLittleEndian32(bytes.data(), start);
+  PutLittleEndian32(bytes.data() + 4, length);
+  std::copy_n(name.begin(), NameSize, bytes.begin() + NameOffset);
+  return bytes;
 }
 
 std::string_view TDirRecord::NameAsRead() const noexcept {

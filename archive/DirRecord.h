@@ -20,7 +20,12 @@ struct TDirRecord {
   std::uint32_t length = 0;  // slot length in sectors
   std::array<char, NameSize> name{};
 
+  // A record of these fields; name fills the name field from its start, NUL bytes pad the
+  // rest, and a name longer than the field keeps its first 24 bytes.
+  static TDirRecord Of(std::uint32_t start, std::uint32_t length, std::string_view name) noexcept;
   static TDirRecord Decode(const std::array<unsigned char, Size>& bytes);
+  // The 32 bytes as stored; Decode(Encode()) gives the record back.
+  std::array<unsigned char, Size> Encode() const noexcept;
 
   // 64-bit, so that records anywhere in a data file of any size work.
   std::uint64_t ByteStart() const noexcept { return std::uint64_t{start} * SectorSize; }

@@ -12,10 +12,13 @@
 #include <unordered_set>
 #include <utility>
 
+#include "archive/DirRecord.h"
+
 namespace sw::bench {
 namespace {
 
-constexpr std::uint64_t kSector = 2048;
+// 64-bit, so that sector arithmetic never wraps.
+constexpr std::uint64_t kSector = archive::SectorSize;
 constexpr std::size_t kHeadBytes = 16;
 constexpr std::uint32_t kMaxSectors = 400;
 // A log-normal spread of slot lengths: median about 16 sectors, mean about 30.
@@ -199,20 +202,11 @@ class FileWriter {
   std::uint64_t fillerOffset_ = 0;
 };
 
-void PutLittleEndian32(unsigned char* out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) {
-    out[i] = static_cast<unsigned char>(value >> (8 * i));
-  }
-}
-
 // Writes the data file, the directory and the replacement files of archive.entries.
 void WriteFiles(const GeneratedArchive& archive, bool writeData = true) {
   FileWriter dir(archive.dir);
   for (const GeneratedEntry& e : archive.entries) {
-    std::array<unsigned char, 32> record{};
-    PutLittleEndian32(record.data(), e.start);
-    PutLittleEndian32(record.data() + 4, e.length);
-    std::copy(e.name.begin(), e.name.end(), record.begin() + 8);
+    const auto record = archive::TDirRecord::Of(e.start, e.length, e.name).Encode();
     dir.Write(record.data(), record.size());
   }
   dir.Close();

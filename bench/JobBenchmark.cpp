@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "archive/DirRecord.h"
 #include "bench/ArchiveGenerator.h"
 #include "bench/BenchOptions.h"
 #include "bench/RawWork.h"
@@ -31,7 +32,7 @@ namespace {
 
 using namespace sw::bench;
 
-constexpr std::uint64_t kSector = 2048;
+constexpr std::uint64_t kSector = sw::archive::SectorSize;
 // Full reads of the directory per imported file, as the import job makes them with backup on:
 // the scan of the backup copy's extraction and the scan of the replacement (the directory
 // backup file is copied once per run). The restore scans once per file.

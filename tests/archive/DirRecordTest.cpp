@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace sw::archive {
@@ -29,6 +31,40 @@ TEST(DirRecord, DecodesLittleEndianFieldsAndSixtyFourBitOffsets) {
   EXPECT_EQ(r.length, 0xFFFFFFFFU);
   EXPECT_EQ(r.ByteStart(), 0x80030201ULL * 2048);
   EXPECT_EQ(r.SlotBytes(), 0xFFFFFFFFULL * 2048);
+}
+
+TEST(DirRecord, EncodesLittleEndianFieldsAndANulPaddedName) {
+  struct Case {
+    std::string name, field;  // field: the 24 bytes stored
+  };
+  const Case cases[] = {
+      {"abc.txd", std::string("abc.txd") + std::string(17, '\0')},
+      {"", std::string(24, '\0')},
+      {std::string("a\0b", 3), std::string("a\0b", 3) + std::string(21, '\0')},
+      {"abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvwx"},
+      {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx"},
+  };
+  for (const Case& c : cases) {
+    const auto bytes = TDirRecord::Of(0x80030201U, 0x00FF0102U, c.name).Encode();
+    const std::array<unsigned char, 8> numbers{0x01, 0x02, 0x03, 0x80, 0x02, 0x01, 0xFF, 0x00};
+    EXPECT_TRUE(std::equal(numbers.begin(), numbers.end(), bytes.begin())) << c.name;
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.end()), c.field) << c.name;
+  }
+}
+
+TEST(DirRecord, EncodeAndDecodeGiveEachOtherBack) {
+  std::array<unsigned char, TDirRecord::Size> bytes{};
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<unsigned char>(0xA5U ^ (i * 37U));
+  }
+  bytes[12] = 0;  // a name with bytes after its NUL, which are kept as well
+  EXPECT_EQ(TDirRecord::Decode(bytes).Encode(), bytes);
+
+  const TDirRecord record =
+      TDirRecord::Decode(TDirRecord::Of(7, 0xFFFFFFFFU, "Name1.dff").Encode());
+  EXPECT_EQ(record.start, 7U);
+  EXPECT_EQ(record.length, 0xFFFFFFFFU);
+  EXPECT_EQ(record.NameAsRead(), "Name1.dff");
 }
 
 TEST(DirRecord, NameAsReadEndsAtFirstNulOrFieldEnd) {

@@ -4,18 +4,14 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "archive/DirRecord.h"
 #include "tests/support/TempFolder.h"
 
 namespace sw::test {
 namespace {
 
-constexpr std::uint64_t kSector = 2048;
-
-void PutLittleEndian32(std::string& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) {
-    out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFU));
-  }
-}
+// 64-bit, so that sector arithmetic never wraps.
+constexpr std::uint64_t kSector = archive::SectorSize;
 
 }  // namespace
 
@@ -32,14 +28,11 @@ std::string Pattern(std::size_t n, unsigned seed) {
 std::string DirectoryBytes(const std::vector<FixtureEntry>& entries) {
   std::string out;
   for (const FixtureEntry& e : entries) {
-    if (e.name.size() > 24) {
+    if (e.name.size() > archive::TDirRecord::NameSize) {
       throw std::invalid_argument("fixture name longer than 24 bytes: " + e.name);
     }
-    PutLittleEndian32(out, e.start);
-    PutLittleEndian32(out, e.length);
-    std::string field = e.name;
-    field.resize(24, '\0');
-    out += field;
+    const auto record = archive::TDirRecord::Of(e.start, e.length, e.name).Encode();
+    out.append(record.begin(), record.end());
   }
   return out;
 }
