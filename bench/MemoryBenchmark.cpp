@@ -25,8 +25,6 @@
 #include "jobs/ImportJob.h"
 #include "jobs/RestoreJob.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace sw::bench;
@@ -91,7 +89,8 @@ long RunChild(std::string_view mode, const GeneratedArchive& archive) {
   ::close(out[1]);
   std::string text;
   char buffer[64];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+  for (ssize_t n = ::read(out[0], buffer, sizeof buffer); n > 0;
+       n = ::read(out[0], buffer, sizeof buffer)) {
     text.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(out[0]);

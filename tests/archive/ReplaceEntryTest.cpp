@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 class ReplaceEntryTest : public ::testing::Test {
  protected:
   std::string Source(const std::string& bytes) {
-    const std::string path = folder / "abc.txd";
+    std::string path = folder / "abc.txd";
     test::WriteBytes(path, bytes);
     return path;
   }
@@ -97,7 +97,7 @@ TEST_F(ReplaceEntryTest, SlotPastTheEndGrowsTheDataFile) {
   const auto a = test::WriteArchive(folder.Path(), "gta3", {{"abc.txd", 4, 2, ""}}, 2048);
   EXPECT_TRUE(ReplaceEntry(a.img, Source("TAIL"), "abc.txd"));
   EXPECT_EQ(fs::file_size(a.img), 4U * 2048 + 4);
-  EXPECT_EQ(test::ReadBytes(a.img).substr(4 * 2048), "TAIL");
+  EXPECT_EQ(test::ReadBytes(a.img).substr(std::size_t{4} * 2048), "TAIL");
 }
 
 TEST_F(ReplaceEntryTest, RecordPastFourGibibytesIsWrittenAtItsSixtyFourBitOffset) {

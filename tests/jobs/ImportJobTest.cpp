@@ -41,7 +41,7 @@ TEST(ImportJobTest, WithBackupEachOldSlotIsKeptAndTheFileWrittenInPlace) {
   EXPECT_EQ(s.progress.maxima, (std::vector<int>{2}));
   EXPECT_EQ(s.progress.positions, (std::vector<int>{1, 2}));
   std::string expected = s.OriginalWith(1, a);
-  expected.replace(3 * 2048, b.size(), b);
+  expected.replace(std::size_t{3} * 2048, b.size(), b);
   EXPECT_EQ(s.Data(), expected);  // the rest of a's slot and every other slot unchanged
 
   EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd", "b.dff"}));

@@ -104,7 +104,7 @@ TEST(RestoreJobTest, RestoringIntoAnotherArchiveTakesWhatFitsByNameAndKeepsTheRe
   EXPECT_EQ(s.record.ErrorNames[0], "b.dff");
   EXPECT_EQ(s.record.ErrorNames[1], "c.txd");
   std::string expected = otherBefore;
-  expected.replace(2 * 2048, 2 * 2048, s.OriginalSlot(1, 2));
+  expected.replace(std::size_t{2} * 2048, std::size_t{2} * 2048, s.OriginalSlot(1, 2));
   EXPECT_EQ(sw::test::ReadBytes(other.img), expected);
   EXPECT_EQ(s.Data(), gta3Before);
   // The files that did not go back stay, and so does their folder; the set is unmarked.
@@ -165,7 +165,7 @@ TEST(RestoreJobTest, AnErrorPartWayKeepsTheWholeSetPickableAndASecondRestoreComp
   // a.txd went back (the list is sorted by name); its copy goes only once that is on the
   // disk, which the run did not reach: the whole set is still there, and still marked.
   std::string expected = imported;
-  expected.replace(1 * 2048, 2 * 2048, s.OriginalSlot(1, 2));
+  expected.replace(std::size_t{1} * 2048, std::size_t{2} * 2048, s.OriginalSlot(1, 2));
   EXPECT_EQ(s.Data(), expected);
   EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd", "b.dff", "c.txd"}));
   ASSERT_TRUE(fs::exists(s.dirBackup));

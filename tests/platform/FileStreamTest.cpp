@@ -55,7 +55,7 @@ TEST_F(FileStreamTest, OpenFailsWhileAnotherProcessHoldsTheFile) {
   char c = 0;
   ASSERT_EQ(::read(ready[0], &c, 1), 1);
   try {
-    FileStream(path, OpenMode::CreateReadWrite);
+    [[maybe_unused]] const FileStream stream(path, OpenMode::CreateReadWrite);
     ADD_FAILURE() << "a file held by another process must not open";
   } catch (const FileError& e) {
     EXPECT_EQ(e.Operation(), FileOp::Create);

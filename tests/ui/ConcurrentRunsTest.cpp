@@ -94,7 +94,7 @@ TEST(ConcurrentRuns, ImportAndRestoreRunAtTheSameTimeWithoutBlockingTheWindows) 
   EXPECT_EQ(imported.Data(), imported.original);
   EXPECT_FALSE(fs::exists(imported.backupFolder));
   std::string expected = target.original;
-  expected.replace(4 * 2048, target.tree.size(), target.tree);
+  expected.replace(std::size_t{4} * 2048, target.tree.size(), target.tree);
   EXPECT_EQ(target.Data(), expected);
   EXPECT_EQ(sw::test::ReadBytes(target.backupFolder + "/tree.dff"), target.OriginalSlot(4, 1));
 }

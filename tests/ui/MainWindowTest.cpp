@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, ARelativeArchivePathIsTakenFromTheFolderTheProgramStarted
 }
 
 TEST_F(MainWindowTest, AWorkerThatCannotBeCreatedLeavesTheWindowUsableAndSaysWhy) {
-  form.MakeWorker = [](jobs::ImportInputs, jobs::RunRecord&,
+  form.MakeWorker = [](const jobs::ImportInputs&, jobs::RunRecord&,
                        jobs::ProgressSink&) -> std::unique_ptr<jobs::Importer> {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
   };

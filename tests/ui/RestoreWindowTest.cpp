@@ -202,7 +202,7 @@ TEST_F(RestoreWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRestoreAndSaysSo) {
 }
 
 TEST_F(RestoreWindowTest, AWorkerThatCannotBeCreatedEnablesTheControlsAgainAndSaysWhy) {
-  form2.MakeWorker = [](jobs::RestoreInputs, jobs::RunRecord&,
+  form2.MakeWorker = [](const jobs::RestoreInputs&, jobs::RunRecord&,
                         jobs::ProgressSink&) -> std::unique_ptr<jobs::backupper> {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
   };
