@@ -1,7 +1,10 @@
 // Whole import and restore jobs on a game-size archive, each beside the raw file work it cannot
-// do without, measured in the same run: the same number of full directory reads, each slot
-// copied out to a new file, each file copied into its slot, with plain read()/write() and the
-// job's copy buffer. The imports are also set beside copying the whole data file once.
+// do without, measured in the same run, with plain read()/write() and the job's copy buffer:
+// for an import the directory copied once to a directory backup file, then per file the same
+// number of full directory reads, the slot copied out to a new file and the file copied into
+// its slot; for a restore the directory backup file deleted, then per file a directory read, the
+// copy written back into its slot and deleted. The imports are also set beside copying the
+// whole data file once.
 //
 // Every import is undone by a restore before the next one, so that each repetition finds the
 // archive, the backup folder and the page cache as the one before did. All files are warm:
@@ -34,8 +37,8 @@ using namespace sw::bench;
 
 constexpr std::uint64_t kSector = sw::archive::SectorSize;
 // Full reads of the directory per imported file, as the import job makes them with backup on:
-// the scan of the backup copy's extraction and the scan of the replacement (the directory
-// backup file is copied once per run). The restore scans once per file.
+// the scan of the backup copy's extraction and the scan of the replacement. The restore scans
+// once per file.
 constexpr int kImportDirectoryReads = 2;
 constexpr int kRestoreDirectoryReads = 1;
 
@@ -56,6 +59,7 @@ class JobBench {
         dirBackup_(sw::jobs::DirBackupFileOfArchive(archive.img)),
         backupFolder_(sw::jobs::BackupFolderOfArchive(archive.img)),
         rawFolder_((scratch / "raw_img").string()),
+        rawDirBackup_((scratch / "raw.dirbak").string()),
         wholeCopy_((scratch / "copy.img").string()) {
     for (const GeneratedEntry& e : archive.entries) {
       byName_.emplace(e.name, &e);
@@ -100,7 +104,7 @@ class JobBench {
       sw::jobs::RunRestore(inputs, record, progress);
     });
     if (record.ReplacedCount != static_cast<int>(count) || record.ErrorCount != 0 ||
-        std::filesystem::exists(backupFolder_)) {
+        std::filesystem::exists(backupFolder_) || std::filesystem::exists(dirBackup_)) {
       Broken("the restore wrote back " + std::to_string(record.ReplacedCount) + " of " +
              std::to_string(count) + " files");
     }
@@ -114,6 +118,7 @@ class JobBench {
     const std::vector<std::string> names = archive_.Selection(count);
     const double seconds = TimeOnce([&] {
       ::mkdir(rawFolder_.c_str(), 0777);
+      raw::CopyWhole(archive_.dir, rawDirBackup_);
       for (const std::string& name : names) {
         const GeneratedEntry& e = *byName_.at(name);
         for (int i = 0; i < kImportDirectoryReads; ++i) {
@@ -132,6 +137,7 @@ class JobBench {
 
   double RawRestore(std::size_t count, bool check) {
     const double seconds = TimeOnce([&] {
+      raw::Unlink(rawDirBackup_);
       for (const std::string& name : ListNames(rawFolder_)) {
         const GeneratedEntry& e = *byName_.at(name);
         for (int i = 0; i < kRestoreDirectoryReads; ++i) {
@@ -190,6 +196,7 @@ class JobBench {
   std::string dirBackup_;
   std::string backupFolder_;
   std::string rawFolder_;
+  std::string rawDirBackup_;
   std::string wholeCopy_;
   std::unordered_map<std::string, const GeneratedEntry*> byName_;
 };

@@ -21,7 +21,7 @@ void ReportRatio(const std::string& scenario, const std::string& baseline, doubl
   if (targetRatio > 0) {
     std::snprintf(target, sizeof target, " (target <= %.2f)", targetRatio);
   }
-  std::printf("%-34s %10.3f ms   %-30s %10.3f ms   ratio %6.3f%s\n", scenario.c_str(),
+  std::printf("%-52s %10.3f ms   %-30s %10.3f ms   ratio %6.3f%s\n", scenario.c_str(),
               oursSeconds * 1e3, baseline.c_str(), baselineSeconds * 1e3, ratio, target);
   std::printf("@row\t%s\t%s\t%.9f\t%.9f\t%.3f\n", scenario.c_str(), baseline.c_str(), oursSeconds,
               baselineSeconds, targetRatio);

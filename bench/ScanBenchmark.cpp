@@ -1,12 +1,22 @@
-// One directory scan of a game-size directory for a name that is not there, beside reading
-// the same file start to end with plain read() through a buffer of the reader's size.
+// Directory scans of a game-size directory, each beside reading the same file start to end with
+// plain read() through a buffer of the reader's size. The wanted names come from the directory's
+// own mix: one name that is there, and one that is not but starts with the directory's most
+// common first byte. The scan passes over a record whose first name byte differs from the wanted
+// name's at a glance; with the commonest first byte it looks closer at as many records as any
+// look-up in this directory makes it, not at the few that a rare first letter would share.
 //
-// Each iteration does both, one right after the other, in turns first, so that a change in the
-// machine's load falls on both alike; the iteration's time is that of the pair, and the two
-// halves are kept as counters. Their medians over the repetitions are set side by side.
+// Each iteration does a scan and a read, one right after the other, in turns first, so that a
+// change in the machine's load falls on both alike; the iteration's time is that of the pair,
+// and the two halves are kept as counters. Their medians over the repetitions are set side by
+// side.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <exception>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,7 +35,12 @@ using namespace sw::bench;
 const std::string kScan = "scan_us";
 const std::string kRead = "read_us";
 
-// Shows the usual console table and keeps the medians of both counters.
+struct PairSeconds {
+  double scan = 0;
+  double read = 0;
+};
+
+// Shows the usual console table and keeps the medians of both counters of each benchmark.
 class PairCollector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -34,19 +49,49 @@ class PairCollector : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       if (median || single) {
-        scanSeconds = run.counters.at(kScan).value / 1e6;
-        readSeconds = run.counters.at(kRead).value / 1e6;
+        pairs[run.run_name.function_name] = {run.counters.at(kScan).value / 1e6,
+                                             run.counters.at(kRead).value / 1e6};
       }
     }
   }
 
-  double scanSeconds = 0;
-  double readSeconds = 0;
+  std::map<std::string, PairSeconds> pairs;
 };
 
-}  // namespace
+struct Wanted {
+  std::string label;  // how the scenario names it
+  std::string name;
+  std::size_t matches = 0;  // how many records carry it
 
-int main(int argc, char** argv) {
+  std::string PairName() const { return "directory scan for " + label + ", then plain read"; }
+};
+
+// A name of the directory, from its middle, that starts with its most common first byte, and a
+// name with that first byte that is not there.
+std::array<Wanted, 2> WantedNames(const GeneratedArchive& archive) {
+  std::array<std::size_t, 256> counts{};
+  for (const GeneratedEntry& e : archive.entries) {
+    ++counts[static_cast<unsigned char>(e.name.front())];
+  }
+  const auto common =
+      static_cast<char>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  std::vector<std::string> sharing;
+  for (const GeneratedEntry& e : archive.entries) {
+    if (e.name.front() == common) {
+      sharing.push_back(e.name);
+    }
+  }
+  const std::string missing = std::string(1, common) + "_not_there.dff";
+  if (std::find(sharing.begin(), sharing.end(), missing) != sharing.end()) {
+    throw std::runtime_error("the generated directory holds " + missing);
+  }
+  const std::string present = sharing[sharing.size() / 2];
+  const auto copies = static_cast<std::size_t>(std::count(sharing.begin(), sharing.end(), present));
+  return {Wanted{"name there", present, copies},
+          Wanted{"name missing, first byte '" + std::string(1, common) + "'", missing, 0}};
+}
+
+int RunScans(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const BenchOptions options = ParseBenchOptions(argc, argv);
 
@@ -56,55 +101,89 @@ int main(int argc, char** argv) {
   generator.replacementCount = 0;
   generator.writeData = false;
   const GeneratedArchive archive = GenerateArchive(scratch.Path(), generator);
-  const std::string wanted = "NotThere.dff";
   const std::size_t bufferSize = sw::platform::BufferedReader::DefaultBufferSize;
+  const std::array<Wanted, 2> wanted = WantedNames(archive);
+  const auto sharing = std::count_if(
+      archive.entries.begin(), archive.entries.end(),
+      [&](const GeneratedEntry& e) { return e.name.front() == wanted[1].name.front(); });
+  std::printf("wanted: %s (there), %s (missing); %td of %zu names start with '%c'\n",
+              wanted[0].name.c_str(), wanted[1].name.c_str(), sharing, archive.entries.size(),
+              wanted[1].name.front());
 
-  benchmark::RegisterBenchmark(
-      "directory scan, then plain read",
-      [&](benchmark::State& state) {
-        double scan = 0;
-        double read = 0;
-        std::size_t matches = 0;
-        bool scanFirst = true;
-        for (auto _ : state) {
-          auto scanOnce = [&] {
-            scan += TimeOnce([&] {
-              sw::archive::ScanDirectory(archive.img, wanted,
-                                         [&](const sw::archive::MatchedRecord&) { ++matches; });
-            });
-          };
-          auto readOnce = [&] {
-            read += TimeOnce([&] { raw::ReadWhole(archive.dir, bufferSize); });
-          };
-          const double before = scan + read;
-          if (scanFirst) {
-            scanOnce();
-            readOnce();
-          } else {
-            readOnce();
-            scanOnce();
+  for (const Wanted& w : wanted) {
+    benchmark::RegisterBenchmark(
+        w.PairName().c_str(),
+        [&archive, &w, bufferSize](benchmark::State& state) {
+          double scan = 0;
+          double read = 0;
+          std::size_t matches = 0;
+          bool scanFirst = true;
+          for (auto _ : state) {
+            auto scanOnce = [&] {
+              scan += TimeOnce([&] {
+                sw::archive::ScanDirectory(archive.img, w.name,
+                                           [&](const sw::archive::MatchedRecord&) { ++matches; });
+              });
+            };
+            auto readOnce = [&] {
+              read += TimeOnce([&] { raw::ReadWhole(archive.dir, bufferSize); });
+            };
+            const double before = scan + read;
+            if (scanFirst) {
+              scanOnce();
+              readOnce();
+            } else {
+              readOnce();
+              scanOnce();
+            }
+            scanFirst = !scanFirst;
+            state.SetIterationTime(scan + read - before);
           }
-          scanFirst = !scanFirst;
-          state.SetIterationTime(scan + read - before);
-        }
-        benchmark::DoNotOptimize(matches);
-        state.counters[kScan] = benchmark::Counter(scan * 1e6, benchmark::Counter::kAvgIterations);
-        state.counters[kRead] = benchmark::Counter(read * 1e6, benchmark::Counter::kAvgIterations);
-      })
-      ->UseManualTime()
-      ->Unit(benchmark::kMicrosecond)
-      ->MinTime(options.repetitions > 1 ? 0.05 : 0.001)
-      ->Repetitions(options.repetitions)
-      ->DisplayAggregatesOnly(true);
+          benchmark::DoNotOptimize(matches);
+          state.counters[kScan] =
+              benchmark::Counter(scan * 1e6, benchmark::Counter::kAvgIterations);
+          state.counters[kRead] =
+              benchmark::Counter(read * 1e6, benchmark::Counter::kAvgIterations);
+        })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(options.repetitions > 1 ? 0.05 : 0.001)
+        ->Repetitions(options.repetitions)
+        ->DisplayAggregatesOnly(true);
+  }
 
-  // Warm: both read the same file from the page cache.
+  // Warm, so that both read the same file from the page cache; and each scan finds what it must.
   raw::ReadWhole(archive.dir, bufferSize);
+  for (const Wanted& w : wanted) {
+    std::size_t matches = 0;
+    sw::archive::ScanDirectory(archive.img, w.name,
+                               [&](const sw::archive::MatchedRecord&) { ++matches; });
+    if (matches != w.matches) {
+      throw std::runtime_error("the scan for " + w.name + " found " + std::to_string(matches) +
+                               " records, not " + std::to_string(w.matches));
+    }
+  }
   PairCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
-  ReportRatio("directory scan, " + std::to_string(archive.entries.size()) + " records",
-              "plain read(), " + std::to_string(bufferSize / 1024) + " KiB buffer",
-              collector.scanSeconds, collector.readSeconds, 1.3);
+  for (const Wanted& w : wanted) {
+    const PairSeconds& pair = collector.pairs.at(w.PairName());
+    ReportRatio(
+        "directory scan of " + std::to_string(archive.entries.size()) + " records, " + w.label,
+        "plain read(), " + std::to_string(bufferSize / 1024) + " KiB buffer", pair.scan, pair.read,
+        1.3);
+  }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return RunScans(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
 }
