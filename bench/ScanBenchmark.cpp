@@ -101,7 +101,7 @@ int RunScans(int argc, char** argv) {
   generator.replacementCount = 0;
   generator.writeData = false;
   const GeneratedArchive archive = GenerateArchive(scratch.Path(), generator);
-  const std::size_t bufferSize = sw::platform::BufferedReader::DefaultBufferSize;
+  constexpr std::size_t bufferSize = sw::platform::BufferedReader::DefaultBufferSize;
   const std::array<Wanted, 2> wanted = WantedNames(archive);
   const auto sharing = std::count_if(
       archive.entries.begin(), archive.entries.end(),
@@ -113,7 +113,7 @@ int RunScans(int argc, char** argv) {
   for (const Wanted& w : wanted) {
     benchmark::RegisterBenchmark(
         w.PairName().c_str(),
-        [&archive, &w, bufferSize](benchmark::State& state) {
+        [&archive, &w](benchmark::State& state) {
           double scan = 0;
           double read = 0;
           std::size_t matches = 0;
