@@ -124,6 +124,7 @@ void TakeBackupCopies(const ImportInputs& inputs, ImportPlan& plan) {
     }
 
     std::vector<DiskFile*> barrier;
+    barrier.reserve(batch.size() + 1 + kept.size());
     for (const StagedCopy& copy : batch) {
       barrier.push_back(copy.file.get());
     }

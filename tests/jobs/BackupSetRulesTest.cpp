@@ -47,7 +47,7 @@ TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenItCanBeOurs) {
        [](JobScene&, const std::string& copy) { sw::test::WriteBytes(copy, "mod"); }, false},
       {"the slot's length but other bytes, no set", false,
        [](JobScene&, const std::string& copy) {
-         sw::test::WriteBytes(copy, sw::test::Pattern(2 * 2048, 9));
+         sw::test::WriteBytes(copy, sw::test::Pattern(std::size_t{2} * 2048, 9));
        },
        false},
       {"the slot's own bytes, no set", false,
@@ -57,7 +57,7 @@ TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenItCanBeOurs) {
        true},
       {"an older copy of the slot's length in a set", true,
        [](JobScene&, const std::string& copy) {
-         sw::test::WriteBytes(copy, sw::test::Pattern(2 * 2048, 9));
+         sw::test::WriteBytes(copy, sw::test::Pattern(std::size_t{2} * 2048, 9));
        },
        true},
       {"a link to an unrelated file of the slot's length", true,
