@@ -113,11 +113,12 @@ std::string Stem(Draw& draw) {
   }
 }
 
+// count names that differ from each other in more than case.
 std::vector<std::string> UniqueNames(Draw& draw, std::size_t count) {
   std::vector<std::string> names;
   std::unordered_set<std::string> seen;
   auto add = [&](std::string name) {
-    if (names.size() < count && seen.insert(name).second) {
+    if (names.size() < count && seen.insert(Lower(name)).second) {
       names.push_back(std::move(name));
     }
   };

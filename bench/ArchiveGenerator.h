@@ -40,10 +40,10 @@ struct GeneratedArchive {
 };
 
 // Names like a game's model and texture files (mixed case, "Name123.dff" beside "name123.txd",
-// at most 23 characters), a few names twice and a few zero-length entries; slot lengths of
-// 1..400 sectors, skewed towards small ones, about 30 sectors on average. Only entries with
-// unique names and non-empty slots get replacement files. The same options give the same
-// archive.
+// at most 23 characters), no two alike even ignoring case (an import with backup refuses such
+// twins), but for a few names that stand twice; a few zero-length entries; slot lengths of 1..400
+// sectors, skewed towards small ones, about 30 sectors on average. Only entries with unique names
+// and non-empty slots get replacement files. The same options give the same archive.
 GeneratedArchive GenerateArchive(const std::filesystem::path& folder,
                                  const GeneratorOptions& options);
 

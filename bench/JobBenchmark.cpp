@@ -4,7 +4,8 @@
 // number of full directory reads, the slot copied out to a new file and the file copied into
 // its slot; for a restore the directory backup file deleted, then per file a directory read, the
 // copy written back into its slot and deleted. The imports are also set beside copying the
-// whole data file once.
+// whole data file once. Neither side syncs: the jobs run on the host's disk less its sync
+// barriers.
 //
 // Every import is undone by a restore before the next one, so that each repetition finds the
 // archive, the backup folder and the page cache as the one before did. All files are warm:
@@ -26,10 +27,12 @@
 #include "bench/RawWork.h"
 #include "bench/Report.h"
 #include "bench/ScratchFolder.h"
+#include "bench/UnsyncedDisk.h"
 #include "jobs/BackupSet.h"
 #include "jobs/ImportJob.h"
 #include "jobs/RestoreJob.h"
 #include "platform/BufferedReader.h"
+#include "platform/Disk.h"
 
 namespace {
 
@@ -86,8 +89,12 @@ class JobBench {
     NoProgress progress;
     const double seconds = TimeOnce([&] { sw::jobs::RunImport(inputs, record, progress); });
     if (record.ReplacedCount != static_cast<int>(count) || record.ErrorCount != 0) {
+      std::string refused;
+      for (const auto& refusal : record.Refusals) {
+        refused += "; " + refusal.name + ": " + refusal.reason;
+      }
       Broken("the import replaced " + std::to_string(record.ReplacedCount) + " of " +
-             std::to_string(count) + " files");
+             std::to_string(count) + " files" + refused);
     }
     if (check) {
       ExpectHeads(inputs.selectedNames, true);
@@ -210,6 +217,8 @@ int RepetitionsFor(std::size_t count, int repetitions) {
 }
 
 void Run(const BenchOptions& options) {
+  UnsyncedDisk unsynced;
+  const sw::platform::DiskInstallation installed(unsynced);
   ScratchFolder scratch(options.scratchParent);
   std::size_t most = 0;
   for (const std::size_t count : options.importCounts) {
