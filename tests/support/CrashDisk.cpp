@@ -17,6 +17,17 @@ std::pair<std::uint64_t, std::uint64_t> Key(const platform::FileIdentity& identi
   return {identity.volume, identity.index};
 }
 
+// The key of name inside the folder whose key is folder; the root's key is empty.
+std::string ChildKey(const std::string& folder, const std::string& name) {
+  if (folder.empty()) {
+    return name;
+  }
+  std::string key = folder;
+  key += '/';
+  key += name;
+  return key;
+}
+
 }  // namespace
 
 std::map<std::string, CrashDisk::Entry> CrashDisk::Folder::Now() const {
@@ -31,8 +42,8 @@ std::map<std::string, CrashDisk::Entry> CrashDisk::Folder::Now() const {
   return now;
 }
 
-CrashDisk::CrashDisk(fs::path root, platform::Disk& inner)
-    : StackedDisk(inner), root_(fs::absolute(std::move(root)).lexically_normal()) {
+CrashDisk::CrashDisk(const fs::path& root, platform::Disk& inner)
+    : StackedDisk(inner), root_(fs::absolute(root).lexically_normal()) {
   Snapshot();
 }
 
@@ -55,7 +66,7 @@ void CrashDisk::Snapshot() {
         Folder& entries = folders_[key];
         for (const auto& item : fs::directory_iterator(folder)) {
           const std::string name = item.path().filename().string();
-          const std::string child = key.empty() ? name : key + "/" + name;
+          const std::string child = ChildKey(key, name);
           if (item.is_directory() && !item.is_symlink()) {
             entries.onDisk[name] = Entry{true, 0};
             walk(item.path(), child);
@@ -276,7 +287,7 @@ void CrashDisk::Lay(const std::string& folder, std::optional<unsigned> seed, uns
     }
   }
   for (const auto& [name, entry] : kept) {
-    const std::string key = folder.empty() ? name : folder + "/" + name;
+    const std::string key = ChildKey(folder, name);
     const fs::path path = root_ / key;
     if (entry.folder) {
       fs::create_directory(path);

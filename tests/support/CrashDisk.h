@@ -24,7 +24,8 @@ namespace sw::test {
 class CrashDisk : public StackedDisk {
  public:
   // Takes what is below root now as what is on the disk.
-  explicit CrashDisk(std::filesystem::path root, platform::Disk& inner = platform::HostDisk());
+  explicit CrashDisk(const std::filesystem::path& root,
+                     platform::Disk& inner = platform::HostDisk());
 
   void CutAt(std::uint64_t k) { cutAt_ = k; }
   bool Cut() const { return cut_; }
