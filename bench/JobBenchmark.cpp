@@ -4,8 +4,10 @@
 // number of full directory reads, the slot copied out to a new file and the file copied into
 // its slot; for a restore the directory backup file deleted, then per file a directory read, the
 // copy written back into its slot and deleted. The imports are also set beside copying the
-// whole data file once. Neither side syncs: the jobs run on the host's disk less its sync
-// barriers.
+// whole data file once. The jobs run durably on the host's disk, beside raw work that makes the
+// same bytes durable with barriers of the same kind at the same points (bench/DurableRawWork);
+// both also run without any sync (the jobs on the host's disk less its barriers), so that the
+// price of durability and the cost of the jobs' own work each stay visible.
 //
 // Every import is undone by a restore before the next one, so that each repetition finds the
 // archive, the backup folder and the page cache as the one before did. All files are warm:
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "archive/DirRecord.h"
 #include "bench/ArchiveGenerator.h"
 #include "bench/BenchOptions.h"
+#include "bench/DurableRawWork.h"
 #include "bench/RawWork.h"
 #include "bench/Report.h"
 #include "bench/ScratchFolder.h"
@@ -44,6 +48,8 @@ constexpr std::uint64_t kSector = sw::archive::SectorSize;
 // once per file.
 constexpr int kImportDirectoryReads = 2;
 constexpr int kRestoreDirectoryReads = 1;
+// As many unnamed copies as the import keeps open before a barrier.
+constexpr std::size_t kCopiesPerBarrier = 256;
 
 class NoProgress : public sw::jobs::ProgressSink {
  public:
@@ -75,14 +81,17 @@ class JobBench {
     for (const std::string& name : archive_.Selection(count)) {
       raw::ReadWhole(Replacement(name), raw::CopyBufferSize);
     }
-    OursImport(count, true);
-    OursRestore(count, true);
-    RawImport(count, true);
-    RawRestore(count, true);
-    WholeCopy();
+    for (const bool durable : {false, true}) {
+      OursImport(count, true, durable);
+      OursRestore(count, true, durable);
+      RawImport(count, true, durable);
+      RawRestore(count, true, durable);
+      WholeCopy(durable);
+    }
   }
 
-  double OursImport(std::size_t count, bool check) {
+  double OursImport(std::size_t count, bool check, bool durable) {
+    const sw::platform::DiskInstallation disk(durable ? sw::platform::HostDisk() : unsynced_);
     const sw::jobs::ImportInputs inputs{archive_.img, true, archive_.replacementFolder,
                                         archive_.Selection(count)};
     sw::jobs::RunRecord record;
@@ -102,7 +111,8 @@ class JobBench {
     return seconds;
   }
 
-  double OursRestore(std::size_t count, bool check) {
+  double OursRestore(std::size_t count, bool check, bool durable) {
+    const sw::platform::DiskInstallation disk(durable ? sw::platform::HostDisk() : unsynced_);
     sw::jobs::RunRecord record;
     NoProgress progress;
     const double seconds = TimeOnce([&] {
@@ -121,8 +131,15 @@ class JobBench {
     return seconds;
   }
 
-  double RawImport(std::size_t count, bool check) {
+  double RawImport(std::size_t count, bool check, bool durable) {
     const std::vector<std::string> names = archive_.Selection(count);
+    if (durable) {
+      const double seconds = TimeOnce([&] { DurableRawImport(names); });
+      if (check) {
+        ExpectHeads(names, true);
+      }
+      return seconds;
+    }
     const double seconds = TimeOnce([&] {
       ::mkdir(rawFolder_.c_str(), 0777);
       raw::CopyWhole(archive_.dir, rawDirBackup_);
@@ -142,7 +159,14 @@ class JobBench {
     return seconds;
   }
 
-  double RawRestore(std::size_t count, bool check) {
+  double RawRestore(std::size_t count, bool check, bool durable) {
+    if (durable) {
+      const double seconds = TimeOnce([&] { DurableRawRestore(); });
+      if (check) {
+        ExpectHeads(archive_.Selection(count), false);
+      }
+      return seconds;
+    }
     const double seconds = TimeOnce([&] {
       raw::Unlink(rawDirBackup_);
       for (const std::string& name : ListNames(rawFolder_)) {
@@ -162,13 +186,78 @@ class JobBench {
     return seconds;
   }
 
-  double WholeCopy() {
-    const double seconds = TimeOnce([&] { raw::CopyWhole(archive_.img, wholeCopy_); });
+  double WholeCopy(bool durable) {
+    const double seconds = TimeOnce([&] {
+      raw::CopyWhole(archive_.img, wholeCopy_);
+      if (durable) {
+        raw::SyncFile(wholeCopy_);
+      }
+    });
     raw::Unlink(wholeCopy_);
     return seconds;
   }
 
  private:
+  // Copies staged unnamed and synced as one barrier with the directory backup, which is
+  // named first; then the copies' names, their folder synced, and only then the slots.
+  void DurableRawImport(const std::vector<std::string>& names) {
+    ::mkdir(rawFolder_.c_str(), 0777);
+    const std::string scratch = std::filesystem::path(rawDirBackup_).parent_path().string();
+    std::optional<raw::UnnamedFile> dirBackup(std::in_place, scratch);
+    dirBackup->CopyFrom(archive_.dir, 0, std::filesystem::file_size(archive_.dir));
+    for (std::size_t next = 0; next < names.size() || dirBackup;) {
+      std::vector<raw::UnnamedFile> batch;
+      std::vector<const raw::UnnamedFile*> barrier;
+      batch.reserve(kCopiesPerBarrier);
+      for (; next < names.size() && batch.size() < kCopiesPerBarrier; ++next) {
+        const GeneratedEntry& e = *byName_.at(names[next]);
+        raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
+        batch.emplace_back(rawFolder_);
+        batch.back().CopyFrom(archive_.img, e.start * kSector, e.length * kSector);
+      }
+      for (const raw::UnnamedFile& file : batch) {
+        barrier.push_back(&file);
+      }
+      if (dirBackup) {
+        barrier.push_back(&*dirBackup);
+      }
+      raw::SyncAll(barrier);
+      if (dirBackup) {
+        raw::LinkOver(*dirBackup, rawDirBackup_);
+        raw::SyncFolder(scratch);
+        dirBackup.reset();
+      }
+      for (std::size_t i = 0; i < batch.size(); ++i) {
+        batch[i].LinkAs(rawFolder_ + "/" + names[next - batch.size() + i]);
+      }
+    }
+    raw::SyncFolder(rawFolder_);
+    for (const std::string& name : names) {
+      const GeneratedEntry& e = *byName_.at(name);
+      raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
+      raw::CopyInAt(Replacement(name), archive_.img, e.start * kSector);
+    }
+  }
+
+  // The slots written back and synced before any copy goes; the copies' deletions synced
+  // before the directory backup goes.
+  void DurableRawRestore() {
+    const std::vector<std::string> names = ListNames(rawFolder_);
+    for (const std::string& name : names) {
+      const GeneratedEntry& e = *byName_.at(name);
+      raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
+      raw::CopyInAt(rawFolder_ + "/" + name, archive_.img, e.start * kSector);
+    }
+    raw::SyncFile(archive_.img);
+    for (const std::string& name : names) {
+      raw::Unlink(rawFolder_ + "/" + name);
+    }
+    raw::SyncFolder(rawFolder_);
+    raw::Unlink(rawDirBackup_);
+    raw::SyncFolder(std::filesystem::path(rawDirBackup_).parent_path().string());
+    ::rmdir(rawFolder_.c_str());
+  }
+
   std::string Replacement(const std::string& name) const {
     return archive_.replacementFolder + "/" + name;
   }
@@ -206,6 +295,7 @@ class JobBench {
   std::string rawDirBackup_;
   std::string wholeCopy_;
   std::unordered_map<std::string, const GeneratedEntry*> byName_;
+  UnsyncedDisk unsynced_;
 };
 
 // Small imports take little time each and are repeated more, so that their median holds.
@@ -217,8 +307,6 @@ int RepetitionsFor(std::size_t count, int repetitions) {
 }
 
 void Run(const BenchOptions& options) {
-  UnsyncedDisk unsynced;
-  const sw::platform::DiskInstallation installed(unsynced);
   ScratchFolder scratch(options.scratchParent);
   std::size_t most = 0;
   for (const std::size_t count : options.importCounts) {
@@ -228,45 +316,60 @@ void Run(const BenchOptions& options) {
   generator.entryCount = options.entries;
   generator.replacementCount = most;
   const GeneratedArchive archive = GenerateArchive(scratch.Path(), generator);
-  std::printf("archive: %zu entries, %.1f MiB data file; warm page cache, no fsync\n",
-              archive.entries.size(), static_cast<double>(archive.DataBytes()) / (1 << 20));
+  std::printf("archive: %zu entries, %.1f MiB data file; warm page cache\n", archive.entries.size(),
+              static_cast<double>(archive.DataBytes()) / (1 << 20));
 
   JobBench bench(archive, scratch.Path());
   bench.Warm(most);
 
   for (const std::size_t count : options.importCounts) {
-    std::vector<double> oursImport, rawImport, oursRestore, rawRestore, wholeCopy;
+    // Times by [durable][ours or raw].
+    std::vector<double> import[2][2], restore[2][2], wholeCopy[2];
     const int repetitions = RepetitionsFor(count, options.repetitions);
     for (int rep = 0; rep < repetitions; ++rep) {
       const bool check = rep == 0;
-      // Alternating which goes first, so that neither always finds the other's dirty pages.
-      auto ours = [&] {
-        oursImport.push_back(bench.OursImport(count, check));
-        oursRestore.push_back(bench.OursRestore(count, check));
-      };
-      auto raw = [&] {
-        rawImport.push_back(bench.RawImport(count, check));
-        rawRestore.push_back(bench.RawRestore(count, check));
-      };
-      if (rep % 2 == 0) {
-        ours();
-        raw();
-      } else {
-        raw();
-        ours();
-      }
-      // Among the imports, so that both meet the same load; fewer, as each takes long.
-      if (rep < options.repetitions) {
-        wholeCopy.push_back(bench.WholeCopy());
+      for (const bool durable : {true, false}) {
+        const int d = durable ? 1 : 0;
+        // Alternating which goes first, so that neither always finds the other's dirty pages.
+        auto ours = [&] {
+          import[d][0].push_back(bench.OursImport(count, check, durable));
+          restore[d][0].push_back(bench.OursRestore(count, check, durable));
+        };
+        auto raw = [&] {
+          import[d][1].push_back(bench.RawImport(count, check, durable));
+          restore[d][1].push_back(bench.RawRestore(count, check, durable));
+        };
+        if (rep % 2 == 0) {
+          ours();
+          raw();
+        } else {
+          raw();
+          ours();
+        }
+        // Among the imports, so that both meet the same load; fewer, as each takes long.
+        if (rep < options.repetitions) {
+          wholeCopy[d].push_back(bench.WholeCopy(durable));
+        }
       }
     }
     const std::string files = std::to_string(count) + (count == 1 ? " file" : " files");
-    ReportRatio("import of " + files + ", backup on", "raw work", Median(oursImport),
-                Median(rawImport), count >= 100 ? 1.3 : 0);
-    ReportRatio("import of " + files + ", backup on", "copying the whole data file",
-                Median(oursImport), Median(wholeCopy), count == 100 ? 0.05 : 0);
+    const std::string import_ = "import of " + files + ", backup on";
+    ReportRatio(import_, "raw work, made durable alike", Median(import[1][0]), Median(import[1][1]),
+                count >= 100 ? 1.3 : 0);
+    ReportRatio(import_, "raw work without any sync", Median(import[1][0]), Median(import[0][1]),
+                0);
+    ReportRatio(import_ + ", no sync", "raw work without any sync", Median(import[0][0]),
+                Median(import[0][1]), 0);
+    ReportRatio(import_, "copying the whole data file, synced", Median(import[1][0]),
+                Median(wholeCopy[1]), count == 100 ? 0.05 : 0);
     if (count == most) {
-      ReportRatio("restore of " + files, "raw work", Median(oursRestore), Median(rawRestore), 1.3);
+      const std::string restore_ = "restore of " + files;
+      ReportRatio(restore_, "raw work, made durable alike", Median(restore[1][0]),
+                  Median(restore[1][1]), 1.3);
+      ReportRatio(restore_, "raw work without any sync", Median(restore[1][0]),
+                  Median(restore[0][1]), 0);
+      ReportRatio(restore_ + ", no sync", "raw work without any sync", Median(restore[0][0]),
+                  Median(restore[0][1]), 0);
     }
   }
 }
