@@ -3,8 +3,10 @@
 // is empty, and a damaged directory or a second run on the set changes nothing.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -91,7 +93,7 @@ TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenItCanBeOurs) {
     if (c.setExisted) {
       sw::test::WriteBytes(s.dirBackup, sw::test::ReadBytes(s.archive.dir));
     }
-    const std::string copy = s.backupFolder + "/a.txd";
+    const std::string copy = s.backupFolder + sw::test::Sep() + "a.txd";
     c.place(s, copy);
     const auto kind = fs::symlink_status(copy).type();
     const std::string before =
@@ -128,15 +130,15 @@ TEST(BackupSetRulesTest, AFileChosenFromTheBackupFolderIsNeverWrittenIntoTheArch
     } else {
       s.MakeFolder("gta3_img");
       sw::test::WriteBytes(s.dirBackup, sw::test::ReadBytes(s.archive.dir));
-      sw::test::WriteBytes(s.backupFolder + "/a.txd", s.OriginalSlot(1, 2));
+      sw::test::WriteBytes(s.backupFolder + sw::test::Sep() + "a.txd", s.OriginalSlot(1, 2));
     }
     const std::string data = s.Data();
-    const std::string copy = sw::test::ReadBytes(s.backupFolder + "/a.txd");
+    const std::string copy = sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "a.txd");
     Import(s, {"a.txd"}, s.backupFolder);
     EXPECT_EQ(s.record.ReplacedCount, 0);
     EXPECT_EQ(Refused(s.record), Strings{"a.txd"});
     EXPECT_EQ(s.Data(), data);
-    EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), copy);
+    EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "a.txd"), copy);
   }
 }
 
@@ -144,7 +146,7 @@ TEST(BackupSetRulesTest, ARestoreWritesBackOnlyWholeRegularCopiesAndLeavesTheRes
   JobScene s;
   s.MakeFolder("gta3_img");
   sw::test::WriteBytes(s.dirBackup, sw::test::ReadBytes(s.archive.dir));
-  const std::string f = s.backupFolder + "/";
+  const std::string f = s.backupFolder + sw::test::Sep();
   sw::test::WriteBytes(f + "a.txd", "");                          // what a cut leaves
   sw::test::WriteBytes(f + "b.dff", sw::test::Pattern(1000, 1));  // cut short
   sw::test::WriteBytes(s.folder / "unrelated", sw::test::Pattern(2048, 2));
@@ -299,7 +301,7 @@ TEST(BackupSetRulesTest, ADirectoryOfPartialRecordsEndsEitherRunBeforeAnythingCh
   }
   s.MakeFolder("gta3_img");
   sw::test::WriteBytes(s.dirBackup, "mark");
-  sw::test::WriteBytes(s.backupFolder + "/a.txd", s.OriginalSlot(1, 2));
+  sw::test::WriteBytes(s.backupFolder + sw::test::Sep() + "a.txd", s.OriginalSlot(1, 2));
   expectDamaged([&] { Restore(s); });
   EXPECT_EQ(s.Data(), s.original);
   EXPECT_EQ(Names(s.backupFolder), Strings{"a.txd"});
@@ -328,6 +330,8 @@ TEST(BackupSetRulesTest, ASetInUseByAnotherRunIsLeftAlone) {
   EXPECT_EQ(s.record.ReplacedCount, 1);
 }
 
+// A second file system and folder permissions, as POSIX has them.
+#ifndef _WIN32
 TEST(BackupSetRulesTest, ABackupFolderOnAnotherFileSystemHoldsTheSetAsWell) {
   const fs::path shm = "/dev/shm";
   struct stat there {};
@@ -368,13 +372,15 @@ TEST(BackupSetRulesTest, ABackupFolderThatMayNotBeWrittenEndsTheRunBeforeAnySlot
     Import(s, {"a.txd"});
     ADD_FAILURE() << "the run went on without a place for its copies";
   } catch (const platform::FileError& e) {
-    EXPECT_EQ(e.Path(), s.backupFolder + "/a.txd");
+    EXPECT_EQ(e.Path(), s.backupFolder + sw::test::Sep() + "a.txd");
     EXPECT_NE(std::string(e.what()).find("Zugriff verweigert"), std::string::npos);
   }
   fs::permissions(s.backupFolder, fs::perms::owner_all);
   EXPECT_EQ(s.Data(), s.original);
   EXPECT_FALSE(fs::exists(s.dirBackup));
 }
+
+#endif
 
 TEST(BackupSetRulesTest, RefusalsAreListedOneALineWithTheirReasons) {
   RunRecord record;

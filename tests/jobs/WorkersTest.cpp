@@ -48,7 +48,7 @@ TEST(WorkersTest, ImporterRunsTheImportAndCompletesOnTheUiThread) {
   EXPECT_EQ(seen.replaced, 1);
   EXPECT_EQ(seen.fatalMessage, "");
   EXPECT_EQ(s.Data(), s.OriginalWith(1, a));
-  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
+  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "a.txd"), s.OriginalSlot(1, 2));
 }
 
 TEST(WorkersTest, ImporterEndedByAnErrorStillCompletesAndKeepsTheErrorNamingTheFile) {
@@ -90,7 +90,7 @@ TEST(WorkersTest, BackupperEndedByAnErrorStillCompletesAndKeepsTheErrorNamingThe
   EXPECT_EQ(seen.replaced, 0);
   EXPECT_NE(seen.fatalMessage.find("\"" + s.folder / "missing.dir" + "\""), std::string::npos)
       << seen.fatalMessage;
-  EXPECT_TRUE(fs::exists(s.backupFolder + "/a.txd"));
+  EXPECT_TRUE(fs::exists(s.backupFolder + sw::test::Sep() + "a.txd"));
 }
 
 TEST(WorkersTest, AWorkerThatNeverStartedIsReleasedWithoutRunningItsJob) {

@@ -4,7 +4,9 @@
 #include "platform/Disk.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -179,10 +181,10 @@ TEST_F(DiskTest, FolderServicesReportWhatTheyDid) {
   const std::string sub = folder / "sub";
   EXPECT_FALSE(disk.CreateFolder(sub));
   EXPECT_EQ(disk.CreateFolder(sub), DiskError::Exists);
-  test::WriteBytes(sub + "/file", "x");
+  test::WriteBytes(sub + sw::test::Sep() + "file", "x");
   EXPECT_EQ(disk.RemoveFolder(sub), DiskError::NotEmpty);
-  EXPECT_FALSE(disk.Delete(sub + "/file"));
-  EXPECT_EQ(disk.Delete(sub + "/file"), DiskError::NotFound);
+  EXPECT_FALSE(disk.Delete(sub + sw::test::Sep() + "file"));
+  EXPECT_EQ(disk.Delete(sub + sw::test::Sep() + "file"), DiskError::NotFound);
   EXPECT_FALSE(disk.RemoveFolder(sub));
   EXPECT_FALSE(fs::exists(sub));
   EXPECT_NO_THROW(disk.SyncFolder(folder.Path()));
@@ -201,10 +203,16 @@ TEST_F(DiskTest, SyncedFilesKeepTheirBytes) {
 
 TEST_F(DiskTest, AFolderOrAnOddEntryIsNeverOpenedAsAFile) {
   fs::create_directory(folder.Path() / "sub");
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+#endif
   for (const OpenMode mode :
        {OpenMode::ReadExisting, OpenMode::WriteExisting, OpenMode::CreateReadWrite}) {
     EXPECT_THROW(disk.Open(folder / "sub", mode), FileError);
+#ifdef _WIN32
+    // Windows has no pipes in folders; its devices are refused by name (WindowsDiskTest).
+    continue;
+#endif
     try {
       disk.Open(folder / "fifo", mode);
       ADD_FAILURE() << "a pipe was opened";

@@ -1,5 +1,7 @@
 #include "tests/support/TempFolder.h"
 
+#include "platform/PathRules.h"
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -37,6 +39,10 @@ TempFolder::~TempFolder() {
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(path_, ignored);
+}
+
+std::string Sep() {
+  return std::string(1, platform::PathRules::Host().Separator());
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {

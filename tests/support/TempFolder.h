@@ -21,6 +21,9 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// The host's path separator, for joining paths in tests the way the program joins them.
+std::string Sep();
+
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
