@@ -105,8 +105,8 @@ SystemError OpenError(const std::wstring& wide) {
 
 class WindowsFile : public DiskFile {
  public:
-  WindowsFile(std::filesystem::path path, Handle handle)
-      : DiskFile(std::move(path)), handle_(std::move(handle)) {}
+  WindowsFile(std::filesystem::path path, Handle handle, bool writable)
+      : DiskFile(std::move(path)), handle_(std::move(handle)), writable_(writable) {}
 
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
     auto* out = static_cast<char*>(buffer);
@@ -161,6 +161,11 @@ class WindowsFile : public DiskFile {
   }
 
   void SyncData() override {
+    // Windows flushes only through a handle that may write; a file we only read has no data
+    // of ours to flush, and no other handle of it can be opened while we hold it.
+    if (!writable_) {
+      return;
+    }
     if (::FlushFileBuffers(handle_.Get()) == 0) {
       throw FileError(FileOp::Sync, Path(), LastWindowsError());
     }
@@ -178,6 +183,7 @@ class WindowsFile : public DiskFile {
 
  private:
   Handle handle_;
+  bool writable_;
 };
 
 bool SetAttributes(HANDLE handle, DWORD attributes) {
@@ -193,7 +199,7 @@ class WindowsStagedFile : public StagedFile {
   WindowsStagedFile(std::filesystem::path finalPath, std::wstring finalWide, Handle handle,
                     std::wstring hiddenWide)
       : StagedFile(finalPath),
-        file_(std::move(finalPath), std::move(handle)),
+        file_(std::move(finalPath), std::move(handle), true),
         finalWide_(std::move(finalWide)),
         hiddenWide_(std::move(hiddenWide)) {}
 
@@ -317,7 +323,8 @@ class WindowsDisk : public Disk {
     if (::GetFileType(handle.Get()) != FILE_TYPE_DISK) {
       throw FileError(op, path, DiskError::NotRegular);
     }
-    auto file = std::make_unique<WindowsFile>(path, std::move(handle));
+    auto file =
+        std::make_unique<WindowsFile>(path, std::move(handle), mode != OpenMode::ReadExisting);
     // Held before it is emptied.
     if (mode == OpenMode::CreateReadWrite && file->Length() != 0) {
       file->Truncate(0);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jobs/ImportJob.h"
@@ -80,7 +81,7 @@ TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenItCanBeOurs) {
       {"a link to an unrelated file of the slot's length", true,
        [](JobScene& s, const std::string& copy) {
          sw::test::WriteBytes(s.folder / "unrelated", s.OriginalSlot(1, 2));
-         fs::create_symlink(s.folder / "unrelated", copy);
+         sw::test::MakeLink(s.folder / "unrelated", copy);
        },
        false},
       {"a folder", true, [](JobScene&, const std::string& copy) { fs::create_directory(copy); },
@@ -88,6 +89,9 @@ TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenItCanBeOurs) {
   };
   for (const ExistingCopyCase& c : cases) {
     SCOPED_TRACE(c.what);
+    if (std::string_view(c.what).starts_with("a link") && !sw::test::CanMakeLinks()) {
+      continue;
+    }
     JobScene s;
     s.MakeFolder("gta3_img");
     if (c.setExisted) {
@@ -150,20 +154,30 @@ TEST(BackupSetRulesTest, ARestoreWritesBackOnlyWholeRegularCopiesAndLeavesTheRes
   sw::test::WriteBytes(f + "a.txd", "");                          // what a cut leaves
   sw::test::WriteBytes(f + "b.dff", sw::test::Pattern(1000, 1));  // cut short
   sw::test::WriteBytes(s.folder / "unrelated", sw::test::Pattern(2048, 2));
-  fs::create_symlink(s.folder / "unrelated", f + "c.txd");          // a link
+  const bool links = sw::test::CanMakeLinks();
+  if (links) {
+    sw::test::MakeLink(s.folder / "unrelated", f + "c.txd");  // a link
+  }
   sw::test::WriteBytes(f + "big.txd", sw::test::Pattern(2048, 3));  // a whole copy
   fs::create_directory(f + "sub");                                  // ignored
   sw::test::WriteBytes(f + ".hidden", "x");                         // ignored
+  sw::test::MarkHidden(f + ".hidden");
   Restore(s);
 
   EXPECT_EQ(s.record.ReplacedCount, 1);
-  EXPECT_EQ(Refused(s.record), (Strings{"a.txd", "b.dff", "c.txd"}));
+  Strings refused = {"a.txd", "b.dff"};
+  Strings left = {".hidden", "a.txd", "b.dff", "sub"};
+  if (links) {
+    refused.emplace_back("c.txd");
+    left = {".hidden", "a.txd", "b.dff", "c.txd", "sub"};
+  }
+  EXPECT_EQ(Refused(s.record), refused);
   EXPECT_EQ(s.Slot(5, 1), sw::test::Pattern(2048, 3));
   EXPECT_EQ(s.Slot(1, 2), s.OriginalSlot(1, 2));
   EXPECT_EQ(s.Slot(3, 1), s.OriginalSlot(3, 1));
   EXPECT_EQ(s.Slot(4, 1), s.OriginalSlot(4, 1));
-  EXPECT_EQ(Names(s.backupFolder), (Strings{".hidden", "a.txd", "b.dff", "c.txd", "sub"}));
-  EXPECT_TRUE(fs::is_symlink(f + "c.txd"));
+  EXPECT_EQ(Names(s.backupFolder), left);
+  EXPECT_EQ(links, fs::is_symlink(f + "c.txd"));
   EXPECT_EQ(sw::test::ReadBytes(s.folder / "unrelated"), sw::test::Pattern(2048, 2));
   EXPECT_TRUE(fs::exists(s.dirBackup)) << "the set can no longer be picked";
 }

@@ -10,6 +10,7 @@
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
 #include "tests/jobs/JobScene.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FaultDisk.h"
 
 namespace sw::jobs {
@@ -236,10 +237,15 @@ TEST(ImportJobTest, EveryCopyAndTheDirectoryBackupAreOnTheDiskBeforeTheFirstSlot
 }
 
 TEST(ImportJobTest, LeftoversOfACrashedRunAreRemovedAndThoseOfARunningOneKept) {
+  if (sw::test::ChildRole() == "running") {
+    sw::test::WaitForParent();
+    return;
+  }
   JobScene s;
   s.Input("a.txd", "new");
   const std::string dead = "999999999";  // beyond any process id the system gives
-  const std::string alive = "1";
+  const sw::test::ChildProcess running("running");
+  const std::string alive = std::to_string(running.Id());
   const fs::path f = s.folder.Path();
   fs::create_directory(f / (".gta3_img.sektorwerk-" + dead + "-0"));
   sw::test::WriteBytes(f / (".gta3_img.sektorwerk-" + dead + "-0") / "a.txd", "half");

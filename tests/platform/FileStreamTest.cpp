@@ -57,8 +57,8 @@ TEST_F(FileStreamTest, OpenFailsWhileAnotherProcessHoldsTheFile) {
                                          "\" konnte nicht erstellt werden "
                                          "(wird von einem anderen Programm verwendet)");
   }
-  EXPECT_EQ(test::ReadBytes(path), "original");
   EXPECT_EQ(child.Finish(), 0) << child.Output();
+  EXPECT_EQ(test::ReadBytes(path), "original");
   EXPECT_NO_THROW(FileStream(path, OpenMode::WriteExisting));
 }
 

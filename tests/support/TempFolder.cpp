@@ -1,5 +1,9 @@
 #include "tests/support/TempFolder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "platform/PathRules.h"
 
 #include <fstream>
@@ -39,6 +43,49 @@ TempFolder::~TempFolder() {
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(path_, ignored);
+}
+
+void MarkHidden(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      ::SetFileAttributesW(path.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN) == 0) {
+    throw std::runtime_error("cannot hide " + path.string());
+  }
+#else
+  if (path.filename().string().rfind('.', 0) != 0) {
+    throw std::logic_error("a hidden name starts with a full stop: " + path.string());
+  }
+#endif
+}
+
+void MakeLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+#ifdef _WIN32
+  DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+  if (std::filesystem::is_directory(target)) {
+    flags |= SYMBOLIC_LINK_FLAG_DIRECTORY;
+  }
+  if (::CreateSymbolicLinkW(link.c_str(), target.c_str(), flags) == 0 ||
+      ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    throw std::runtime_error("cannot make the link " + link.string());
+  }
+#else
+  std::filesystem::create_symlink(target, link);
+#endif
+}
+
+bool CanMakeLinks() {
+  static const bool can = [] {
+    const TempFolder folder;
+    WriteBytes(folder / "target", "x");
+    try {
+      MakeLink(folder / "target", folder / "link");
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }();
+  return can;
 }
 
 std::string Sep() {

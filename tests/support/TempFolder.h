@@ -21,6 +21,15 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// Hides a file or folder the host's way. POSIX hides names that start with "." (as the
+// tests' hidden names do) and needs nothing more; Windows hides by the hidden attribute.
+void MarkHidden(const std::filesystem::path& path);
+
+// Whether this system makes symbolic links for tests (wine, for one, makes none).
+bool CanMakeLinks();
+// A symbolic link at link that leads to target (a file, a folder or nothing).
+void MakeLink(const std::filesystem::path& target, const std::filesystem::path& link);
+
 // The host's path separator, for joining paths in tests the way the program joins them.
 std::string Sep();
 
