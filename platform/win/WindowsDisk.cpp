@@ -10,6 +10,7 @@
 
 #include "platform/Disk.h"
 #include "platform/FileError.h"
+#include "platform/PathText.h"
 #include "platform/StagedName.h"
 #include "platform/win/WindowsError.h"
 #include "platform/win/WindowsNames.h"
@@ -289,11 +290,7 @@ std::wstring EveryEntryOf(std::wstring folder) {
 // A listed name with no exact 8-bit form: shown with "?" where it does not convert. No file
 // can have such a name, so that every use of it fails and none reaches another file.
 std::string StandInName(const std::wstring& wide) {
-  std::string name;
-  for (const wchar_t c : wide) {
-    const std::optional<std::string> one = win::AnsiName(std::wstring_view(&c, 1));
-    name += one ? *one : "?";
-  }
+  std::string name = PathText(std::filesystem::path(wide));
   if (name.find('?') == std::string::npos) {
     name += '?';
   }

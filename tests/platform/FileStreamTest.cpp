@@ -49,7 +49,7 @@ TEST_F(FileStreamTest, OpenFailsWhileAnotherProcessHoldsTheFile) {
   test::ChildProcess child("hold", path);
   ASSERT_EQ(child.Heard(), "held") << child.Output();
   try {
-    FileStream(path, OpenMode::CreateReadWrite);
+    const FileStream opened(path, OpenMode::CreateReadWrite);
     ADD_FAILURE() << "a file held by another process must not open";
   } catch (const FileError& e) {
     EXPECT_EQ(e.Operation(), FileOp::Create);

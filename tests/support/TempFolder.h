@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/PathText.h"
+
 namespace sw::test {
 
 // A fresh folder for one test, removed with everything in it when the test ends.
@@ -15,7 +17,7 @@ class TempFolder {
 
   const std::filesystem::path& Path() const noexcept { return path_; }
   // The path of name inside the folder, as the program's 8-bit text.
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  std::string operator/(const std::string& name) const { return platform::PathText(path_ / name); }
 
  private:
   std::filesystem::path path_;
