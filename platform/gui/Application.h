@@ -38,7 +38,7 @@ class Application : public QApplication {
   QString title_;
   std::unique_ptr<MessagePresenter> messages_;
   std::unique_ptr<FileDialogPresenter> fileDialogs_;
-  QtUiThread uiThread_{*this};
+  QtUiThread uiThread_;
   UiThreadInstallation uiThreadInstallation_{uiThread_};
 };
 

@@ -7,11 +7,28 @@
 namespace sw::platform {
 
 bool QtUiThread::IsCurrent() const {
-  return QThread::currentThread() == app_.thread();
+  return QThread::currentThread() == thread();
 }
 
 void QtUiThread::Post(std::function<void()> call) {
-  QMetaObject::invokeMethod(&app_, std::move(call), Qt::QueuedConnection);
+  {
+    const std::lock_guard lock(mutex_);
+    calls_.push_back(std::move(call));
+  }
+  QMetaObject::invokeMethod(this, "RunPosted", Qt::QueuedConnection);
+}
+
+void QtUiThread::RunPosted() {
+  std::function<void()> call;
+  {
+    const std::lock_guard lock(mutex_);
+    if (calls_.empty()) {
+      return;
+    }
+    call = std::move(calls_.front());
+    calls_.pop_front();
+  }
+  call();
 }
 
 }  // namespace sw::platform
