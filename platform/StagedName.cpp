@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/PathText.h"
+
 namespace sw::platform {
 namespace {
 
@@ -17,7 +19,7 @@ std::filesystem::path StagedNameFor(const std::filesystem::path& finalPath, std:
                                     std::uint64_t serial) {
   // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "." + std::string.
   std::string name = ".";
-  name += finalPath.filename().string();
+  name += PathText(finalPath.filename());
   name += Marker;
   name += std::to_string(processId);
   name += '-';

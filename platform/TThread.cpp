@@ -1,8 +1,7 @@
 #include "platform/TThread.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QThread>
+#include "platform/ErrorText.h"
+#include "platform/UiThread.h"
 
 namespace sw::platform {
 
@@ -21,7 +20,7 @@ void TThread::EndThread() {
       started_ = true;
     }
   }
-  resumed_.notify_all();
+  changed_.notify_all();
   WaitFor();
   if (thread_.joinable()) {
     thread_.join();
@@ -33,15 +32,16 @@ void TThread::Resume() {
     std::lock_guard lock(mutex_);
     started_ = true;
   }
-  resumed_.notify_all();
+  changed_.notify_all();
 }
 
 void TThread::Run() {
   {
     std::unique_lock lock(mutex_);
-    resumed_.wait(lock, [this] { return started_; });
+    changed_.wait(lock, [this] { return started_; });
     if (abandoned_) {
       finished_ = true;
+      changed_.notify_all();
       return;
     }
   }
@@ -51,17 +51,38 @@ void TThread::Run() {
     std::lock_guard lock(mutex_);
     fatal_ = std::current_exception();
   }
+  std::unique_lock lock(mutex_);
   if (OnTerminate) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app != nullptr) {
-      QMetaObject::invokeMethod(
-          app, [this] { OnTerminate(*this); }, Qt::BlockingQueuedConnection);
-    } else {
-      OnTerminate(*this);
+    terminatePending_ = true;
+    changed_.notify_all();
+    if (UiThread* ui = InstalledUiThread()) {
+      lock.unlock();
+      ui->Post([this, taken = terminateTaken_] {
+        if (!taken->exchange(true)) {
+          TakeTerminate();
+        }
+      });
+      lock.lock();
     }
+    changed_.wait(lock, [this] { return terminated_; });
   }
-  std::lock_guard lock(mutex_);
   finished_ = true;
+  changed_.notify_all();
+}
+
+void TThread::TakeTerminate() {
+  // The worker goes on also when the handler raises an error, which its caller then meets.
+  struct Returned {
+    TThread& thread;
+    ~Returned() {
+      {
+        const std::lock_guard lock(thread.mutex_);
+        thread.terminated_ = true;
+      }
+      thread.changed_.notify_all();
+    }
+  } returned{*this};
+  OnTerminate(*this);
 }
 
 bool TThread::Finished() const {
@@ -70,14 +91,19 @@ bool TThread::Finished() const {
 }
 
 void TThread::WaitFor() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  const bool onUiThread = app != nullptr && QThread::currentThread() == app->thread();
-  while (!Finished()) {
-    if (onUiThread) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const UiThread* ui = InstalledUiThread();
+  const bool mayTakeTerminate = ui == nullptr || ui->IsCurrent();
+  std::unique_lock lock(mutex_);
+  while (!finished_) {
+    if (mayTakeTerminate && terminatePending_ && !terminateTaken_->exchange(true)) {
+      lock.unlock();
+      TakeTerminate();
+      lock.lock();
+      continue;
     }
+    changed_.wait(lock, [&] {
+      return finished_ || (mayTakeTerminate && terminatePending_ && !terminateTaken_->load());
+    });
   }
 }
 
@@ -87,17 +113,7 @@ std::exception_ptr TThread::FatalException() const {
 }
 
 std::string TThread::FatalMessage() const {
-  const std::exception_ptr fatal = FatalException();
-  if (!fatal) {
-    return {};
-  }
-  try {
-    std::rethrow_exception(fatal);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unbekannter Fehler";
-  }
+  return ErrorText(FatalException());
 }
 
 }  // namespace sw::platform

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -11,8 +13,10 @@ namespace sw::platform {
 
 // A worker thread in the way the windows use it: the thread is created suspended with the
 // object, Resume() lets it run Execute(), and when Execute() has ended, normally or through
-// an error, OnTerminate runs on the UI thread (the thread of the QCoreApplication) while the
-// worker waits for it to return. An error that ended Execute() is kept, never rethrown.
+// an error, OnTerminate runs while the worker waits for it to return: on the UI thread when
+// one is installed (platform/UiThread.h), otherwise on the thread that waits for the run in
+// WaitFor(). An error that ended Execute() is kept, never rethrown; one that OnTerminate
+// raises goes to whoever ran it (the UI thread's event handling, or WaitFor's caller).
 class TThread {
  public:
   // Fails with std::system_error when the system cannot create the thread.
@@ -22,8 +26,9 @@ class TThread {
   TThread& operator=(const TThread&) = delete;
 
   void Resume();
-  // Blocks until the thread has ended; from the UI thread it keeps handling events meanwhile,
-  // so that OnTerminate can run.
+  // Blocks until the thread has ended. Called on the UI thread (or on any thread when there
+  // is no UI thread), it runs OnTerminate itself once Execute() has ended, so that waiting
+  // never blocks the handler it waits for.
   void WaitFor();
   bool Finished() const;
 
@@ -43,12 +48,19 @@ class TThread {
 
  private:
   void Run();
+  // Runs OnTerminate unless another thread has taken it already.
+  void TakeTerminate();
 
   mutable std::mutex mutex_;
-  std::condition_variable resumed_;
+  std::condition_variable changed_;
   bool started_ = false;
-  bool finished_ = false;
   bool abandoned_ = false;
+  bool terminatePending_ = false;  // Execute() has ended; OnTerminate waits for a taker
+  bool terminated_ = false;        // OnTerminate has returned
+  bool finished_ = false;
+  // Shared with a call posted to the UI thread, which may run after this object is gone when
+  // a waiting UI thread has taken OnTerminate first.
+  std::shared_ptr<std::atomic<bool>> terminateTaken_ = std::make_shared<std::atomic<bool>>(false);
   std::exception_ptr fatal_;
   std::thread thread_;
 };

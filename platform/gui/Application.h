@@ -6,12 +6,14 @@
 
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/OpenDialog.h"
+#include "platform/gui/QtUiThread.h"
 
 namespace sw::platform {
 
 // The application object: its title (the caption of every message box), the presenters of
 // message boxes and open-file dialogs, and the standard error box for errors that escape an
-// event handler.
+// event handler. While it lives, its thread is the UI thread that workers hand their
+// completion handlers to.
 class Application : public QApplication {
  public:
   Application(int& argc, char** argv);
@@ -36,6 +38,8 @@ class Application : public QApplication {
   QString title_;
   std::unique_ptr<MessagePresenter> messages_;
   std::unique_ptr<FileDialogPresenter> fileDialogs_;
+  QtUiThread uiThread_;
+  UiThreadInstallation uiThreadInstallation_{uiThread_};
 };
 
 }  // namespace sw::platform

@@ -37,16 +37,6 @@ void ShowMessage(const std::string& text) {
   ShowMessage(ToQString(text));
 }
 
-std::string ErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "Ein unbekannter Fehler ist aufgetreten.";
-  }
-}
-
 void ShowError(const std::exception_ptr& error) {
   if (error) {
     ShowMessage(ErrorText(error));

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "platform/ErrorText.h"
+
 namespace sw::platform {
 
 // Shows one message to the user and returns when it has been dismissed. The program shows
@@ -27,8 +29,6 @@ void ShowMessage(const QString& text);
 
 // The standard error box: shows the text of the error that ended an event handler.
 void ShowError(const std::exception_ptr& error);
-// The text shown for an error: what() of a std::exception, a fixed German text otherwise.
-std::string ErrorText(const std::exception_ptr& error);
 
 // Wraps an event handler so that an error it raises reaches the standard error box instead
 // of unwinding through Qt's event dispatch.

@@ -13,8 +13,4 @@ std::string ToText(const QString& text) {
   return QFile::encodeName(text).toStdString();
 }
 
-std::string PathText(const std::filesystem::path& path) {
-  return path.string();
-}
-
 }  // namespace sw::platform

@@ -13,7 +13,5 @@ namespace sw::platform {
 QString ToQString(const std::string& text);
 // What the user typed or a dialog returned, as the program's 8-bit text.
 std::string ToText(const QString& text);
-// A path as the program's 8-bit text.
-std::string PathText(const std::filesystem::path& path);
 
 }  // namespace sw::platform

@@ -3,13 +3,16 @@
 // is empty, and a damaged directory or a second run on the set changes nothing.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jobs/ImportJob.h"
@@ -63,7 +66,7 @@ TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenItCanBeOurs) {
       {"a link to an unrelated file of the slot's length", true,
        [](JobScene& s, const std::string& copy) {
          sw::test::WriteBytes(s.folder / "unrelated", s.OriginalSlot(1, 2));
-         fs::create_symlink(s.folder / "unrelated", copy);
+         sw::test::MakeLink(s.folder / "unrelated", copy);
        },
        false},
       {"a folder", true, [](JobScene&, const std::string& copy) { fs::create_directory(copy); },
@@ -71,12 +74,15 @@ TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenItCanBeOurs) {
   };
   for (const ExistingCopyCase& c : cases) {
     SCOPED_TRACE(c.what);
+    if (std::string_view(c.what).starts_with("a link") && !sw::test::CanMakeLinks()) {
+      continue;
+    }
     JobScene s;
     s.MakeFolder("gta3_img");
     if (c.setExisted) {
       sw::test::WriteBytes(s.dirBackup, sw::test::ReadBytes(s.archive.dir));
     }
-    const std::string copy = s.backupFolder + "/a.txd";
+    const std::string copy = s.backupFolder + sw::test::Sep() + "a.txd";
     c.place(s, copy);
     const auto kind = fs::symlink_status(copy).type();
     const std::string before =
@@ -113,15 +119,15 @@ TEST(BackupSetRulesTest, AFileChosenFromTheBackupFolderIsNeverWrittenIntoTheArch
     } else {
       s.MakeFolder("gta3_img");
       sw::test::WriteBytes(s.dirBackup, sw::test::ReadBytes(s.archive.dir));
-      sw::test::WriteBytes(s.backupFolder + "/a.txd", s.OriginalSlot(1, 2));
+      sw::test::WriteBytes(s.backupFolder + sw::test::Sep() + "a.txd", s.OriginalSlot(1, 2));
     }
     const std::string data = s.Data();
-    const std::string copy = sw::test::ReadBytes(s.backupFolder + "/a.txd");
+    const std::string copy = sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "a.txd");
     s.Import({"a.txd"}, true, s.backupFolder);
     EXPECT_EQ(s.record.ReplacedCount, 0);
     EXPECT_EQ(Refused(s.record), Strings{"a.txd"});
     EXPECT_EQ(s.Data(), data);
-    EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), copy);
+    EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "a.txd"), copy);
   }
 }
 
@@ -129,24 +135,34 @@ TEST(BackupSetRulesTest, ARestoreWritesBackOnlyWholeRegularCopiesAndLeavesTheRes
   JobScene s;
   s.MakeFolder("gta3_img");
   sw::test::WriteBytes(s.dirBackup, sw::test::ReadBytes(s.archive.dir));
-  const std::string f = s.backupFolder + "/";
+  const std::string f = s.backupFolder + sw::test::Sep();
   sw::test::WriteBytes(f + "a.txd", "");                          // what a cut leaves
   sw::test::WriteBytes(f + "b.dff", sw::test::Pattern(1000, 1));  // cut short
   sw::test::WriteBytes(s.folder / "unrelated", sw::test::Pattern(2048, 2));
-  fs::create_symlink(s.folder / "unrelated", f + "c.txd");          // a link
+  const bool links = sw::test::CanMakeLinks();
+  if (links) {
+    sw::test::MakeLink(s.folder / "unrelated", f + "c.txd");  // a link
+  }
   sw::test::WriteBytes(f + "big.txd", sw::test::Pattern(2048, 3));  // a whole copy
   fs::create_directory(f + "sub");                                  // ignored
   sw::test::WriteBytes(f + ".hidden", "x");                         // ignored
+  sw::test::MarkHidden(f + ".hidden");
   s.Restore();
 
   EXPECT_EQ(s.record.ReplacedCount, 1);
-  EXPECT_EQ(Refused(s.record), (Strings{"a.txd", "b.dff", "c.txd"}));
+  Strings refused = {"a.txd", "b.dff"};
+  Strings left = {".hidden", "a.txd", "b.dff", "sub"};
+  if (links) {
+    refused.emplace_back("c.txd");
+    left = {".hidden", "a.txd", "b.dff", "c.txd", "sub"};
+  }
+  EXPECT_EQ(Refused(s.record), refused);
   EXPECT_EQ(s.Slot(5, 1), sw::test::Pattern(2048, 3));
   EXPECT_EQ(s.Slot(1, 2), s.OriginalSlot(1, 2));
   EXPECT_EQ(s.Slot(3, 1), s.OriginalSlot(3, 1));
   EXPECT_EQ(s.Slot(4, 1), s.OriginalSlot(4, 1));
-  EXPECT_EQ(Names(s.backupFolder), (Strings{".hidden", "a.txd", "b.dff", "c.txd", "sub"}));
-  EXPECT_TRUE(fs::is_symlink(f + "c.txd"));
+  EXPECT_EQ(Names(s.backupFolder), left);
+  EXPECT_EQ(links, fs::is_symlink(f + "c.txd"));
   EXPECT_EQ(sw::test::ReadBytes(s.folder / "unrelated"), sw::test::Pattern(2048, 2));
   EXPECT_TRUE(fs::exists(s.dirBackup)) << "the set can no longer be picked";
 }
@@ -284,7 +300,7 @@ TEST(BackupSetRulesTest, ADirectoryOfPartialRecordsEndsEitherRunBeforeAnythingCh
   }
   s.MakeFolder("gta3_img");
   sw::test::WriteBytes(s.dirBackup, "mark");
-  sw::test::WriteBytes(s.backupFolder + "/a.txd", s.OriginalSlot(1, 2));
+  sw::test::WriteBytes(s.backupFolder + sw::test::Sep() + "a.txd", s.OriginalSlot(1, 2));
   expectDamaged([&] { s.Restore(); });
   EXPECT_EQ(s.Data(), s.original);
   EXPECT_EQ(Names(s.backupFolder), Strings{"a.txd"});
@@ -313,6 +329,8 @@ TEST(BackupSetRulesTest, ASetInUseByAnotherRunIsLeftAlone) {
   EXPECT_EQ(s.record.ReplacedCount, 1);
 }
 
+// A second file system and folder permissions, as POSIX has them.
+#ifndef _WIN32
 TEST(BackupSetRulesTest, ABackupFolderOnAnotherFileSystemHoldsTheSetAsWell) {
   const fs::path shm = "/dev/shm";
   struct stat there {};
@@ -353,13 +371,15 @@ TEST(BackupSetRulesTest, ABackupFolderThatMayNotBeWrittenEndsTheRunBeforeAnySlot
     s.Import({"a.txd"});
     ADD_FAILURE() << "the run went on without a place for its copies";
   } catch (const platform::FileError& e) {
-    EXPECT_EQ(e.Path(), s.backupFolder + "/a.txd");
+    EXPECT_EQ(e.Path(), s.backupFolder + sw::test::Sep() + "a.txd");
     EXPECT_NE(std::string(e.what()).find("Zugriff verweigert"), std::string::npos);
   }
   fs::permissions(s.backupFolder, fs::perms::owner_all);
   EXPECT_EQ(s.Data(), s.original);
   EXPECT_FALSE(fs::exists(s.dirBackup));
 }
+
+#endif
 
 TEST(BackupSetRulesTest, RefusalsAreListedOneALineWithTheirReasons) {
   RunRecord record;

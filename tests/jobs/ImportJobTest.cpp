@@ -10,6 +10,7 @@
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
 #include "tests/jobs/JobScene.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FaultDisk.h"
 
 namespace sw::jobs {
@@ -45,8 +46,8 @@ TEST(ImportJobTest, WithBackupEachOldSlotIsKeptAndTheFileWrittenInPlace) {
   EXPECT_EQ(s.Data(), expected);  // the rest of a's slot and every other slot unchanged
 
   EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd", "b.dff"}));
-  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
-  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/b.dff"), s.OriginalSlot(3, 1));
+  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "a.txd"), s.OriginalSlot(1, 2));
+  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "b.dff"), s.OriginalSlot(3, 1));
   EXPECT_EQ(sw::test::ReadBytes(s.dirBackup), sw::test::ReadBytes(s.archive.dir));
   EXPECT_EQ(Names(s.folder.Path()),
             (Strings{"gta3.dir", "gta3.dirbak", "gta3.img", "gta3_img", "in"}));
@@ -100,7 +101,8 @@ TEST(ImportJobTest, MissesAreListedAsFailedAndLeaveTheDataFileUnchanged) {
     if (backup) {
       // The set is made all the same; the entry too large for its file was still backed up.
       EXPECT_EQ(Names(s.backupFolder), (Strings{"big.txd"}));
-      EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/big.txd"), s.OriginalSlot(5, 1));
+      EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "big.txd"),
+                s.OriginalSlot(5, 1));
       EXPECT_TRUE(fs::is_regular_file(s.dirBackup));
     } else {
       EXPECT_FALSE(fs::exists(s.backupFolder));
@@ -164,7 +166,7 @@ TEST(ImportJobTest, BackupFolderThatCannotBeMadeEndsTheRunBeforeAnyFileIsReplace
     ADD_FAILURE() << "the run should have ended with an error";
   } catch (const platform::FileError& e) {
     EXPECT_EQ(e.Operation(), platform::FileOp::Create);
-    EXPECT_EQ(e.Path(), s.backupFolder + "/a.txd");
+    EXPECT_EQ(e.Path(), s.backupFolder + sw::test::Sep() + "a.txd");
   }
   EXPECT_EQ(s.record.ErrorCount, 0);
   EXPECT_EQ(s.record.ReplacedCount, 0);
@@ -182,7 +184,7 @@ TEST(ImportJobTest, ALaterImportKeepsTheBackupCopyOfTheFirst) {
   s.Import({"a.txd"}, true);
   EXPECT_EQ(s.record.ReplacedCount, 1);
   EXPECT_EQ(s.Data(), s.OriginalWith(1, second));
-  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
+  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "a.txd"), s.OriginalSlot(1, 2));
 }
 
 TEST(ImportJobTest, EveryCopyAndTheDirectoryBackupAreOnTheDiskBeforeTheFirstSlotIsWritten) {
@@ -209,7 +211,7 @@ TEST(ImportJobTest, EveryCopyAndTheDirectoryBackupAreOnTheDiskBeforeTheFirstSlot
   // and the folders that lead to them are synced.
   EXPECT_EQ(before(sw::test::DiskOp::Stage, s.dirBackup), 1);
   for (const char* name : {"a.txd", "b.dff", "c.txd"}) {
-    const std::string copy = s.backupFolder + "/" + name;
+    const std::string copy = s.backupFolder + sw::test::Sep() + name;
     EXPECT_EQ(before(sw::test::DiskOp::Stage, copy), 1) << name;
     EXPECT_EQ(before(sw::test::DiskOp::SyncFile, copy), 1) << name;
     EXPECT_EQ(before(sw::test::DiskOp::Commit, copy), 1) << name;
@@ -227,10 +229,15 @@ TEST(ImportJobTest, EveryCopyAndTheDirectoryBackupAreOnTheDiskBeforeTheFirstSlot
 }
 
 TEST(ImportJobTest, LeftoversOfACrashedRunAreRemovedAndThoseOfARunningOneKept) {
+  if (sw::test::ChildRole() == "running") {
+    sw::test::WaitForParent();
+    return;
+  }
   JobScene s;
   s.Input("a.txd", "new");
   const std::string dead = "999999999";  // beyond any process id the system gives
-  const std::string alive = "1";
+  const sw::test::ChildProcess running("running");
+  const std::string alive = std::to_string(running.Id());
   const fs::path f = s.folder.Path();
   fs::create_directory(f / (".gta3_img.sektorwerk-" + dead + "-0"));
   sw::test::WriteBytes(f / (".gta3_img.sektorwerk-" + dead + "-0") / "a.txd", "half");
@@ -256,7 +263,7 @@ TEST(ImportJobTest, AFailureAtAnyDiskOperationLeavesNoPartialBackupCopyAndNoSlot
   const platform::DiskInstallation installed(disk);
   for (std::uint64_t k = 1;; ++k) {
     JobScene s;
-    const std::string copy = s.backupFolder + "/long.txd";
+    const std::string copy = s.backupFolder + sw::test::Sep() + "long.txd";
     s.Input("long.txd", "new");
     disk.Arm(k);
     std::string errorPath;

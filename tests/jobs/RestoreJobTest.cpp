@@ -38,7 +38,7 @@ TEST(RestoreJobTest, InputsAreTheFolderOfTheDirectoryBackupAndItsVisibleFilesSor
   JobScene s;
   s.MakeFolder("gta3_img");
   for (const char* name : {"b.dff", "A.txd", ".hidden"}) {
-    sw::test::WriteBytes(s.backupFolder + "/" + name, "x");
+    sw::test::WriteBytes(s.backupFolder + sw::test::Sep() + name, "x");
   }
   s.MakeFolder("gta3_img/sub");
   const RestoreInputs inputs = TakeRestoreInputs(s.dirBackup, s.archive.img);
@@ -109,7 +109,7 @@ TEST(RestoreJobTest, RestoringIntoAnotherArchiveTakesWhatFitsByNameAndKeepsTheRe
   EXPECT_EQ(s.Data(), gta3Before);
   // The files that did not go back stay, and so does their folder; the set is unmarked.
   EXPECT_EQ(Names(s.backupFolder), (Strings{"b.dff", "c.txd"}));
-  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/b.dff"), s.OriginalSlot(3, 1));
+  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "b.dff"), s.OriginalSlot(3, 1));
   // The set keeps its mark while files are left in it: it can be picked again.
   EXPECT_TRUE(fs::exists(s.dirBackup));
 }
@@ -118,7 +118,7 @@ TEST(RestoreJobTest, AFileTooLargeForItsSlotStays) {
   JobScene s;
   s.MakeFolder("gta3_img");
   sw::test::WriteBytes(s.dirBackup, "");
-  sw::test::WriteBytes(s.backupFolder + "/big.txd", sw::test::Pattern(2049, 5));
+  sw::test::WriteBytes(s.backupFolder + sw::test::Sep() + "big.txd", sw::test::Pattern(2049, 5));
   s.Restore();
   EXPECT_EQ(s.record.ErrorCount, 1);
   EXPECT_EQ(s.record.ErrorNames[0], "big.txd");
@@ -191,7 +191,7 @@ TEST(RestoreJobTest, TheCopiesGoOnlyAfterTheArchiveIsOnTheDiskAndTheMarkAfterThe
     return t.op == sw::test::DiskOp::Write && t.path == s.archive.img;
   });
   const auto dataSynced = at(sw::test::DiskOp::SyncFile, s.archive.img);
-  const auto firstDelete = at(sw::test::DiskOp::Delete, s.backupFolder + "/a.txd");
+  const auto firstDelete = at(sw::test::DiskOp::Delete, s.backupFolder + sw::test::Sep() + "a.txd");
   const auto folderSynced = at(sw::test::DiskOp::SyncFolder, s.backupFolder);
   const auto markDeleted = at(sw::test::DiskOp::Delete, s.dirBackup);
   ASSERT_NE(dataSynced, ops.end());

@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
-
 #include <filesystem>
 #include <string>
 
 #include "tests/jobs/JobScene.h"
+#include "tests/support/QueuedUiThread.h"
 
 namespace sw::jobs {
 namespace {
@@ -25,19 +22,18 @@ struct Completion {
   std::string fatalMessage;
 };
 
-// Starts the worker and runs the UI thread's event loop until its completion handler is done.
+// Starts the worker and runs the UI thread's loop until its completion handler is done.
 Completion RunWorker(platform::TThread& worker, const RunRecord& record) {
+  sw::test::QueuedUiThread ui;
   Completion seen;
-  QEventLoop loop;
   worker.OnTerminate = [&](platform::TThread& self) {
     ++seen.calls;
-    seen.onUiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    seen.onUiThread = ui.IsCurrent();
     seen.replaced = record.ReplacedCount;
     seen.fatalMessage = self.FatalMessage();
-    loop.quit();
   };
   worker.Resume();
-  loop.exec();
+  ui.RunUntil([&] { return seen.calls > 0; });
   worker.WaitFor();
   return seen;
 }
@@ -52,7 +48,7 @@ TEST(WorkersTest, ImporterRunsTheImportAndCompletesOnTheUiThread) {
   EXPECT_EQ(seen.replaced, 1);
   EXPECT_EQ(seen.fatalMessage, "");
   EXPECT_EQ(s.Data(), s.OriginalWith(1, a));
-  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
+  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "a.txd"), s.OriginalSlot(1, 2));
 }
 
 TEST(WorkersTest, ImporterEndedByAnErrorStillCompletesAndKeepsTheErrorNamingTheFile) {
@@ -94,7 +90,7 @@ TEST(WorkersTest, BackupperEndedByAnErrorStillCompletesAndKeepsTheErrorNamingThe
   EXPECT_EQ(seen.replaced, 0);
   EXPECT_NE(seen.fatalMessage.find("\"" + s.folder / "missing.dir" + "\""), std::string::npos)
       << seen.fatalMessage;
-  EXPECT_TRUE(fs::exists(s.backupFolder + "/a.txd"));
+  EXPECT_TRUE(fs::exists(s.backupFolder + sw::test::Sep() + "a.txd"));
 }
 
 TEST(WorkersTest, AWorkerThatNeverStartedIsReleasedWithoutRunningItsJob) {

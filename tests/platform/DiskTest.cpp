@@ -4,7 +4,9 @@
 #include "platform/Disk.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
 #include "platform/StagedName.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace sw::platform {
@@ -41,15 +44,31 @@ class DiskTest : public ::testing::Test {
   test::TempFolder folder;
 };
 
+// The names in folder that the disk lists as not hidden.
+std::vector<std::string> VisibleNames(Disk& disk, const fs::path& folder) {
+  std::vector<FolderEntry> entries;
+  EXPECT_FALSE(disk.List(folder, entries));
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : entries) {
+    if (!entry.hidden) {
+      names.push_back(entry.name);
+    }
+  }
+  return names;
+}
+
 TEST_F(DiskTest, AStagedFileIsUnseenUntilCommittedAndNeverReplacesAFile) {
   {
     const auto staged = disk.Stage(folder / "copy");
     Write(*staged, "whole copy");
     staged->SyncData();
-    EXPECT_TRUE(AllNames(folder.Path()).empty()) << "a staged file is seen before its commit";
+    EXPECT_TRUE(VisibleNames(disk, folder.Path()).empty())
+        << "a staged file is seen before its commit";
     staged->Commit();
-    EXPECT_EQ(test::ReadBytes(folder / "copy"), "whole copy");
+    EXPECT_EQ(VisibleNames(disk, folder.Path()), std::vector<std::string>{"copy"});
   }
+  // Read once the file is no longer held: on Windows no one else reads it before.
+  EXPECT_EQ(test::ReadBytes(folder / "copy"), "whole copy");
   {
     const auto staged = disk.Stage(folder / "copy");
     Write(*staged, "other");
@@ -70,9 +89,10 @@ TEST_F(DiskTest, AStagedFileIsUnseenUntilCommittedAndNeverReplacesAFile) {
 
 TEST_F(DiskTest, CommitReplacingPutsTheNewFileInPlaceInOneStep) {
   test::WriteBytes(folder / "set.dirbak", "old");
-  const auto staged = disk.Stage(folder / "set.dirbak");
+  auto staged = disk.Stage(folder / "set.dirbak");
   Write(*staged, "new");
   staged->CommitReplacing();
+  staged.reset();
   EXPECT_EQ(test::ReadBytes(folder / "set.dirbak"), "new");
   EXPECT_EQ(AllNames(folder.Path()), (std::vector<std::string>{"set.dirbak"}));
 }
@@ -88,8 +108,13 @@ TEST_F(DiskTest, StagingInAMissingFolderNamesTheFinalFile) {
 }
 
 TEST_F(DiskTest, StaleStagedNamesOfEndedProcessesGoAndThoseOfRunningOnesStay) {
-  // Process id 1 runs as long as the system does; a number far beyond pid_max never ran.
-  const fs::path running = StagedNameFor(folder / "a.txd", 1, 7);
+  if (test::ChildRole() == "running") {
+    test::WaitForParent();
+    return;
+  }
+  // A child runs until the test ends; a number far beyond pid_max never ran.
+  const test::ChildProcess child("running");
+  const fs::path running = StagedNameFor(folder / "a.txd", child.Id(), 7);
   const fs::path ended = StagedNameFor(folder / "a.txd", 999'999'999, 7);
   const fs::path endedFolder = StagedNameFor(folder / "gta3_img", 999'999'998, 0);
   test::WriteBytes(running, "x");
@@ -132,19 +157,29 @@ TEST_F(DiskTest, ALockIsHeldOnceAndItsFileGoesWithIt) {
 TEST_F(DiskTest, ListingsTellFilesFoldersLinksAndHiddenNames) {
   test::WriteBytes(folder / "file", "x");
   test::WriteBytes(folder / ".hidden", "x");
+  test::MarkHidden(folder / ".hidden");
   fs::create_directory(folder.Path() / "sub");
-  fs::create_symlink(folder / "file", folder.Path() / "link");
+  const bool links = test::CanMakeLinks();
+  if (links) {
+    test::MakeLink(folder / "file", folder / "link");
+  }
   std::vector<FolderEntry> entries;
   ASSERT_FALSE(disk.List(folder.Path(), entries));
   std::sort(entries.begin(), entries.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-  ASSERT_EQ(entries.size(), 4U);
+  ASSERT_EQ(entries.size(), links ? 4U : 3U);
   EXPECT_EQ(entries[0].name, ".hidden");
   EXPECT_TRUE(entries[0].hidden);
   EXPECT_EQ(entries[1].kind, EntryKind::File);
-  EXPECT_EQ(entries[2].kind, EntryKind::Link);
-  EXPECT_EQ(entries[3].kind, EntryKind::Folder);
+  EXPECT_FALSE(entries[1].hidden);
+  if (links) {
+    EXPECT_EQ(entries[2].kind, EntryKind::Link);
+  }
+  EXPECT_EQ(entries.back().kind, EntryKind::Folder);
   EXPECT_EQ(disk.List(folder / "missing", entries), DiskError::NotFound);
+  if (!links) {
+    return;
+  }
 
   EntryStatus status;
   ASSERT_FALSE(disk.Status(folder / "link", false, status));
@@ -158,8 +193,11 @@ TEST_F(DiskTest, ListingsTellFilesFoldersLinksAndHiddenNames) {
 }
 
 TEST_F(DiskTest, DeletingALinkLeavesItsTarget) {
+  if (!test::CanMakeLinks()) {
+    GTEST_SKIP() << "this system makes no symbolic links";
+  }
   test::WriteBytes(folder / "target", "kept");
-  fs::create_symlink(folder / "target", folder.Path() / "link");
+  test::MakeLink(folder / "target", folder / "link");
   EXPECT_FALSE(disk.Delete(folder / "link"));
   EXPECT_EQ(test::ReadBytes(folder / "target"), "kept");
 }
@@ -179,10 +217,10 @@ TEST_F(DiskTest, FolderServicesReportWhatTheyDid) {
   const std::string sub = folder / "sub";
   EXPECT_FALSE(disk.CreateFolder(sub));
   EXPECT_EQ(disk.CreateFolder(sub), DiskError::Exists);
-  test::WriteBytes(sub + "/file", "x");
+  test::WriteBytes(sub + sw::test::Sep() + "file", "x");
   EXPECT_EQ(disk.RemoveFolder(sub), DiskError::NotEmpty);
-  EXPECT_FALSE(disk.Delete(sub + "/file"));
-  EXPECT_EQ(disk.Delete(sub + "/file"), DiskError::NotFound);
+  EXPECT_FALSE(disk.Delete(sub + sw::test::Sep() + "file"));
+  EXPECT_EQ(disk.Delete(sub + sw::test::Sep() + "file"), DiskError::NotFound);
   EXPECT_FALSE(disk.RemoveFolder(sub));
   EXPECT_FALSE(fs::exists(sub));
   EXPECT_NO_THROW(disk.SyncFolder(folder.Path()));
@@ -196,15 +234,24 @@ TEST_F(DiskTest, SyncedFilesKeepTheirBytes) {
   DiskFile* const files[] = {a.get(), b.get()};
   EXPECT_NO_THROW(disk.SyncFiles(files));
   b->Commit();
+  a.reset();
+  b.reset();
+  EXPECT_EQ(test::ReadBytes(folder / "a"), "first");
   EXPECT_EQ(test::ReadBytes(folder / "b"), "second");
 }
 
 TEST_F(DiskTest, AFolderOrAnOddEntryIsNeverOpenedAsAFile) {
   fs::create_directory(folder.Path() / "sub");
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+#endif
   for (const OpenMode mode :
        {OpenMode::ReadExisting, OpenMode::WriteExisting, OpenMode::CreateReadWrite}) {
     EXPECT_THROW(disk.Open(folder / "sub", mode), FileError);
+#ifdef _WIN32
+    // Windows has no pipes in folders; its devices are refused by name (WindowsDiskTest).
+    continue;
+#endif
     try {
       disk.Open(folder / "fifo", mode);
       ADD_FAILURE() << "a pipe was opened";

@@ -1,14 +1,15 @@
 #include "platform/FileStream.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <string>
 
 #include "platform/BufferedReader.h"
 #include "platform/FileError.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace sw::platform {
@@ -39,21 +40,14 @@ TEST_F(FileStreamTest, EveryOpenFailsWhileAnotherStreamHoldsTheFile) {
 }
 
 TEST_F(FileStreamTest, OpenFailsWhileAnotherProcessHoldsTheFile) {
-  int ready[2];
-  int release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const FileStream held(path, OpenMode::ReadExisting);
-    char c = 1;
-    (void)!::write(ready[1], &c, 1);
-    (void)!::read(release[0], &c, 1);
-    ::_exit(0);
+  if (test::ChildRole() == "hold") {
+    const FileStream held(test::ChildArgument(), OpenMode::ReadExisting);
+    test::TellParent("held");
+    test::WaitForParent();
+    return;
   }
-  char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  test::ChildProcess child("hold", path);
+  ASSERT_EQ(child.Heard(), "held") << child.Output();
   try {
     [[maybe_unused]] const FileStream stream(path, OpenMode::CreateReadWrite);
     ADD_FAILURE() << "a file held by another process must not open";
@@ -63,14 +57,9 @@ TEST_F(FileStreamTest, OpenFailsWhileAnotherProcessHoldsTheFile) {
                                          "\" konnte nicht erstellt werden "
                                          "(wird von einem anderen Programm verwendet)");
   }
+  EXPECT_EQ(child.Finish(), 0) << child.Output();
   EXPECT_EQ(test::ReadBytes(path), "original");
-  ASSERT_EQ(::write(release[1], &c, 1), 1);
-  int status = 0;
-  ::waitpid(child, &status, 0);
   EXPECT_NO_THROW(FileStream(path, OpenMode::WriteExisting));
-  for (const int fd : {ready[0], ready[1], release[0], release[1]}) {
-    ::close(fd);
-  }
 }
 
 TEST_F(FileStreamTest, OpenModesAgainstMissingFilesAndFolders) {
@@ -81,9 +70,11 @@ TEST_F(FileStreamTest, OpenModesAgainstMissingFilesAndFolders) {
   EXPECT_NO_THROW(FileStream(missing, OpenMode::CreateReadWrite));
   EXPECT_TRUE(std::filesystem::exists(missing));
   EXPECT_THROW(FileStream(folder.Path().string(), OpenMode::ReadExisting), FileError);
+#ifndef _WIN32
   const std::string fifo = folder / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_THROW(FileStream(fifo, OpenMode::ReadExisting), FileError);
+#endif
 }
 
 TEST_F(FileStreamTest, WriteExistingKeepsTheRestAndCreateEmpties) {

@@ -17,9 +17,11 @@ TEST(FileSystemTest, FileExistsOnlyForRegularFilesAndFolderExistsOnlyForFolders)
   const test::TempFolder folder;
   test::WriteBytes(folder / "file", "x");
   fs::create_directory(folder.Path() / "sub");
-  fs::create_symlink(folder / "file", folder.Path() / "link");
   EXPECT_TRUE(FileExists(folder / "file"));
-  EXPECT_TRUE(FileExists(folder / "link"));  // names a file
+  if (test::CanMakeLinks()) {
+    test::MakeLink(folder / "file", folder / "link");
+    EXPECT_TRUE(FileExists(folder / "link"));  // names a file
+  }
   EXPECT_FALSE(FileExists(folder / "sub"));
   EXPECT_FALSE(FileExists(folder / "missing"));
   EXPECT_FALSE(FileExists(""));
@@ -32,12 +34,17 @@ TEST(FileSystemTest, ListsShowVisibleFilesAndFoldersSortedIgnoringCase) {
   for (const char* name : {"b.txd", "A.dff", "a.txd", ".hidden", "C"}) {
     test::WriteBytes(folder / name, "x");
   }
+  test::MarkHidden(folder / ".hidden");
   fs::create_directory(folder.Path() / "a_folder");
   fs::create_directory(folder.Path() / ".hidden_folder");
-  fs::create_symlink(folder / "C", folder.Path() / "d-link");
-  fs::create_symlink(folder / "nowhere", folder.Path() / "e-dangling");
-  EXPECT_EQ(ListFolderFiles(folder.Path()),
-            (std::vector<std::string>{"A.dff", "a.txd", "b.txd", "C", "d-link"}));
+  test::MarkHidden(folder / ".hidden_folder");
+  std::vector<std::string> files = {"A.dff", "a.txd", "b.txd", "C"};
+  if (test::CanMakeLinks()) {
+    test::MakeLink(folder / "C", folder / "d-link");
+    test::MakeLink(folder / "nowhere", folder / "e-dangling");
+    files.emplace_back("d-link");
+  }
+  EXPECT_EQ(ListFolderFiles(folder.Path()), files);
   EXPECT_EQ(ListSubFolders(folder.Path()), (std::vector<std::string>{"a_folder"}));
   EXPECT_TRUE(ListFolderFiles(folder / "missing").empty());
 }

@@ -36,10 +36,10 @@ ArchiveScene::ArchiveScene() {
   mods = folder_ / "mods";
   fs::create_directory(game);
   fs::create_directory(mods);
-  img = game + "/gta3.img";
-  dir = game + "/gta3.dir";
-  dirBackup = game + "/gta3.dirbak";
-  backupFolder = game + "/gta3_img";
+  img = game + sw::test::Sep() + "gta3.img";
+  dir = game + sw::test::Sep() + "gta3.dir";
+  dirBackup = game + sw::test::Sep() + "gta3.dirbak";
+  backupFolder = game + sw::test::Sep() + "gta3_img";
 
   // The list's order differs from the directory's on purpose.
   entries = {

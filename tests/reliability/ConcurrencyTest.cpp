@@ -3,12 +3,16 @@
 // holds; it must end at once with an error that names that file, and no byte may be lost or
 // mixed. The overlap is made certain, not hoped for: the second run starts from inside the
 // first one's write into the data file (a hook at that file operation), or while a process
-// holds the data file open.
+// holds the data file open. The second process is the test program itself, run again for the
+// same test with a role (tests/support/ChildProcess.h).
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <filesystem>
@@ -20,7 +24,9 @@
 #include "platform/Disk.h"
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
+#include "platform/PathRules.h"
 #include "tests/reliability/ArchiveScene.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FaultDisk.h"
 
 namespace sw::test {
@@ -135,51 +141,48 @@ TEST(ConcurrencyTest, ARestoreStartedWhileAnImportWritesEndsCleanlyAndTheImportC
   ExpectRestoreBringsBackOriginal(scene);
 }
 
-// A child process's end: 0 when its run ended through a file error naming `expected`, the
-// error's text written to `out`.
-int ChildRunEndsOnHeldFile(int out, const std::string& expected, const std::function<void()>& run) {
+// The part of ASecondProcessImportingWhileTheFirstWritesEndsCleanly that the second process
+// does: an import of the first one's scene (the argument: its data file and its mods folder,
+// a line each), which must end through a file error naming the held directory. Tells the
+// error's text.
+void ImportAsSecondProcess() {
+  const std::string argument = ChildArgument();
+  const std::size_t lineEnd = argument.find('\n');
+  ASSERT_NE(lineEnd, std::string::npos);
+  const ArchiveScene own;
+  jobs::ImportInputs inputs = own.Import();
+  inputs.archivePath = argument.substr(0, lineEnd);
+  inputs.listFolder = argument.substr(lineEnd + 1);
+  const std::string dir = platform::PathRules::Host().Join(
+      platform::PathRules::Host().FolderPart(inputs.archivePath), "gta3.dir");
+  jobs::RunRecord record;
+  NoProgress progress;
   try {
-    run();
+    jobs::RunImport(inputs, record, progress);
+    ADD_FAILURE() << "the second import ran through";
   } catch (const platform::FileError& e) {
-    const std::string text = e.what();
-    const bool named = e.Path().string() == expected && NamesItsFile(e, expected);
-    (void)!::write(out, text.data(), text.size());
-    return named ? 0 : 3;
-  } catch (...) {
-    return 4;
+    EXPECT_EQ(e.Path().string(), dir) << e.what();
+    EXPECT_TRUE(NamesItsFile(e, dir)) << e.what();
+    TellParent(e.what());
   }
-  return 2;  // it ran through
-}
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[512];
-  ssize_t n = 0;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  return text;
 }
 
 TEST(ConcurrencyTest, ASecondProcessImportingWhileTheFirstWritesEndsCleanly) {
+  if (ChildRole() == "import") {
+    ImportAsSecondProcess();
+    return;
+  }
   ArchiveScene scene;
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
-  int status = -1;
+  std::string childError;
+  int childEnd = -1;
+  std::string childOutput;
   {
     AtFirstWrite overlap(scene.img, [&] {
-      const pid_t child = ::fork();
-      if (child == 0) {
-        overlap.Quiet();
-        ::close(pipeEnds[0]);
-        // The first process holds the directory while it writes the data file.
-        ::_exit(ChildRunEndsOnHeldFile(pipeEnds[1], scene.dir, [&] {
-          jobs::RunRecord record;
-          NoProgress progress;
-          jobs::RunImport(scene.Import(), record, progress);
-        }));
-      }
-      ::waitpid(child, &status, 0);
+      // The first process holds the directory while it writes the data file.
+      ChildProcess child("import", scene.img + "\n" + scene.mods);
+      childError = child.Heard();
+      childEnd = child.Finish();
+      childOutput = child.Output();
     });
     jobs::RunRecord record;
     NoProgress progress;
@@ -187,52 +190,119 @@ TEST(ConcurrencyTest, ASecondProcessImportingWhileTheFirstWritesEndsCleanly) {
     EXPECT_EQ(record.ReplacedCount, 3);
     ASSERT_TRUE(overlap.Fired());
   }
-  ::close(pipeEnds[1]);
-  const std::string childError = ReadAll(pipeEnds[0]);
-  ::close(pipeEnds[0]);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the second process's run: " << childError;
+  EXPECT_EQ(childEnd, 0) << "the second process's run: " << childOutput;
+  EXPECT_TRUE(NamesItsFile(std::runtime_error(childError), scene.dir)) << childError;
   EXPECT_TRUE(scene.Data() == scene.imported) << "the two imports mixed their bytes";
   EXPECT_EQ(scene.ExpectWholeBackupCopies().size(), 4U);
   EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
   ExpectRestoreBringsBackOriginal(scene);
 }
 
+// A plain open of a file, without a lock, as another program makes it: on Windows one that
+// lets every other opener in too, so that only our own share mode can keep us out.
+class PlainOpen {
+ public:
+  explicit PlainOpen(const std::string& path) {
+#ifdef _WIN32
+    handle_ = ::CreateFileW(std::filesystem::path(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+  }
+  ~PlainOpen() {
+#ifdef _WIN32
+    if (handle_ != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(handle_);
+    }
+#else
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+#endif
+  }
+  PlainOpen(const PlainOpen&) = delete;
+  PlainOpen& operator=(const PlainOpen&) = delete;
+
+  bool Open() const {
+#ifdef _WIN32
+    return handle_ != INVALID_HANDLE_VALUE;
+#else
+    return fd_ >= 0;
+#endif
+  }
+
+ private:
+#ifdef _WIN32
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+  int fd_ = -1;
+#endif
+};
+
+// In a second process started by a HoldingChild (the test program itself, in the same test):
+// holds the file it is given as its role says until the first process lets it go. False in
+// the test program's own run.
+bool HoldAsChild() {
+  const std::string role = ChildRole();
+  if (role.empty()) {
+    return false;
+  }
+  const std::string path = ChildArgument();
+  if (role == "stream") {
+    const platform::FileStream held(path, platform::OpenMode::ReadExisting);
+    TellParent("held");
+    WaitForParent();
+  } else if (role == "plain") {
+    const PlainOpen held(path);
+    EXPECT_TRUE(held.Open()) << path;
+    TellParent(held.Open() ? "held" : "not held");
+    WaitForParent();
+  } else if (role == "set") {
+    const jobs::SetHold held(path);
+    TellParent("held");
+    WaitForParent();
+  } else {
+    ADD_FAILURE() << "no such role: " << role;
+  }
+  return true;
+}
+
+// A second process (of ours, or the game) that holds a file, as HoldAsChild does, for as long
+// as this lives.
+class HoldingChild {
+ public:
+  HoldingChild(const std::string& role, const std::string& path)
+      : child_(role, path), held_(child_.Heard() == "held") {}
+
+  bool Held() const noexcept { return held_; }
+  std::string Output() { return child_.Output(); }
+
+ private:
+  ChildProcess child_;
+  bool held_;
+};
+
 TEST(ConcurrencyTest, AnImportWhileAnotherProcessHoldsTheDataFileEndsBeforeWritingAnything) {
+  if (HoldAsChild()) {
+    return;
+  }
   // Another process of ours (or the game) holds the data file; the import must stop at the
   // first entry, before any copy is kept or any byte is written.
   ArchiveScene scene;
-  int held[2];
-  int release[2];
-  ASSERT_EQ(::pipe(held), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(held[0]);
-    ::close(release[1]);
-    const platform::FileStream data(scene.img, platform::OpenMode::ReadExisting);
-    char byte = 1;
-    (void)!::write(held[1], &byte, 1);
-    (void)!::read(release[0], &byte, 1);
-    ::_exit(0);
-  }
-  ::close(held[1]);
-  ::close(release[0]);
-  char byte = 0;
-  ASSERT_EQ(::read(held[0], &byte, 1), 1);
-
   jobs::RunRecord record;
   NoProgress progress;
   bool named = false;
-  try {
-    jobs::RunImport(scene.Import(), record, progress);
-  } catch (const platform::FileError& e) {
-    named = e.Path().string() == scene.img && NamesItsFile(e, scene.img);
+  {
+    HoldingChild other("stream", scene.img);
+    ASSERT_TRUE(other.Held()) << other.Output();
+    try {
+      jobs::RunImport(scene.Import(), record, progress);
+    } catch (const platform::FileError& e) {
+      named = e.Path().string() == scene.img && NamesItsFile(e, scene.img);
+    }
   }
-  ::close(release[1]);
-  ::waitpid(child, nullptr, 0);
-  ::close(held[0]);
-
   EXPECT_TRUE(named) << "the import did not end on the held data file";
   EXPECT_EQ(record.ReplacedCount, 0);
   EXPECT_TRUE(scene.Data() == scene.original);
@@ -240,48 +310,15 @@ TEST(ConcurrencyTest, AnImportWhileAnotherProcessHoldsTheDataFileEndsBeforeWriti
   EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
 }
 
-// A process of ours (or anything) holding a file until released.
-class HoldingChild {
- public:
-  explicit HoldingChild(const std::function<void()>& hold) {
-    if (::pipe(held_) != 0 || ::pipe(release_) != 0) {
-      return;
-    }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      hold();
-      char byte = 1;
-      (void)!::write(held_[1], &byte, 1);
-      (void)!::read(release_[0], &byte, 1);
-      ::_exit(0);
-    }
-    char byte = 0;
-    (void)!::read(held_[0], &byte, 1);
-  }
-  ~HoldingChild() {
-    char byte = 1;
-    (void)!::write(release_[1], &byte, 1);
-    if (pid_ > 0) {
-      ::waitpid(pid_, nullptr, 0);
-    }
-    for (const int fd : {held_[0], held_[1], release_[0], release_[1]}) {
-      ::close(fd);
-    }
-  }
-  HoldingChild(const HoldingChild&) = delete;
-  HoldingChild& operator=(const HoldingChild&) = delete;
-
- private:
-  int held_[2] = {-1, -1};
-  int release_[2] = {-1, -1};
-  pid_t pid_ = -1;
-};
-
 TEST(ConcurrencyTest, AProgramHoldingTheDataFileOpenWithoutALockKeepsEveryByteOfIt) {
-  // The game under a compatibility layer opens the archive and takes no lock.
+  if (HoldAsChild()) {
+    return;
+  }
+  // The game (on Linux under a compatibility layer) opens the archive and takes no lock.
   for (const bool backup : {true, false}) {
     ArchiveScene scene;
-    const HoldingChild game([&] { (void)!::open(scene.img.c_str(), O_RDONLY); });
+    HoldingChild game("plain", scene.img);
+    ASSERT_TRUE(game.Held()) << game.Output();
     jobs::RunRecord record;
     NoProgress progress;
     try {
@@ -302,12 +339,13 @@ TEST(ConcurrencyTest, AProgramHoldingTheDataFileOpenWithoutALockKeepsEveryByteOf
 }
 
 TEST(ConcurrencyTest, ASetHeldByAnotherProcessIsNeitherImportedIntoNorRestored) {
+  if (HoldAsChild()) {
+    return;
+  }
   ArchiveScene scene;
   ImportWhole(scene);
-  const HoldingChild other([&] {
-    static std::unique_ptr<jobs::SetHold> hold;  // lives until the child ends
-    hold = std::make_unique<jobs::SetHold>(scene.dirBackup);
-  });
+  HoldingChild other("set", scene.dirBackup);
+  ASSERT_TRUE(other.Held()) << other.Output();
   const auto expectInUse = [&](const std::function<void()>& run) {
     try {
       run();

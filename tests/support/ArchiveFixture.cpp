@@ -40,7 +40,8 @@ std::string DirectoryBytes(const std::vector<FixtureEntry>& entries) {
 FixtureArchive WriteArchive(const std::filesystem::path& folder, const std::string& base,
                             const std::vector<FixtureEntry>& entries,
                             std::optional<std::uint64_t> dataBytes) {
-  FixtureArchive archive{(folder / (base + ".img")).string(), (folder / (base + ".dir")).string()};
+  FixtureArchive archive{platform::PathText(folder / (base + ".img")),
+                         platform::PathText(folder / (base + ".dir"))};
   std::uint64_t end = 0;
   for (const FixtureEntry& e : entries) {
     end = std::max<std::uint64_t>(end, (std::uint64_t{e.start} + e.length) * kSector);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "platform/UiThread.h"
+
+namespace sw::platform {
+
+// The thread of the object's creator (the application object's) as the UI thread: posted
+// calls run from its event loop, so that an error they raise reaches the standard error box
+// like any event handler's. The calls wait in a queue of ours, behind our own mutex, and Qt
+// only carries the wake-up: the hand-off is one that ThreadSanitizer can follow.
+class QtUiThread : public QObject, public UiThread {
+  Q_OBJECT
+
+ public:
+  QtUiThread() = default;
+
+  bool IsCurrent() const override;
+  void Post(std::function<void()> call) override;
+
+ private slots:
+  void RunPosted();
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::function<void()>> calls_;
+};
+
+}  // namespace sw::platform

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""The layering check on small made-up trees: each case is one file with one include."""
+
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+CHECK = Path(__file__).resolve().parents[2] / "scripts" / "check-layers"
+
+# file, the include line it holds, whether the check must fail on it
+CASES = [
+    ("platform/FileStream.cpp", '#include "archive/DirRecord.h"', True),
+    ("platform/TThread.cpp", '#include "platform/gui/Application.h"', True),
+    ("platform/gui/Text.cpp", '#include "jobs/Progress.h"', True),
+    ("platform/gui/Text.cpp", '#include "ui/Unit1.h"', True),
+    ("archive/DirRecord.cpp", '#include "jobs/RunRecord.h"', True),
+    ("jobs/ImportJob.cpp", '#include "ui/Unit1.h"', True),
+    ("jobs/ImportJob.cpp", '#include "platform/gui/MessageBox.h"', True),
+    ("jobs/ImportJob.cpp", "#include <QString>", True),
+    ("platform/TThread.cpp", "#include <QtCore/QThread>", True),
+    ("tests/jobs/WorkersTest.cpp", "#include <QCoreApplication>", True),
+    ("jobs/ImportJob.cpp", '#include "archive/DirRecord.h"', False),
+    ("jobs/ImportJob.cpp", '#include "platform/FileStream.h"', False),
+    ("archive/DirRecord.cpp", '#include "platform/PathRules.h"', False),
+    ("platform/gui/Text.cpp", "#include <QString>", False),
+    ("platform/gui/Text.cpp", '#include "platform/FileSystem.h"', False),
+    ("ui/Unit1.cpp", '#include "jobs/Workers.h"', False),
+    ("ui/Unit1.cpp", "#include <QWidget>", False),
+    ("tests/ui/MainWindowTest.cpp", "#include <QTest>", False),
+    ("platform/TThread.cpp", "#include <queue>", False),
+    ("build/ui/moc_Unit1.cpp", '#include "jobs/Workers.h"', False),
+]
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_each_upward_include_fails_and_each_downward_one_passes(self):
+        for path, include, fails in CASES:
+            with self.subTest(path=path, include=include), tempfile.TemporaryDirectory() as root:
+                file = Path(root) / path
+                file.parent.mkdir(parents=True)
+                file.write_text(include + "\n", encoding="utf-8")
+                result = subprocess.run([sys.executable, str(CHECK), root],
+                                        capture_output=True, text=True, check=False)
+                self.assertEqual(result.returncode != 0, fails, result.stderr)
+                if fails:
+                    self.assertIn(path, result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

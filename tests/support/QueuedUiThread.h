@@ -1,0 +1,33 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/UiThread.h"
+
+namespace sw::test {
+
+// A UI thread for tests without a toolkit, installed while it lives: the thread that creates
+// it is the UI thread, and calls posted to it run when that thread runs its loop.
+class QueuedUiThread : public platform::UiThread {
+ public:
+  QueuedUiThread();
+
+  bool IsCurrent() const override;
+  void Post(std::function<void()> call) override;
+
+  // The UI thread's message loop: runs posted calls as they come, until done() holds after one.
+  void RunUntil(const std::function<bool()>& done);
+
+ private:
+  std::thread::id id_ = std::this_thread::get_id();
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<std::function<void()>> calls_;
+  platform::UiThreadInstallation installation_{*this};
+};
+
+}  // namespace sw::test

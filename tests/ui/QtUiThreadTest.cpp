@@ -1,0 +1,80 @@
+// The application object's thread is the UI thread that workers hand their completion
+// handlers to, through the hook it installs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QThread>
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/TThread.h"
+#include "tests/ui/GuiTestSupport.h"
+
+namespace sw::platform {
+namespace {
+
+class Probe : public TThread {
+ public:
+  explicit Probe(std::function<void()> body) : body_(std::move(body)) {}
+  ~Probe() override { EndThread(); }
+
+ protected:
+  void Execute() override { body_(); }
+
+ private:
+  std::function<void()> body_;
+};
+
+bool OnApplicationThread() {
+  return QThread::currentThread() == QApplication::instance()->thread();
+}
+
+TEST(QtUiThreadTest, OnTerminateRunsFromTheApplicationsEventLoopWhileTheWorkerWaits) {
+  bool executeOnUiThread = true;
+  bool onUiThread = false;
+  bool workerStillRunning = false;
+  Probe worker([&] { executeOnUiThread = OnApplicationThread(); });
+  QEventLoop loop;
+  worker.OnTerminate = [&](TThread& self) {
+    onUiThread = OnApplicationThread();
+    workerStillRunning = !self.Finished();
+    loop.quit();
+  };
+  worker.Resume();
+  loop.exec();
+  worker.WaitFor();
+  EXPECT_FALSE(executeOnUiThread);
+  EXPECT_TRUE(onUiThread);
+  EXPECT_TRUE(workerStillRunning);
+}
+
+TEST(QtUiThreadTest, WaitForOnTheApplicationThreadTakesOnTerminateWithoutAnEventLoop) {
+  bool onUiThread = false;
+  Probe worker([] {});
+  worker.OnTerminate = [&](TThread&) { onUiThread = OnApplicationThread(); };
+  worker.Resume();
+  worker.WaitFor();
+  EXPECT_TRUE(onUiThread);
+  // The call it posted finds the handler taken and does nothing.
+  QApplication::processEvents();
+  EXPECT_TRUE(worker.Finished());
+}
+
+TEST(QtUiThreadTest, AnErrorRaisedByOnTerminateReachesTheStandardErrorBox) {
+  Probe worker([] {});
+  QEventLoop loop;
+  worker.OnTerminate = [&](TThread&) {
+    loop.quit();
+    throw std::runtime_error("Datei \"x\" konnte nicht gelesen werden");
+  };
+  worker.Resume();
+  loop.exec();
+  worker.WaitFor();
+  EXPECT_EQ(test::Messages().Texts(), QStringList{"Datei \"x\" konnte nicht gelesen werden"});
+}
+
+}  // namespace
+}  // namespace sw::platform
