@@ -153,7 +153,7 @@ void JudgeExistingCopy(const ImportPlan& set, const ImportInputs& inputs, NamePl
   }
   platform::EntryStatus source;
   platform::EntryStatus target;
-  if (!disk.Status(rules.Join(inputs.listFolder, plan.name), true, source) &&
+  if (!disk.Status(plan.source, true, source) &&
       !disk.Status(copy, true, target) && source.identity == target.identity) {
     Refuse(plan, Refusal::SourceIsCopy);
     return;
@@ -203,10 +203,11 @@ ImportPlan PlanImport(const ImportInputs& inputs) {
 
   std::unordered_map<std::string, std::size_t>& byName = set.index_;
   std::multimap<std::string, std::size_t> byFoldedName;
-  for (const std::string& name : inputs.selectedNames) {
+  for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
+    const std::string& name = inputs.selectedNames[i];
     if (byName.emplace(name, set.names.size()).second) {
       byFoldedName.emplace(Folded(name), set.names.size());
-      set.names.push_back(NamePlan{name, {}, Refusal::None, {}, false});
+      set.names.push_back(NamePlan{name, {}, Refusal::None, {}, false, SourcePath(inputs, i)});
     }
   }
   if (set.names.empty()) {
