@@ -1,15 +1,11 @@
 #include "archive/DirectoryListing.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <span>
 #include <string_view>
 #include <unordered_map>
 
 #include "archive/DirRecord.h"
-#include "platform/BufferedReader.h"
-#include "platform/FileError.h"
+#include "archive/DirectoryScan.h"
 #include "platform/FileStream.h"
 
 namespace sw::archive {
@@ -78,26 +74,13 @@ std::vector<ListedRecord> ListDirectory(const std::string& dataPath) {
     const platform::FileStream data(dataPath, platform::OpenMode::ReadExisting);
     dataBytes = data.SizeAtOpen();
   }
-  platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
-  const std::uint64_t size = directory.SizeAtOpen();
-  if (size % TDirRecord::Size != 0) {
-    throw platform::FileError(platform::FileOp::Read, directory.Path(),
-                              "beschädigt: Länge kein Vielfaches von 32 Bytes");
-  }
+  CheckDirectory(dataPath);
   std::vector<ListedRecord> records;
-  records.reserve(static_cast<std::size_t>(size / TDirRecord::Size));
-  platform::BufferedReader reader(directory, platform::BufferedReader::DefaultBufferSize, size);
-  std::array<unsigned char, TDirRecord::Size> bytes{};
-  for (std::uint64_t left = size / TDirRecord::Size; left > 0;) {
-    const std::span<const unsigned char> pieces = reader.NextPieces(TDirRecord::Size, left);
-    for (std::size_t at = 0; at < pieces.size(); at += TDirRecord::Size) {
-      std::memcpy(bytes.data(), pieces.data() + at, bytes.size());
-      const TDirRecord record = TDirRecord::Decode(bytes);
-      records.push_back(
-          {records.size(), record.start, record.length, std::string(record.NameAsRead())});
-    }
-    left -= pieces.size() / TDirRecord::Size;
-  }
+  ScanAllRecords(dataPath, [&](const RecordView& record) {
+    records.push_back({records.size(), static_cast<std::uint32_t>(record.byteStart / SectorSize),
+                       static_cast<std::uint32_t>(record.slotBytes / SectorSize),
+                       std::string(record.nameAsRead)});
+  });
   MarkRecords(records, dataBytes);
   return records;
 }

@@ -27,8 +27,8 @@ struct ListedRecord {
 
 // Every record of the directory of the data file at dataPath, in directory order, with the
 // marks set against each other and against the data file's length. For reports: the whole
-// directory is held in memory, which the jobs never do. A directory whose length is not a
-// multiple of the record size raises a platform::FileError naming it, as does any file error.
+// directory is held in memory, which the jobs never do. A directory that is not made of whole
+// records raises a platform::FileError naming it (CheckDirectory), as does any file error.
 std::vector<ListedRecord> ListDirectory(const std::string& dataPath);
 
 // Sets the marks of records against each other and against a data file of dataBytes.

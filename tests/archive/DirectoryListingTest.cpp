@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ struct MarkCase {
   std::vector<std::string> marks;
 };
 
+void PrintTo(const MarkCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
 class DirectoryMarksTest : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(DirectoryMarksTest, MarksWhatLooksWrong) {
@@ -66,23 +71,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MarkCase{"names twice, also when they only trim alike",
                  {{"a.txd", 1, 1, ""}, {"b.txd", 2, 1, ""}, {" a.txd ", 3, 1, ""}},
-                 8 * 2048,
+                 std::uint64_t{8} * 2048,
                  {"n", "", "n"}},
         MarkCase{"names equal but for case",
                  {{"A.TXD", 1, 1, ""}, {"a.txd", 2, 1, ""}, {"a.txd", 3, 1, ""}},
-                 8 * 2048,
+                 std::uint64_t{8} * 2048,
                  {"c", "nc", "nc"}},
         MarkCase{"a slot inside another, one behind them, one only touching",
                  {{"big", 1, 4, ""}, {"inner", 2, 1, ""}, {"touch", 5, 1, ""}, {"far", 3, 3, ""}},
-                 8 * 2048,
+                 std::uint64_t{8} * 2048,
                  {"o", "o", "o", "o"}},
         MarkCase{"touching slots and an empty slot inside one do not overlap",
                  {{"a", 1, 2, ""}, {"b", 3, 1, ""}, {"empty", 1, 0, ""}},
-                 8 * 2048,
+                 std::uint64_t{8} * 2048,
                  {"", "", ""}},
         MarkCase{"slots reaching past the end of the data file",
                  {{"in", 0, 2, ""}, {"cut", 1, 2, ""}, {"out", 9, 1, ""}, {"empty", 9, 0, ""}},
-                 2 * 2048 + 1,
+                 std::uint64_t{2} * 2048 + 1,
                  {"o", "op", "p", ""}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 

@@ -95,7 +95,7 @@ TEST(ImportJobTest, FilesFromSeveralFoldersAreReadFromTheFileGivenForEach) {
             s.record, s.progress);
   EXPECT_EQ(s.record.ReplacedCount, 2);
   std::string expected = s.OriginalWith(1, "from in");
-  expected.replace(4 * 2048, 10, "from other");
+  expected.replace(std::size_t{4} * 2048, 10, "from other");
   EXPECT_EQ(s.Data(), expected);
 }
 
