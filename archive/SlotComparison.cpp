@@ -18,8 +18,10 @@ bool SlotsHoldSameBytes(const std::string& dataPath, std::span<const SlotRange> 
     return false;
   }
   platform::FileStream data(dataPath, platform::OpenMode::ReadExisting);
-  std::vector<unsigned char> first(platform::CopyBlockSize);
-  std::vector<unsigned char> other(platform::CopyBlockSize);
+  const auto blockSize =
+      static_cast<std::size_t>(std::min<std::uint64_t>(length, platform::CopyBlockSize));
+  std::vector<unsigned char> first(blockSize);
+  std::vector<unsigned char> other(blockSize);
   for (std::uint64_t done = 0; done < length;) {
     const auto block =
         static_cast<std::size_t>(std::min<std::uint64_t>(platform::CopyBlockSize, length - done));
