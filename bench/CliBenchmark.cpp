@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,21 +79,20 @@ int JobImport(const std::string& archive, const std::string& folder) {
   sw::jobs::RunRecord record;
   NoProgress progress;
   sw::jobs::RunImport(inputs, record, progress);
-  return record.ErrorCount == 0 &&
-                 record.ReplacedCount == static_cast<int>(inputs.selectedNames.size())
-             ? 0
-             : 1;
+  // The command-line program's exit status for the same outcome.
+  return record.ErrorCount == 0 ? 0 : 1;
 }
 
-void Restore(const GeneratedArchive& archive, std::size_t count) {
+void Restore(const GeneratedArchive& archive) {
   sw::jobs::RunRecord record;
   NoProgress progress;
   sw::jobs::RunRestore(
       sw::jobs::TakeRestoreInputs(sw::jobs::DirBackupFileOfArchive(archive.img), archive.img),
       record, progress);
-  if (record.ReplacedCount != static_cast<int>(count) || record.ErrorCount != 0) {
-    Broken("the restore between two imports wrote back " + std::to_string(record.ReplacedCount) +
-           " of " + std::to_string(count) + " files");
+  if (record.ErrorCount != 0 ||
+      std::filesystem::exists(sw::jobs::BackupFolderOfArchive(archive.img))) {
+    Broken("the restore between two imports left " + std::to_string(record.ErrorCount) +
+           " files in the backup set");
   }
 }
 
@@ -104,25 +104,29 @@ void Run(const BenchOptions& options, const std::string& self) {
       *std::max_element(options.importCounts.begin(), options.importCounts.end());
   const GeneratedArchive archive = GenerateArchive(scratch.Path(), generator);
   const std::size_t count = sw::platform::ListFolderFiles(archive.replacementFolder).size();
-  std::printf("archive: %zu entries, %zu replacement files; warm page cache, no fsync\n",
+  std::printf("archive: %zu entries, %zu replacement files; warm page cache\n",
               archive.entries.size(), count);
 
+  // Both end alike: every file replaced (0), or the same ones refused by the backup-set rules
+  // (1); never an error.
+  int cliStatus = -1;
+  int jobStatus = -1;
   const auto cli = [&] {
     const double seconds = TimeOnce([&] {
-      if (RunProcess(SW_CLI_PROGRAM, {"import", archive.img, archive.replacementFolder}) != 0) {
-        Broken("the command-line import did not replace every file");
-      }
+      cliStatus = RunProcess(SW_CLI_PROGRAM, {"import", archive.img, archive.replacementFolder});
     });
-    Restore(archive, count);
+    Restore(archive);
     return seconds;
   };
   const auto job = [&] {
     const double seconds = TimeOnce([&] {
-      if (RunProcess(self, {"--job-import", archive.img, archive.replacementFolder}) != 0) {
-        Broken("the job's import did not replace every file");
-      }
+      jobStatus = RunProcess(self, {"--job-import", archive.img, archive.replacementFolder});
     });
-    Restore(archive, count);
+    Restore(archive);
+    if (jobStatus != cliStatus || (jobStatus != 0 && jobStatus != 1)) {
+      Broken("the command-line import ended with " + std::to_string(cliStatus) +
+             ", the job alone with " + std::to_string(jobStatus));
+    }
     return seconds;
   };
 

@@ -38,10 +38,10 @@ std::optional<Failure> Refusal(const std::string& archivePath, const std::string
     }
   });
   if (!found) {
-    return Failure{name, {}, "noEntry", "kein Eintrag dieses Namens im Archiv"};
+    return Failure{name, {}, "noEntry", NoEntryReason()};
   }
   if (slots.empty()) {
-    return Failure{name, {}, "emptySlot", "der Eintrag hat keinen Platz (0 Sektoren)"};
+    return Failure{name, {}, "emptySlot", EmptySlotReason()};
   }
   if (!archive::SlotsHoldSameBytes(archivePath, slots)) {
     return Failure{
@@ -52,9 +52,10 @@ std::optional<Failure> Refusal(const std::string& archivePath, const std::string
       return Failure{name, {}, "badFileName", "der Name taugt nicht als Dateiname"};
     }
     const std::string path = rules.Join(folder, target);
-    if (platform::FileExists(path) || platform::FolderExists(path)) {
+    platform::EntryStatus there;
+    if (!platform::TheDisk().Status(path, false, there)) {
       return Failure{name, path, "exists",
-                     "im Zielordner gibt es schon \"" + target + "\"; sie bleibt unverändert"};
+                     "im Zielordner gibt es schon \"" + target + "\"; es bleibt unverändert"};
     }
   }
   return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/CliTexts.h"
 #include "jobs/ImportPlan.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
@@ -50,7 +51,7 @@ Verdict Judge(const jobs::ImportInputs& inputs, const jobs::NamePlan& plan,
       return Refused("caseOnly", "kein Eintrag dieses Namens; im Archiv steht \"" + plan.other +
                                      "\" (anders geschrieben)");
     }
-    return Refused("noEntry", "kein Eintrag dieses Namens im Archiv");
+    return Refused("noEntry", NoEntryReason());
   }
   if (inputs.backup && plan.refusal != jobs::Refusal::None) {
     return Refused(RefusalKind(plan.refusal), jobs::RefusalReason(plan));
@@ -60,7 +61,7 @@ Verdict Judge(const jobs::ImportInputs& inputs, const jobs::NamePlan& plan,
     room = std::max(room, record.slotBytes);
   }
   if (room == 0) {
-    return Refused("emptySlot", "der Eintrag hat keinen Platz (0 Sektoren)");
+    return Refused("emptySlot", EmptySlotReason());
   }
   const std::uint64_t length = FileLength(source);
   if (length > room) {

@@ -61,12 +61,11 @@ Outcome RestoreCommand(const Arguments& arguments, TerminalProgress& progress) {
   jobs::RunRecord record;
   std::optional<std::string> error;
   jobs::RestoreInputs inputs;
-  std::vector<std::size_t> failed;
+  // Watches the list the inputs get, also when an error ends the run part way.
+  FailureWatch watch(inputs.files, record, progress);
   try {
     inputs = jobs::TakeRestoreInputs(set.dirBackup, archive);
-    FailureWatch watch(inputs.files, record, progress);
     jobs::RunRestore(inputs, record, watch);
-    failed = watch.Failed();
   } catch (const std::exception& e) {
     error = e.what();
   }
@@ -75,7 +74,7 @@ Outcome RestoreCommand(const Arguments& arguments, TerminalProgress& progress) {
   // A file that stayed fits no entry of its name; why is told as for an import without backup.
   const jobs::ImportInputs asImport{archive, false, inputs.backupFolder, inputs.files, {}};
   PutName(outcome.document, "backupFolder", jobs::BackupFolderOfDirBackup(set.dirBackup));
-  PutRunSummary(outcome, record, ExplainFailures(asImport, failed, record), error);
+  PutRunSummary(outcome, record, ExplainFailures(asImport, watch.Failed(), record), error);
   return outcome;
 }
 

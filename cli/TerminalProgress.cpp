@@ -48,7 +48,11 @@ void TerminalProgress::Finish() {
   if (!drawn_) {
     return;
   }
-  write_("\r" + std::string(drawnWidth_, ' ') + "\r");
+  // Put together piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "\r" + string.
+  std::string wipe(drawnWidth_ + 2, ' ');
+  wipe.front() = '\r';
+  wipe.back() = '\r';
+  write_(wipe);
   drawn_ = false;
 }
 
