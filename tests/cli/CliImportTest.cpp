@@ -148,6 +148,26 @@ TEST(CliImportTest, OfTwoFilesOfOneNameTheLastGivenIsImportedOnceAndTheOtherName
   EXPECT_EQ(text.OutLines(), (Strings{"1 Texturen ersetzt!", BackupLine(t)}));
 }
 
+TEST(CliImportTest, AFileNamedInTheBackupFolderIsRefusedAsTheCopyItIs) {
+  JobScene s;
+  s.Input("a.txd", "new");
+  ASSERT_EQ(RunProgram({"import", s.archive.img, s.in}).status, 0);
+  const std::string copy = ReadBytes(s.backupFolder + "/a.txd");
+  const std::string data = s.Data();
+
+  const ProgramRun run =
+      RunProgram({"import", "--json", s.archive.img, s.in + "/a.txd", s.backupFolder + "/a.txd"});
+  EXPECT_EQ(run.status, 1);
+  const nlohmann::json d = Document(run);
+  ASSERT_EQ(FailedNames(d), (Strings{"a.txd"}));
+  EXPECT_EQ(d.at("failed")[0].at("file"), s.backupFolder + "/a.txd");
+  EXPECT_NE(d.at("failed")[0].at("reason").get<std::string>().find("selbst die Backup-Kopie"),
+            std::string::npos)
+      << d.at("failed")[0];
+  EXPECT_EQ(ReadBytes(s.backupFolder + "/a.txd"), copy);
+  EXPECT_EQ(s.Data(), data);
+}
+
 TEST(CliImportTest, AnErrorThatEndsTheRunExitsWithTwoAfterTheAbortMessage) {
   JobScene s;
   fs::remove(s.archive.dir);

@@ -71,5 +71,22 @@ TEST(CliRestoreTest, IntoAnotherArchiveWhatHasNoEntryThereFailsAndStays) {
             (Strings{"Es sind 1 Fehler aufgetreten! Dateien: a.txd, ", "0 Texturen ersetzt!"}));
 }
 
+TEST(CliRestoreTest, ACopyCutShortIsRefusedWithItsReasonAndStays) {
+  JobScene s;
+  Import(s);
+  const std::string data = s.Data();
+  sw::test::WriteBytes(s.backupFolder + "/a.txd", "cut short");
+  const ProgramRun run = RunProgram({"restore", "--json", s.dirBackup});
+  EXPECT_EQ(run.status, 1);
+  const nlohmann::json d = Document(run);
+  EXPECT_EQ(d.at("replaced"), 1);
+  ASSERT_EQ(FailedNames(d), (Strings{"a.txd"}));
+  EXPECT_EQ(d.at("failed")[0].at("kind"), "refused");
+  EXPECT_FALSE(d.at("failed")[0].at("reason").get<std::string>().empty());
+  EXPECT_EQ(ReadBytes(s.backupFolder + "/a.txd"), "cut short");
+  EXPECT_EQ(s.Slot(1, 2), data.substr(2048, 4096));  // a.txd's slot as the import left it
+  EXPECT_EQ(s.Slot(4, 1), s.OriginalSlot(4, 1));     // c.txd back
+}
+
 }  // namespace
 }  // namespace sw::cli::test
