@@ -71,6 +71,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.allow_extras();
   app.footer(
       "Beispiel: sektorwerk-cli import gta3.img mods/\n"
+      "--json (vor oder nach dem Befehl): ein JSON-Dokument statt Textzeilen.\n"
       "Exit-Status: 0 alle Dateien erledigt, 1 einige fehlgeschlagen, 2 Abbruch durch einen "
       "Fehler oder falsche Angaben.\n"
       "Hilfe zu einem Befehl: sektorwerk-cli BEFEHL --help");

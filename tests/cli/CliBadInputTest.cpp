@@ -101,6 +101,14 @@ TEST(CliRestoreBadInputTest, TheRestoreOfASetWithoutItsArchiveIsRefusedBeforeItD
   EXPECT_EQ(Tree(s.folder.Path()), before);
 }
 
+TEST(CliJsonBadInputTest, WithJsonTheRefusalIsAlsoTheOneDocument) {
+  JobScene s;
+  const ProgramRun run = RunProgram({"import", "--json", s.folder / "none.img", s.in});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("Archiv \"" + s.folder / "none.img" + "\" nicht gefunden", 0), 0U);
+  EXPECT_EQ(Document(run).at("error"), "Archiv \"" + s.folder / "none.img" + "\" nicht gefunden");
+}
+
 TEST(CliHelpTest, HelpAndVersionAreGermanOnStandardOutputWithStatusZero) {
   const ProgramRun help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
