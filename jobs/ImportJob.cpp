@@ -14,10 +14,10 @@
 namespace sw::jobs {
 namespace {
 
-// Writes one selected file into its entry and counts it.
-void Replace(const ImportInputs& inputs, const std::string& name, RunRecord& record) {
-  const std::string source = platform::PathRules::Host().Join(inputs.listFolder, name);
-  if (archive::ReplaceEntry(inputs.archivePath, source, name)) {
+// Writes the selected file at index into its entry and counts it.
+void Replace(const ImportInputs& inputs, std::size_t index, RunRecord& record) {
+  const std::string& name = inputs.selectedNames[index];
+  if (archive::ReplaceEntry(inputs.archivePath, SourcePath(inputs, index), name)) {
     record.CountReplaced();
   } else {
     record.CountFailed(name);
@@ -25,6 +25,13 @@ void Replace(const ImportInputs& inputs, const std::string& name, RunRecord& rec
 }
 
 }  // namespace
+
+std::string SourcePath(const ImportInputs& inputs, std::size_t index) {
+  if (index < inputs.sourcePaths.size()) {
+    return inputs.sourcePaths[index];
+  }
+  return platform::PathRules::Host().Join(inputs.listFolder, inputs.selectedNames.at(index));
+}
 
 void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& progress) {
   record.Start();
@@ -36,8 +43,8 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   archive::CheckDirectory(inputs.archivePath);
 
   if (!inputs.backup) {
-    for (const std::string& name : inputs.selectedNames) {
-      Replace(inputs, name, record);
+    for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
+      Replace(inputs, i, record);
       progress.SetPosition(record.ReplacedCount + record.ErrorCount);
     }
     return;
@@ -51,12 +58,13 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   ImportPlan plan = PlanImport(inputs);
   TakeBackupCopies(inputs, plan);
 
-  for (const std::string& name : inputs.selectedNames) {
+  for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
+    const std::string& name = inputs.selectedNames[i];
     const NamePlan& named = *plan.Find(name);
     if (named.refusal != Refusal::None) {
       record.CountRefused(name, RefusalReason(named));
     } else {
-      Replace(inputs, name, record);
+      Replace(inputs, i, record);
     }
     progress.SetPosition(record.ReplacedCount + record.ErrorCount);
   }

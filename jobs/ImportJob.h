@@ -14,7 +14,13 @@ struct ImportInputs {
   bool backup = true;                      // keep the replaced entries' old bytes
   std::string listFolder;                  // the folder the selected files are in
   std::vector<std::string> selectedNames;  // bare file names, in the list's order
+  // The file each selected name is read from, in the same order, for files from several
+  // folders (the command line); when empty, every file is listFolder's of that name.
+  std::vector<std::string> sourcePaths{};
 };
+
+// The file the selected name at index is read from.
+std::string SourcePath(const ImportInputs& inputs, std::size_t index);
 
 // Writes each selected file into the entry of the same name, after keeping the entry's old
 // bytes in the backup set when backup is on. Counts every file into record and reports

@@ -8,7 +8,9 @@
 #include <unordered_map>
 
 #include "archive/DirRecord.h"
+#include "archive/DirectoryListing.h"
 #include "archive/DirectoryScan.h"
+#include "archive/SlotComparison.h"
 #include "jobs/BackupSet.h"
 #include "platform/Disk.h"
 #include "platform/FileStream.h"
@@ -21,16 +23,6 @@ namespace {
 using archive::MatchedRecord;
 using platform::FileStream;
 using platform::OpenMode;
-
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return folded;
-}
 
 // Whether length bytes at a's position equal those at b's, read block by block.
 bool SameBytes(FileStream& a, std::uint64_t aAt, FileStream& b, std::uint64_t bAt,
@@ -56,30 +48,13 @@ bool SameBytes(FileStream& a, std::uint64_t aAt, FileStream& b, std::uint64_t bA
 
 // Whether every record of the name with a non-empty slot holds the same bytes.
 bool SlotsAgree(const std::string& archivePath, const std::vector<MatchedRecord>& records) {
-  const MatchedRecord* first = nullptr;
-  std::unique_ptr<FileStream> data;
+  std::vector<archive::SlotRange> slots;
   for (const MatchedRecord& record : records) {
-    if (record.slotBytes == 0) {
-      continue;
-    }
-    if (first == nullptr) {
-      first = &record;
-      continue;
-    }
-    if (record.slotBytes != first->slotBytes) {
-      return false;
-    }
-    if (record.byteStart == first->byteStart) {
-      continue;
-    }
-    if (!data) {
-      data = std::make_unique<FileStream>(archivePath, OpenMode::ReadExisting);
-    }
-    if (!SameBytes(*data, first->byteStart, *data, record.byteStart, record.slotBytes)) {
-      return false;
+    if (record.slotBytes != 0) {
+      slots.push_back({record.byteStart, record.slotBytes});
     }
   }
-  return true;
+  return archive::SlotsHoldSameBytes(archivePath, slots);
 }
 
 // A copy that restores the records of this name and no others: its file name (the record's
@@ -153,8 +128,8 @@ void JudgeExistingCopy(const ImportPlan& set, const ImportInputs& inputs, NamePl
   }
   platform::EntryStatus source;
   platform::EntryStatus target;
-  if (!disk.Status(rules.Join(inputs.listFolder, plan.name), true, source) &&
-      !disk.Status(copy, true, target) && source.identity == target.identity) {
+  if (!disk.Status(plan.source, true, source) && !disk.Status(copy, true, target) &&
+      source.identity == target.identity) {
     Refuse(plan, Refusal::SourceIsCopy);
     return;
   }
@@ -203,10 +178,11 @@ ImportPlan PlanImport(const ImportInputs& inputs) {
 
   std::unordered_map<std::string, std::size_t>& byName = set.index_;
   std::multimap<std::string, std::size_t> byFoldedName;
-  for (const std::string& name : inputs.selectedNames) {
+  for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
+    const std::string& name = inputs.selectedNames[i];
     if (byName.emplace(name, set.names.size()).second) {
-      byFoldedName.emplace(Folded(name), set.names.size());
-      set.names.push_back(NamePlan{name, {}, Refusal::None, {}, false});
+      byFoldedName.emplace(archive::FoldCase(name), set.names.size());
+      set.names.push_back(NamePlan{name, {}, Refusal::None, {}, false, SourcePath(inputs, i)});
     }
   }
   if (set.names.empty()) {
@@ -220,7 +196,8 @@ ImportPlan PlanImport(const ImportInputs& inputs) {
     if (plan.name.empty()) {
       continue;
     }
-    const auto first = static_cast<unsigned char>(Folded(plan.name.substr(0, 1)).front());
+    const auto first =
+        static_cast<unsigned char>(archive::FoldCase(plan.name.substr(0, 1)).front());
     mayBeTwin[first] = true;
     mayBeTwin[first >= 'a' && first <= 'z' ? first - 'a' + 'A' : first] = true;
   }
@@ -237,7 +214,7 @@ ImportPlan PlanImport(const ImportInputs& inputs) {
     if (!mayBeTwin[static_cast<unsigned char>(matched.front())]) {
       return;
     }
-    const auto [first, last] = byFoldedName.equal_range(Folded(matched));
+    const auto [first, last] = byFoldedName.equal_range(archive::FoldCase(matched));
     for (auto it = first; it != last; ++it) {
       if (set.names[it->second].name != name) {
         Refuse(set.names[it->second], Refusal::CaseTwin, name);

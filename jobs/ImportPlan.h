@@ -30,6 +30,7 @@ struct NamePlan {
   Refusal refusal = Refusal::None;
   std::string other;            // the other entry's name, for CaseTwin and Overlap
   bool keepsOlderCopy = false;  // a copy of ours is there already and stays as it is
+  std::string source;           // the selected file (the first one given under that name)
   // Whether a new backup copy is taken: the name is not refused, has bytes to keep, and has
   // no older copy.
   bool NeedsCopy() const;

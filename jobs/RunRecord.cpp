@@ -79,4 +79,8 @@ std::string AbortMessage(const std::string& errorText) {
   return "Der Vorgang wurde abgebrochen: " + errorText;
 }
 
+std::string BackupFolderMessage(const std::string& backupFolder) {
+  return "Die Backups der ersetzten Dateien finden Sie im Ordner \"" + backupFolder + "\"";
+}
+
 }  // namespace sw::jobs

@@ -43,5 +43,8 @@ std::string RefusalMessage(const RunRecord& record);
 std::string ReplacedMessage(const RunRecord& record);
 // "Der Vorgang wurde abgebrochen: " + the text of the error that ended the run.
 std::string AbortMessage(const std::string& errorText);
+// After an import with backup on: "Die Backups der ersetzten Dateien finden Sie im Ordner
+// "<folder>"".
+std::string BackupFolderMessage(const std::string& backupFolder);
 
 }  // namespace sw::jobs

@@ -201,7 +201,8 @@ void TForm1::ImportDone() {
     platform::ShowMessage(jobs::AbortMessage(ImportThread->FatalMessage()));
   }
   if (inputs.backup) {
-    platform::ShowMessage(BackupFolderMessage(jobs::BackupFolderOfArchive(inputs.archivePath)));
+    platform::ShowMessage(
+        jobs::BackupFolderMessage(jobs::BackupFolderOfArchive(inputs.archivePath)));
   }
   ProgressBar1->setValue(0);
   Button1->setEnabled(true);

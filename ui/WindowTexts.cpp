@@ -6,10 +6,6 @@ std::string NotFoundMessage(const std::string& path) {
   return "Datei \"" + path + "\" konnte nicht gefunden werden!";
 }
 
-std::string BackupFolderMessage(const std::string& backupFolder) {
-  return "Die Backups der ersetzten Dateien finden Sie im Ordner \"" + backupFolder + "\"";
-}
-
 std::string StartFailedMessage(const std::string& errorText) {
   return "Der Vorgang konnte nicht gestartet werden: " + errorText;
 }

@@ -12,8 +12,6 @@ inline constexpr char ApplicationTitle[] = "Brask - Sektorwerk";
 
 // "Datei "<path>" konnte nicht gefunden werden!"
 std::string NotFoundMessage(const std::string& path);
-// "Die Backups der ersetzten Dateien finden Sie im Ordner "<folder>""
-std::string BackupFolderMessage(const std::string& backupFolder);
 // Shown when the worker of a run could not be started.
 std::string StartFailedMessage(const std::string& errorText);
 // Shown in the status bar while a close waits for the runs to end.

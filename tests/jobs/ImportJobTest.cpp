@@ -86,6 +86,20 @@ TEST(ImportJobTest, FilesAreHandledInTheListsOrderNotTheDirectorys) {
   EXPECT_EQ(replacedAtPosition, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}}));
 }
 
+TEST(ImportJobTest, FilesFromSeveralFoldersAreReadFromTheFileGivenForEach) {
+  JobScene s;
+  const std::string other = s.MakeFolder("other");
+  s.Input("a.txd", "from in");
+  sw::test::WriteBytes(fs::path(other) / "c.txd", "from other");
+  sw::test::WriteBytes(fs::path(s.in) / "c.txd", "not this one");
+  RunImport({s.archive.img, false, {}, {"a.txd", "c.txd"}, {s.in + "/a.txd", other + "/c.txd"}},
+            s.record, s.progress);
+  EXPECT_EQ(s.record.ReplacedCount, 2);
+  std::string expected = s.OriginalWith(1, "from in");
+  expected.replace(std::size_t{4} * 2048, 10, "from other");
+  EXPECT_EQ(s.Data(), expected);
+}
+
 TEST(ImportJobTest, MissesAreListedAsFailedAndLeaveTheDataFileUnchanged) {
   for (const bool backup : {true, false}) {
     JobScene s;

@@ -1,0 +1,21 @@
+#include "cli/ArgumentChecks.h"
+
+#include "cli/CliTexts.h"
+#include "cli/Outcome.h"
+#include "platform/FileSystem.h"
+
+namespace sw::cli {
+
+void RequireArchive(const std::string& path) {
+  if (path.empty()) {
+    throw BadInput(NoArchiveNamed());
+  }
+  if (platform::FolderExists(path)) {
+    throw BadInput(ArchiveIsFolder(path));
+  }
+  if (!platform::FileExists(path)) {
+    throw BadInput(ArchiveNotFound(path));
+  }
+}
+
+}  // namespace sw::cli

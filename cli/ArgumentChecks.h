@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace sw::cli {
+
+// Raises BadInput unless path names an existing regular file (through a link, as the jobs
+// open it).
+void RequireArchive(const std::string& path);
+
+}  // namespace sw::cli

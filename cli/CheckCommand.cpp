@@ -1,0 +1,72 @@
+#include <exception>
+
+#include "cli/ArgumentChecks.h"
+#include "cli/CliTexts.h"
+#include "cli/Commands.h"
+#include "cli/FileArguments.h"
+#include "cli/ImportVerdicts.h"
+#include "cli/JsonText.h"
+#include "jobs/ImportJob.h"
+#include "jobs/RunRecord.h"
+
+namespace sw::cli {
+
+Outcome CheckCommand(const Arguments& arguments) {
+  RequireArchive(arguments.archive);
+  if (arguments.items.empty()) {
+    throw BadInput(NoFilesNamed());
+  }
+  NamedFiles files = CollectFiles(arguments.items);
+
+  Outcome outcome;
+  for (const DroppedFile& d : files.dropped) {
+    outcome.notes.push_back(DroppedNote(d.file, d.usedFile));
+  }
+  outcome.document["command"] = "check";
+  PutName(outcome.document, "archive", arguments.archive);
+  outcome.document["backup"] = !arguments.noBackup;
+  const jobs::ImportInputs inputs{
+      arguments.archive, !arguments.noBackup, {}, std::move(files.names), std::move(files.sources)};
+  std::vector<Verdict> verdicts;
+  try {
+    verdicts = JudgeImport(inputs);
+  } catch (const std::exception& e) {
+    outcome.lines.push_back(jobs::AbortMessage(e.what()));
+    outcome.document["files"] = nlohmann::ordered_json::array();
+    outcome.document["error"] = JsonSafe(e.what());
+    outcome.status = ExitError;
+    return outcome;
+  }
+
+  std::size_t replacing = 0;
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (std::size_t i = 0; i < verdicts.size(); ++i) {
+    const Verdict& v = verdicts[i];
+    const std::string& name = inputs.selectedNames[i];
+    nlohmann::ordered_json item = nlohmann::ordered_json::object();
+    PutName(item, "name", name);
+    PutName(item, "file", inputs.sourcePaths[i]);
+    item["replaces"] = v.replaces;
+    if (!v.kind.empty()) {
+      item["kind"] = v.kind;
+      item["reason"] = JsonSafe(v.reason);
+    }
+    if (v.replaces) {
+      ++replacing;
+      outcome.lines.push_back(WouldReplaceLine(name, v.reason));
+    } else {
+      outcome.lines.push_back(WouldNotReplaceLine(name, v.reason));
+    }
+    list.push_back(item);
+  }
+  outcome.lines.push_back(CheckSummary(replacing, verdicts.size()));
+  outcome.document["files"] = list;
+  outcome.document["replacing"] = replacing;
+  outcome.document["refused"] = verdicts.size() - replacing;
+  outcome.document["ignored"] = DroppedJson(files.dropped);
+  outcome.document["error"] = nullptr;
+  outcome.status = replacing == verdicts.size() ? ExitDone : ExitSomeFailed;
+  return outcome;
+}
+
+}  // namespace sw::cli

@@ -1,0 +1,120 @@
+#include "cli/CliTexts.h"
+
+namespace sw::cli {
+namespace {
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+}  // namespace
+
+std::string NoSuchFileOrFolder(const std::string& path) {
+  return "Datei oder Ordner " + Quoted(path) + " nicht gefunden";
+}
+
+std::string ArchiveNotFound(const std::string& path) {
+  return "Archiv " + Quoted(path) + " nicht gefunden";
+}
+
+std::string ArchiveIsFolder(const std::string& path) {
+  return Quoted(path) + " ist ein Ordner, erwartet wird die .img-Datei eines Archivs";
+}
+
+std::string SetNotFound(const std::string& path) {
+  return "Backup " + Quoted(path) + " nicht gefunden (erwartet: eine .dirbak-Datei oder ein " +
+         "Backup-Ordner ..._img)";
+}
+
+std::string NotABackupFolder(const std::string& path) {
+  return "Der Ordner " + Quoted(path) + " ist kein Backup-Ordner (sein Name endet nicht auf _img)";
+}
+
+std::string TargetFolderNotFound(const std::string& path) {
+  return "Zielordner " + Quoted(path) + " nicht gefunden";
+}
+
+std::string NoArchiveNamed() {
+  return "Kein Archiv angegeben: nennen Sie die .img-Datei";
+}
+
+std::string NoSetNamed() {
+  return "Kein Backup angegeben: nennen Sie die .dirbak-Datei oder den Backup-Ordner";
+}
+
+std::string NoFilesNamed() {
+  return "Keine Datei angegeben: nennen Sie nach dem Archiv mindestens eine Datei oder einen "
+         "Ordner";
+}
+
+std::string NoNamesNamed() {
+  return "Kein Eintrag angegeben: nennen Sie nach dem Archiv mindestens einen Namen";
+}
+
+std::string NoTargetFolder() {
+  return "Kein Zielordner angegeben: --to ORDNER fehlt";
+}
+
+std::string NoCommand() {
+  return "Kein Befehl angegeben (import, restore, list, check oder extract)";
+}
+
+std::string UnknownCommand(const std::string& word) {
+  return "Unbekannter Befehl " + Quoted(word);
+}
+
+std::string UnknownArgument(const std::string& word) {
+  return "Unbekannte Option " + Quoted(word);
+}
+
+std::string TooManyArguments(const std::string& word) {
+  return "Zu viele Angaben: " + Quoted(word) + " wird nicht erwartet";
+}
+
+std::string OptionValueWrong(const std::string& option) {
+  return "Die Option " + Quoted(option) + " hat keinen gültigen Wert";
+}
+
+std::string CommandLineWrong() {
+  return "Die Befehlszeile ist ungültig";
+}
+
+std::string HelpHint() {
+  return "Hilfe: sektorwerk-cli --help";
+}
+
+std::string DroppedNote(const std::string& file, const std::string& usedFile) {
+  return "Hinweis: " + Quoted(file) + " wird nicht importiert, da " + Quoted(usedFile) +
+         " denselben Namen hat und später angegeben ist";
+}
+
+std::string ReasonLine(const std::string& name, const std::string& reason) {
+  return name + ": " + reason;
+}
+
+std::string NoEntryReason() {
+  return "kein Eintrag dieses Namens im Archiv";
+}
+
+std::string EmptySlotReason() {
+  return "der Eintrag hat keinen Platz (0 Sektoren)";
+}
+
+std::string WouldReplaceLine(const std::string& name, const std::string& note) {
+  return name + ": wird ersetzt" + (note.empty() ? "" : " (" + note + ")");
+}
+
+std::string WouldNotReplaceLine(const std::string& name, const std::string& reason) {
+  return name + ": wird nicht ersetzt (" + reason + ")";
+}
+
+std::string CheckSummary(std::size_t replacing, std::size_t total) {
+  return std::to_string(replacing) + " von " + std::to_string(total) +
+         " Dateien würden ersetzt, nichts wurde geschrieben";
+}
+
+std::string ExtractedMessage(std::int32_t count) {
+  return std::to_string(count) + " Dateien extrahiert!";
+}
+
+}  // namespace sw::cli

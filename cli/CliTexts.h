@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sw::cli {
+
+// The command-line program's own German texts: bad input, notes and report lines. The summary
+// texts of a run are the windows' (jobs/RunRecord.h).
+
+std::string NoSuchFileOrFolder(const std::string& path);
+std::string ArchiveNotFound(const std::string& path);
+std::string ArchiveIsFolder(const std::string& path);
+std::string SetNotFound(const std::string& path);
+std::string NotABackupFolder(const std::string& path);
+std::string TargetFolderNotFound(const std::string& path);
+std::string NoArchiveNamed();
+std::string NoSetNamed();
+std::string NoFilesNamed();
+std::string NoNamesNamed();
+std::string NoTargetFolder();
+std::string NoCommand();
+std::string UnknownCommand(const std::string& word);
+std::string UnknownArgument(const std::string& word);
+std::string TooManyArguments(const std::string& word);
+std::string OptionValueWrong(const std::string& option);
+std::string CommandLineWrong();
+// The line after every bad-input message.
+std::string HelpHint();
+
+// A file left out because a later one has the same name.
+std::string DroppedNote(const std::string& file, const std::string& usedFile);
+// "<name>: <reason>", for the list of names that were refused, one a line.
+std::string ReasonLine(const std::string& name, const std::string& reason);
+
+// Why a name is not written: no entry of it, or only entries with no room.
+std::string NoEntryReason();
+std::string EmptySlotReason();
+
+// check
+// The note, when there is one, follows in brackets.
+std::string WouldReplaceLine(const std::string& name, const std::string& note);
+std::string WouldNotReplaceLine(const std::string& name, const std::string& reason);
+std::string CheckSummary(std::size_t replacing, std::size_t total);
+
+// extract
+std::string ExtractedMessage(std::int32_t count);
+
+}  // namespace sw::cli

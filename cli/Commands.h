@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli/Arguments.h"
+#include "cli/Outcome.h"
+#include "cli/TerminalProgress.h"
+
+namespace sw::cli {
+
+// The five commands. Each checks its arguments first and raises BadInput before it writes
+// anything; once it runs, every outcome, an error that ends the run included, is its Outcome.
+Outcome ImportCommand(const Arguments& arguments, TerminalProgress& progress);
+Outcome RestoreCommand(const Arguments& arguments, TerminalProgress& progress);
+Outcome ListCommand(const Arguments& arguments);
+Outcome CheckCommand(const Arguments& arguments);
+Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress);
+
+}  // namespace sw::cli

@@ -1,0 +1,67 @@
+#include "cli/FileArguments.h"
+
+#include <unordered_map>
+
+#include "cli/CliTexts.h"
+#include "cli/JsonText.h"
+#include "cli/Outcome.h"
+#include "platform/Disk.h"
+#include "platform/FileError.h"
+#include "platform/FileSystem.h"
+#include "platform/PathRules.h"
+
+namespace sw::cli {
+
+NamedFiles CollectFiles(const std::vector<std::string>& arguments) {
+  const platform::PathRules& rules = platform::PathRules::Host();
+  std::vector<std::string> files;
+  for (const std::string& argument : arguments) {
+    if (platform::FileExists(argument)) {
+      files.push_back(argument);
+      continue;
+    }
+    if (!platform::FolderExists(argument)) {
+      throw BadInput(NoSuchFileOrFolder(argument));
+    }
+    // A folder that cannot be read must not pass for an empty one.
+    std::vector<platform::FolderEntry> entries;
+    if (const platform::SystemError error = platform::TheDisk().List(argument, entries)) {
+      throw BadInput(platform::FileError(platform::FileOp::List, argument, error).what());
+    }
+    for (const std::string& name : platform::ListFolderFiles(argument)) {
+      files.push_back(rules.Join(argument, name));
+    }
+  }
+
+  // The last file of each name, and where it stands.
+  std::unordered_map<std::string, std::size_t> last;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    last[rules.FileNamePart(files[i])] = i;
+  }
+  NamedFiles taken;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::string name = rules.FileNamePart(files[i]);
+    const std::size_t winner = last[name];
+    if (winner != i) {
+      taken.dropped.push_back({std::move(name), files[i], files[winner]});
+      continue;
+    }
+    taken.names.push_back(std::move(name));
+    taken.sources.push_back(files[i]);
+  }
+  return taken;
+}
+
+nlohmann::ordered_json DroppedJson(const std::vector<DroppedFile>& dropped) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const DroppedFile& d : dropped) {
+    nlohmann::ordered_json item = nlohmann::ordered_json::object();
+    PutName(item, "name", d.name);
+    PutName(item, "file", d.file);
+    PutName(item, "usedFile", d.usedFile);
+    list.push_back(item);
+  }
+  return list;
+}
+
+}  // namespace sw::cli

@@ -1,0 +1,81 @@
+#include <exception>
+#include <optional>
+
+#include "cli/ArgumentChecks.h"
+#include "cli/CliTexts.h"
+#include "cli/Commands.h"
+#include "cli/FailureWatch.h"
+#include "cli/JsonText.h"
+#include "cli/RunSummary.h"
+#include "jobs/BackupSet.h"
+#include "jobs/RestoreJob.h"
+#include "platform/FileSystem.h"
+#include "platform/PathRules.h"
+
+namespace sw::cli {
+namespace {
+
+constexpr std::string_view FolderSuffix = "_img";
+
+// The directory backup file a set is named by, and the archive beside it of the same base.
+struct SetPaths {
+  std::string dirBackup;
+  std::string besideArchive;
+};
+
+// A set is named by its .dirbak, or by its backup folder: then the .dirbak is the one the
+// folder belongs to, which an earlier version of the program may already have deleted.
+SetPaths FindSet(std::string set) {
+  const platform::PathRules& rules = platform::PathRules::Host();
+  if (set.empty()) {
+    throw BadInput(NoSetNamed());
+  }
+  if (platform::FolderExists(set)) {
+    while (set.size() > 1 && set.back() == rules.Separator()) {
+      set.pop_back();
+    }
+    const std::string name = rules.FileNamePart(set);
+    if (name.size() <= FolderSuffix.size() || !name.ends_with(FolderSuffix)) {
+      throw BadInput(NotABackupFolder(set));
+    }
+    const std::string base = platform::DropLast(set, FolderSuffix.size());
+    return {base + ".dirbak", base + ".img"};
+  }
+  if (!platform::FileExists(set)) {
+    throw BadInput(SetNotFound(set));
+  }
+  return {set, platform::DropLast(set, 7) + ".img"};
+}
+
+}  // namespace
+
+Outcome RestoreCommand(const Arguments& arguments, TerminalProgress& progress) {
+  const SetPaths set = FindSet(arguments.set);
+  const std::string archive = arguments.archive.empty() ? set.besideArchive : arguments.archive;
+  RequireArchive(archive);
+
+  Outcome outcome;
+  outcome.document["command"] = "restore";
+  PutName(outcome.document, "set", set.dirBackup);
+  PutName(outcome.document, "archive", archive);
+  jobs::RunRecord record;
+  std::optional<std::string> error;
+  jobs::RestoreInputs inputs;
+  // Watches the list the inputs get, also when an error ends the run part way.
+  FailureWatch watch(inputs.files, record, progress);
+  try {
+    inputs = jobs::TakeRestoreInputs(set.dirBackup, archive);
+    jobs::RunRestore(inputs, record, watch);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  progress.Finish();
+
+  // A file that stayed fits no entry of its name; why is told as for an import without backup.
+  const jobs::ImportInputs asImport{archive, false, inputs.backupFolder, inputs.files, {}};
+  PutName(outcome.document, "backupFolder", jobs::BackupFolderOfDirBackup(set.dirBackup));
+  PutRunSummary(outcome, record, ExplainFailures(asImport, watch.Failed(), record), error);
+  return outcome;
+}
+
+}  // namespace sw::cli

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "tests/cli/CliScene.h"
+
+namespace sw::cli::test {
+namespace {
+
+// A command line that must be refused: words with {img}, {in} and {folder} standing for the
+// scene's archive, its folder of files and the scene's own folder, and the start of the first
+// line expected on standard error (with the same stand-ins).
+struct BadCase {
+  Strings words;
+  std::string message;
+};
+
+void PrintTo(const BadCase& c, std::ostream* out) {
+  for (const std::string& word : c.words) {
+    *out << word << ' ';
+  }
+}
+
+std::string Fill(std::string text, const JobScene& s) {
+  const std::pair<std::string, std::string> standIns[] = {
+      {"{img}", s.archive.img}, {"{in}", s.in}, {"{folder}", s.folder.Path().string()}};
+  for (const auto& [from, to] : standIns) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from)) {
+      text.replace(at, from.size(), to);
+    }
+  }
+  return text;
+}
+
+class CliBadInputTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CliBadInputTest, IsRefusedInGermanWithStatusTwoAndNothingWritten) {
+  JobScene s;
+  s.Input("a.txd", "new");
+  fs::create_directory(s.folder.Path() / "out");
+  const auto before = Tree(s.folder.Path());
+  Strings args;
+  for (const std::string& word : GetParam().words) {
+    args.push_back(Fill(word, s));
+  }
+  const ProgramRun run = RunProgram(args, s.folder.Path());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  const std::string expected = Fill(GetParam().message, s);
+  EXPECT_EQ(run.err.rfind(expected, 0), 0U) << run.err;
+  EXPECT_NE(run.err.find("\nHilfe: sektorwerk-cli --help\n"), std::string::npos) << run.err;
+  EXPECT_EQ(Tree(s.folder.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliBadInputTest,
+    ::testing::Values(
+        BadCase{{"import", "{folder}/none.img", "{in}"},
+                "Archiv \"{folder}/none.img\" nicht gefunden"},
+        BadCase{{"import", "{in}", "{in}"}, "\"{in}\" ist ein Ordner"},
+        BadCase{{"import", "{img}", "{in}/none.txd"},
+                "Datei oder Ordner \"{in}/none.txd\" nicht gefunden"},
+        BadCase{{"import", "{img}", "{in}/a.txd/"},
+                "Datei oder Ordner \"{in}/a.txd/\" nicht gefunden"},
+        BadCase{{"import", "{img}"}, "Keine Datei angegeben"},
+        BadCase{{"import"}, "Kein Archiv angegeben"},
+        BadCase{{"import", "{img}", "{in}", "--frob"}, "Unbekannte Option \"--frob\""},
+        BadCase{{"import", "--no-backup=vielleicht", "{img}", "{in}"},
+                "Die Option \"--no-backup\" hat keinen gültigen Wert"},
+        BadCase{{"check", "{img}"}, "Keine Datei angegeben"},
+        BadCase{{"check", "{folder}/none.img", "{in}"},
+                "Archiv \"{folder}/none.img\" nicht gefunden"},
+        BadCase{{"list", "{in}"}, "\"{in}\" ist ein Ordner"},
+        BadCase{{"list", "{img}", "more"}, "Zu viele Angaben: \"more\""},
+        BadCase{{"restore", "{folder}/none.dirbak"},
+                "Backup \"{folder}/none.dirbak\" nicht gefunden"},
+        BadCase{{"restore", "{in}"}, "Der Ordner \"{in}\" ist kein Backup-Ordner"},
+        BadCase{{"restore"}, "Kein Backup angegeben"},
+        BadCase{{"extract", "{img}", "a.txd"}, "Kein Zielordner angegeben"},
+        BadCase{{"extract", "{img}", "a.txd", "--to"},
+                "Die Option \"--to\" hat keinen gültigen Wert"},
+        BadCase{{"extract", "{img}", "a.txd", "--to", "{folder}/none"},
+                "Zielordner \"{folder}/none\" nicht gefunden"},
+        BadCase{{"extract", "{img}", "--to", "{folder}/out"}, "Kein Eintrag angegeben"},
+        BadCase{{"frob", "{img}"}, "Unbekannter Befehl \"frob\""},
+        BadCase{{"--frob"}, "Unbekannte Option \"--frob\""}, BadCase{{}, "Kein Befehl angegeben"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(CliRestoreBadInputTest, TheRestoreOfASetWithoutItsArchiveIsRefusedBeforeItDeletesAnything) {
+  JobScene s;
+  fs::create_directory(s.backupFolder);
+  sw::test::WriteBytes(s.backupFolder + "/a.txd", s.OriginalSlot(1, 2));
+  sw::test::WriteBytes(s.dirBackup, sw::test::ReadBytes(s.archive.dir));
+  fs::remove(s.archive.img);
+  const auto before = Tree(s.folder.Path());
+  const ProgramRun run = RunProgram({"restore", s.dirBackup});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("Archiv \"" + s.folder / "gta3.img" + "\" nicht gefunden", 0), 0U)
+      << run.err;
+  EXPECT_EQ(Tree(s.folder.Path()), before);
+}
+
+TEST(CliJsonBadInputTest, WithJsonTheRefusalIsAlsoTheOneDocument) {
+  JobScene s;
+  const ProgramRun run = RunProgram({"import", "--json", s.folder / "none.img", s.in});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("Archiv \"" + s.folder / "none.img" + "\" nicht gefunden", 0), 0U);
+  EXPECT_EQ(Document(run).at("error"), "Archiv \"" + s.folder / "none.img" + "\" nicht gefunden");
+}
+
+TEST(CliHelpTest, HelpAndVersionAreGermanOnStandardOutputWithStatusZero) {
+  const ProgramRun help = RunProgram({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const std::string part : {"Aufruf: sektorwerk-cli", "Befehle:", "import", "restore", "list",
+                                 "check", "extract", "Exit-Status"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  }
+  const ProgramRun importHelp = RunProgram({"import", "--help"});
+  EXPECT_EQ(importHelp.status, 0);
+  EXPECT_NE(importHelp.out.find("Aufruf: sektorwerk-cli import"), std::string::npos);
+  EXPECT_NE(importHelp.out.find("--no-backup"), std::string::npos);
+  EXPECT_EQ(importHelp.out.find("Usage"), std::string::npos);
+
+  const ProgramRun version = RunProgram({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "sektorwerk-cli 1.0\n");
+}
+
+}  // namespace
+}  // namespace sw::cli::test

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "jobs/ImportJob.h"
+#include "jobs/RunRecord.h"
+#include "tests/cli/CliScene.h"
+
+namespace sw::cli::test {
+namespace {
+
+using sw::test::Pattern;
+using sw::test::ReadBytes;
+using sw::test::WriteBytes;
+
+std::string BackupLine(const JobScene& s) {
+  return jobs::BackupFolderMessage(s.backupFolder);
+}
+
+TEST(CliImportTest, WithBackupPrintsTheWindowsMessagesAndKeepsTheOldSlots) {
+  JobScene s;
+  const std::string a = s.Input("a.txd", Pattern(3000, 1));
+  const std::string b = s.Input("b.dff", Pattern(2048, 2));
+  const ProgramRun run = RunProgram({"import", s.archive.img, s.in + "/a.txd", s.in + "/b.dff"});
+
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.OutLines(), (Strings{"2 Texturen ersetzt!", BackupLine(s)}));
+  EXPECT_EQ(run.err, "");  // not a terminal: no progress bar
+  std::string expected = s.OriginalWith(1, a);
+  expected.replace(std::size_t{3} * 2048, b.size(), b);
+  EXPECT_EQ(s.Data(), expected);
+  EXPECT_EQ(ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
+  EXPECT_EQ(ReadBytes(s.backupFolder + "/b.dff"), s.OriginalSlot(3, 1));
+  EXPECT_EQ(ReadBytes(s.dirBackup), ReadBytes(s.archive.dir));
+}
+
+TEST(CliImportTest, WithoutBackupOnlyTheDataFileChangesAndNoFolderIsNamed) {
+  JobScene s;
+  const std::string a = s.Input("a.txd", "new");
+  const ProgramRun run = RunProgram({"import", "--no-backup", s.archive.img, s.in});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.OutLines(), (Strings{"1 Texturen ersetzt!"}));
+  EXPECT_EQ(s.Data(), s.OriginalWith(1, a));
+  EXPECT_FALSE(fs::exists(s.backupFolder));
+  EXPECT_FALSE(fs::exists(s.dirBackup));
+}
+
+// Files that miss in each way beside one that fits; the arguments that import them.
+Strings PrepareMisses(const JobScene& s) {
+  s.Input("missing.txd", "x");
+  s.Input("A.TXD", "x");  // the directory has a.txd
+  s.Input("big.txd", Pattern(2049, 3));
+  s.Input("a.txd", "new");
+  Strings args = {"import", s.archive.img};
+  for (const char* name : {"missing.txd", "A.TXD", "big.txd", "a.txd"}) {
+    args.push_back(s.in + "/" + name);
+  }
+  return args;
+}
+
+TEST(CliImportTest, FailuresExitWithOneAndTheDocumentGivesEachReason) {
+  JobScene s;
+  const ProgramRun run = RunProgram(PrepareMisses(s));
+  EXPECT_EQ(run.status, 1);
+  // A.TXD is refused by the backup-set rules (a.txd differs only in case): the message that
+  // names such files, one a line with the reason, follows the failure message.
+  const Strings lines = run.OutLines();
+  ASSERT_EQ(lines.size(), 5U);
+  EXPECT_EQ(lines[0], "Es sind 3 Fehler aufgetreten! Dateien: missing.txd, A.TXD, big.txd, ");
+  EXPECT_EQ(lines[1].rfind("Diese Dateien wurden nicht ersetzt", 0), 0U) << lines[1];
+  EXPECT_EQ(lines[2].rfind("A.TXD: ", 0), 0U) << lines[2];
+  EXPECT_EQ(lines[3], "1 Texturen ersetzt!");
+  EXPECT_EQ(lines[4], BackupLine(s));
+  EXPECT_EQ(s.Data(), s.OriginalWith(1, "new"));
+
+  JobScene t;
+  Strings args = PrepareMisses(t);
+  args.insert(args.begin() + 1, "--json");
+  const ProgramRun json = RunProgram(args);
+  EXPECT_EQ(json.status, 1);
+  const nlohmann::json d = Document(json);
+  EXPECT_EQ(d.at("command"), "import");
+  EXPECT_EQ(d.at("replaced"), 1);
+  EXPECT_EQ(d.at("failedCount"), 3);
+  EXPECT_EQ(d.at("backupFolder"), t.backupFolder);
+  EXPECT_TRUE(d.at("error").is_null());
+  ASSERT_EQ(FailedNames(d), (Strings{"missing.txd", "A.TXD", "big.txd"}));
+  const auto& failed = d.at("failed");
+  EXPECT_EQ(failed[0].at("kind"), "noEntry");
+  EXPECT_EQ(failed[1].at("kind"), "refused");
+  EXPECT_NE(failed[1].at("reason").get<std::string>().find("\"a.txd\""), std::string::npos);
+  EXPECT_EQ(failed[2].at("kind"), "tooLarge");
+  EXPECT_NE(failed[2].at("reason").get<std::string>().find("um 1 Bytes"), std::string::npos);
+  EXPECT_EQ(failed[2].at("file"), t.in + "/big.txd");
+  EXPECT_EQ(t.Data(), s.Data());
+}
+
+TEST(CliImportTest, AFolderStandsForItsFilesAsTheFileListShowsThem) {
+  JobScene s;
+  for (const char* name : {"Zeta.txd", "alpha.txd", ".hidden.txd", "Beta.txd"}) {
+    s.Input(name, "x");  // none is in the archive, so every one is named as failed
+  }
+  fs::create_directory(fs::path(s.in) / "sub");
+  WriteBytes(fs::path(s.in) / "sub" / "a.txd", "not taken");
+  const ProgramRun run = RunProgram({"import", s.archive.img, s.in});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.OutLines().front(),
+            "Es sind 3 Fehler aufgetreten! Dateien: alpha.txd, Beta.txd, Zeta.txd, ");
+  EXPECT_EQ(s.Data(), s.original);
+}
+
+TEST(CliImportTest, AnEmptyFolderIsARunOfNoFiles) {
+  JobScene s;
+  const ProgramRun run = RunProgram({"import", s.archive.img, s.in});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.OutLines(), (Strings{"0 Texturen ersetzt!", BackupLine(s)}));
+  EXPECT_EQ(s.Data(), s.original);
+  EXPECT_FALSE(fs::exists(s.dirBackup));
+}
+
+TEST(CliImportTest, OfTwoFilesOfOneNameTheLastGivenIsImportedOnceAndTheOtherNamed) {
+  JobScene s;
+  const std::string other = s.MakeFolder("other");
+  const std::string first = s.Input("a.txd", "first");
+  WriteBytes(fs::path(other) / "a.txd", "second");
+  s.Input("c.txd", "c");
+
+  const ProgramRun run = RunProgram({"import", "--json", s.archive.img, s.in, other + "/a.txd"});
+  EXPECT_EQ(run.status, 0);
+  const nlohmann::json d = Document(run);
+  EXPECT_EQ(d.at("replaced"), 2);
+  ASSERT_EQ(d.at("ignored").size(), 1U);
+  EXPECT_EQ(d.at("ignored")[0].at("file"), s.in + "/a.txd");
+  EXPECT_EQ(d.at("ignored")[0].at("usedFile"), other + "/a.txd");
+  std::string expected = s.OriginalWith(1, "second");
+  expected.replace(std::size_t{4} * 2048, 1, "c");
+  EXPECT_EQ(s.Data(), expected);
+  // Imported once: the backup copy holds the slot's original bytes, not "first".
+  EXPECT_EQ(ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
+
+  JobScene t;
+  t.Input("a.txd", "first");
+  const std::string otherT = t.MakeFolder("other");
+  WriteBytes(fs::path(otherT) / "a.txd", "second");
+  const ProgramRun text = RunProgram({"import", t.archive.img, t.in + "/a.txd", otherT});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_NE(text.err.find("\"" + t.in + "/a.txd\" wird nicht importiert"), std::string::npos);
+  EXPECT_EQ(text.OutLines(), (Strings{"1 Texturen ersetzt!", BackupLine(t)}));
+}
+
+TEST(CliImportTest, AFileNamedInTheBackupFolderIsRefusedAsTheCopyItIs) {
+  JobScene s;
+  s.Input("a.txd", "new");
+  ASSERT_EQ(RunProgram({"import", s.archive.img, s.in}).status, 0);
+  const std::string copy = ReadBytes(s.backupFolder + "/a.txd");
+  const std::string data = s.Data();
+
+  const ProgramRun run =
+      RunProgram({"import", "--json", s.archive.img, s.in + "/a.txd", s.backupFolder + "/a.txd"});
+  EXPECT_EQ(run.status, 1);
+  const nlohmann::json d = Document(run);
+  ASSERT_EQ(FailedNames(d), (Strings{"a.txd"}));
+  EXPECT_EQ(d.at("failed")[0].at("file"), s.backupFolder + "/a.txd");
+  EXPECT_NE(d.at("failed")[0].at("reason").get<std::string>().find("selbst die Backup-Kopie"),
+            std::string::npos)
+      << d.at("failed")[0];
+  EXPECT_EQ(ReadBytes(s.backupFolder + "/a.txd"), copy);
+  EXPECT_EQ(s.Data(), data);
+}
+
+TEST(CliImportTest, AnErrorThatEndsTheRunExitsWithTwoAfterTheAbortMessage) {
+  JobScene s;
+  fs::remove(s.archive.dir);
+  s.Input("a.txd", "new");
+  const ProgramRun run = RunProgram({"import", s.archive.img, s.in});
+  EXPECT_EQ(run.status, 2);
+  const Strings lines = run.OutLines();
+  ASSERT_EQ(lines.size(), 3U);
+  EXPECT_EQ(lines[0], "0 Texturen ersetzt!");
+  EXPECT_EQ(lines[1].rfind("Der Vorgang wurde abgebrochen: ", 0), 0U) << lines[1];
+  EXPECT_NE(lines[1].find(s.archive.dir), std::string::npos);
+  EXPECT_EQ(lines[2], BackupLine(s));
+  EXPECT_EQ(s.Data(), s.original);
+
+  const ProgramRun json = RunProgram({"import", "--json", s.archive.img, s.in});
+  EXPECT_EQ(json.status, 2);
+  EXPECT_NE(Document(json).at("error").get<std::string>().find(s.archive.dir), std::string::npos);
+}
+
+TEST(CliImportTest, TheFailureMessageKeepsTheWindowsCapWhileTheDocumentListsEveryName) {
+  JobScene s;
+  constexpr int Files = 1003;
+  for (int i = 0; i < Files; ++i) {
+    s.Input("none" + std::to_string(1000 + i) + ".txd", "x");
+  }
+  const ProgramRun text = RunProgram({"import", "--no-backup", s.archive.img, s.in});
+  EXPECT_EQ(text.status, 1);
+  const std::string failure = text.OutLines().front();
+  EXPECT_EQ(failure.rfind("Es sind 1003 Fehler aufgetreten! Dateien: none1000.txd, ", 0), 0U);
+  EXPECT_NE(failure.find("none2000.txd, "), std::string::npos);
+  EXPECT_EQ(failure.find("none2001.txd"), std::string::npos);
+  EXPECT_TRUE(failure.ends_with("... und 2 weitere")) << failure.substr(failure.size() - 40);
+
+  const ProgramRun json = RunProgram({"import", "--no-backup", "--json", s.archive.img, s.in});
+  const Strings names = FailedNames(Document(json));
+  ASSERT_EQ(names.size(), static_cast<std::size_t>(Files));
+  EXPECT_EQ(names.back(), "none2002.txd");
+}
+
+TEST(CliImportTest, ANameThatIsNotUtf8IsEscapedInTheDocumentWithItsBytesBeside) {
+  JobScene s;
+  s.Input("\xe4.txd", "x");
+  const ProgramRun run = RunProgram({"import", "--json", s.archive.img, s.in});
+  EXPECT_EQ(run.status, 1);
+  const nlohmann::json d = Document(run);
+  ASSERT_EQ(d.at("failed").size(), 1U);
+  EXPECT_EQ(d.at("failed")[0].at("name"), "\\xe4.txd");
+  EXPECT_EQ(d.at("failed")[0].at("nameBytes"), "e42e747864");
+}
+
+// The same inputs through the program and through the job leave the same bytes: the data
+// file, the backup copies and the directory backup file.
+TEST(CliImportTest, TheProgramLeavesTheBytesTheJobLeaves) {
+  for (const bool backup : {true, false}) {
+    JobScene cli;
+    JobScene job;
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"c.txd", Pattern(100, 4)},
+        {"a.txd", Pattern(4096, 5)},
+        {"big.txd", Pattern(4000, 6)},
+        {"none.txd", "x"},
+        {"long.txd", Pattern(70000, 7)}};
+    Strings names;
+    for (const auto& [name, bytes] : files) {
+      cli.Input(name, bytes);
+      job.Input(name, bytes);
+      names.push_back(name);
+    }
+    Strings args = {"import", cli.archive.img};
+    if (!backup) {
+      args.push_back("--no-backup");
+    }
+    for (const std::string& name : names) {
+      args.push_back(cli.in + "/" + name);
+    }
+    const ProgramRun run = RunProgram(args);
+    jobs::RunImport({job.archive.img, backup, job.in, names}, job.record, job.progress);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.OutLines().front(),
+              jobs::FailureMessage(job.record, jobs::JoinErrorNames(job.record)));
+    EXPECT_EQ(run.OutLines()[1], jobs::ReplacedMessage(job.record));
+    EXPECT_EQ(cli.Data(), job.Data());
+    EXPECT_NE(cli.Data(), cli.original);
+    EXPECT_EQ(Tree(cli.folder.Path()), Tree(job.folder.Path()));
+  }
+}
+
+}  // namespace
+}  // namespace sw::cli::test

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "tests/cli/CliScene.h"
+
+namespace sw::cli::test {
+namespace {
+
+using sw::test::FixtureEntry;
+using sw::test::Pattern;
+using sw::test::WriteBytes;
+
+TEST(CliListTest, ShowsEveryRecordWithItsMarksAsTextAndAsADocument) {
+  sw::test::TempFolder folder;
+  const auto a = sw::test::WriteArchive(folder.Path(), "gta3",
+                                        {{"a.txd", 1, 2, ""},
+                                         {"A.TXD", 3, 1, ""},
+                                         {"dup.dff", 4, 1, ""},
+                                         {"dup.dff", 4, 2, ""},
+                                         {"far.txd", 90, 1, ""},
+                                         {"\xe4\x01.txd", 6, 1, ""}},
+                                        std::uint64_t{7} * 2048);
+  const ProgramRun text = RunProgram({"list", a.img});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.OutLines(), (Strings{"Nr.\tName\tStart\tSektoren\tBytes\tHinweise",
+                                      "0\t\"a.txd\"\t1\t2\t4096\tName anders geschrieben auch da",
+                                      "1\t\"A.TXD\"\t3\t1\t2048\tName anders geschrieben auch da",
+                                      "2\t\"dup.dff\"\t4\t1\t2048\tName doppelt, überlappt",
+                                      "3\t\"dup.dff\"\t4\t2\t4096\tName doppelt, überlappt",
+                                      "4\t\"far.txd\"\t90\t1\t2048\treicht über das Dateiende",
+                                      "5\t\"\xe4\\x01.txd\"\t6\t1\t2048\t", "6 Einträge"}));
+
+  const ProgramRun json = RunProgram({"list", "--json", a.img});
+  EXPECT_EQ(json.status, 0);
+  const nlohmann::json records = Document(json).at("records");
+  ASSERT_EQ(records.size(), 6U);
+  EXPECT_EQ(records[3],
+            nlohmann::json::parse(R"({"index": 3, "name": "dup.dff", "start": 4, "sectors": 2,
+                                      "bytes": 4096, "marks": ["duplicateName", "overlap"]})"));
+  EXPECT_EQ(records[4].at("marks"), nlohmann::json::parse(R"(["pastEnd"])"));
+  EXPECT_EQ(records[0].at("marks"), nlohmann::json::parse(R"(["caseTwin"])"));
+  EXPECT_EQ(records[5].at("name"), "\\xe4\x01.txd");
+  EXPECT_EQ(records[5].at("nameBytes"), "e4012e747864");
+}
+
+TEST(CliListTest, ADirectoryOfABrokenLengthIsAnErrorNamingIt) {
+  sw::test::TempFolder folder;
+  const auto a = sw::test::WriteArchive(folder.Path(), "gta3", {{"a.txd", 1, 1, ""}});
+  WriteBytes(a.dir, sw::test::DirectoryBytes({{"a.txd", 1, 1, ""}}) + "xy");
+  const ProgramRun run = RunProgram({"list", a.img});
+  EXPECT_EQ(run.status, 2);
+  ASSERT_EQ(run.OutLines().size(), 1U);
+  EXPECT_NE(run.out.find(a.dir), std::string::npos);
+  EXPECT_NE(run.out.find("32 Bytes"), std::string::npos);
+}
+
+// What lies in the backup folder under the checked file's name before the check.
+enum class InBackup { Nothing, Foreign, OlderCopy };
+
+// check on an archive with: a.txd (2 sectors), a name in upper case only, a name with two
+// records of the same bytes, one with two records of differing bytes, and two of which one's
+// slot overlaps the other's.
+struct CheckCase {
+  std::string what;
+  std::string file;
+  std::size_t bytes;
+  bool backup;
+  bool replaces;
+  std::string kind;  // for a file that is replaced: the note's, if any
+  std::string reasonPart;
+  InBackup inBackup = InBackup::Nothing;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class CliCheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CliCheckTest, TellsWhetherAnImportWouldReplaceAndWritesNothing) {
+  const CheckCase& c = GetParam();
+  sw::test::TempFolder folder;
+  const auto a = sw::test::WriteArchive(folder.Path(), "gta3",
+                                        {{"a.txd", 1, 2, ""},
+                                         {"UPPER.TXD", 3, 1, ""},
+                                         {"same.txd", 4, 1, ""},
+                                         {"same.txd", 4, 1, ""},
+                                         {"differ.txd", 5, 1, ""},
+                                         {"differ.txd", 6, 1, ""},
+                                         {"wide.txd", 7, 2, ""},
+                                         {"inner.txd", 8, 1, ""}});
+  fs::create_directory(folder.Path() / "in");
+  WriteBytes(folder.Path() / "in" / c.file, Pattern(c.bytes, 9));
+  if (c.inBackup != InBackup::Nothing) {
+    fs::create_directory(folder.Path() / "gta3_img");
+    WriteBytes(folder.Path() / "gta3_img" / c.file, c.inBackup == InBackup::Foreign
+                                                        ? "a mod kept here"
+                                                        : sw::test::SlotBytes(a.img, 1, 2));
+  }
+  const auto before = Tree(folder.Path());
+
+  Strings args = {"check", "--json", a.img, folder / ("in/" + c.file)};
+  if (!c.backup) {
+    args.push_back("--no-backup");
+  }
+  const ProgramRun json = RunProgram(args);
+  EXPECT_EQ(json.status, c.replaces ? 0 : 1) << c.what;
+  const nlohmann::json d = Document(json);
+  ASSERT_EQ(d.at("files").size(), 1U);
+  const nlohmann::json& verdict = d.at("files")[0];
+  EXPECT_EQ(verdict.at("name"), c.file);
+  EXPECT_EQ(verdict.at("replaces"), c.replaces) << c.what;
+  if (!c.kind.empty()) {
+    EXPECT_EQ(verdict.at("kind"), c.kind) << c.what;
+    EXPECT_NE(verdict.at("reason").get<std::string>().find(c.reasonPart), std::string::npos)
+        << c.what << ": " << verdict.at("reason");
+  }
+
+  args.erase(args.begin() + 1);  // the text form
+  const ProgramRun text = RunProgram(args);
+  EXPECT_EQ(text.status, json.status);
+  // A refusal's reason, or the note of a file that is replaced, follows in brackets.
+  const std::string note =
+      c.kind.empty() ? "" : " (" + verdict.at("reason").get<std::string>() + ")";
+  const std::string expectedLine =
+      c.file + (c.replaces ? ": wird ersetzt" : ": wird nicht ersetzt") + note;
+  EXPECT_EQ(text.OutLines(),
+            (Strings{expectedLine, std::string(c.replaces ? "1" : "0") +
+                                       " von 1 Dateien würden ersetzt, nichts wurde geschrieben"}));
+  EXPECT_EQ(Tree(folder.Path()), before) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliCheckTest,
+    ::testing::Values(CheckCase{"fits its slot", "a.txd", 4096, true, true, "", ""},
+                      CheckCase{"no entry", "none.txd", 10, true, false, "noEntry", "kein Eintrag"},
+                      CheckCase{"an entry only in other case", "upper.txd", 10, true, false,
+                                "caseOnly", "\"UPPER.TXD\""},
+                      CheckCase{"larger than its slot", "a.txd", 4100, true, false, "tooLarge",
+                                "um 4 Bytes größer"},
+                      CheckCase{"records of differing bytes, with backup", "differ.txd", 10, true,
+                                false, "differingRecords", "verschiedenem Inhalt"},
+                      CheckCase{"records of differing bytes, without backup", "differ.txd", 10,
+                                false, true, "", ""},
+                      CheckCase{"records of the same bytes", "same.txd", 10, true, true, "", ""},
+                      CheckCase{"a slot that overlaps another name's", "wide.txd", 10, true, false,
+                                "overlap", "\"inner.txd\""},
+                      CheckCase{"a foreign file where the copy would go", "a.txd", 10, true, false,
+                                "foreignFile", "keine Backup-Kopie", InBackup::Foreign},
+                      CheckCase{"a foreign file, without backup", "a.txd", 10, false, true, "", "",
+                                InBackup::Foreign},
+                      CheckCase{"an older copy that is kept", "a.txd", 10, true, true,
+                                "keepsOlderCopy", "bleibt", InBackup::OlderCopy}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(CliCheckFolderTest, EachFileOfAFolderIsJudgedInTheOrderAnImportTakesThem) {
+  JobScene s;
+  s.Input("c.txd", "c");
+  s.Input("B.dff", "b");
+  s.Input("a.txd", "a");
+  const ProgramRun run = RunProgram({"check", s.archive.img, s.in});
+  EXPECT_EQ(run.status, 1);
+  const Strings lines = run.OutLines();
+  ASSERT_EQ(lines.size(), 4U);
+  EXPECT_EQ(lines[0], "a.txd: wird ersetzt");
+  EXPECT_EQ(lines[1].rfind("B.dff: wird nicht ersetzt (", 0), 0U) << lines[1];
+  EXPECT_EQ(lines[2], "c.txd: wird ersetzt");
+}
+
+TEST(CliCheckFolderTest, AnArchiveWithoutItsDirectoryEndsTheCheckWithStatusTwo) {
+  JobScene s;
+  s.Input("a.txd", "a");
+  fs::remove(s.archive.dir);
+  const ProgramRun run = RunProgram({"check", s.archive.img, s.in});
+  EXPECT_EQ(run.status, 2);
+  ASSERT_EQ(run.OutLines().size(), 1U);
+  EXPECT_EQ(run.out.rfind("Der Vorgang wurde abgebrochen: ", 0), 0U) << run.out;
+  EXPECT_NE(run.out.find(s.archive.dir), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sw::cli::test

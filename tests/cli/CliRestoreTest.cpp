@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/cli/CliScene.h"
+
+namespace sw::cli::test {
+namespace {
+
+using sw::test::Pattern;
+using sw::test::ReadBytes;
+
+// Imports a.txd and c.txd into the scene with backup on, by the program itself.
+void Import(const JobScene& s) {
+  s.Input("a.txd", Pattern(3000, 1));
+  s.Input("c.txd", Pattern(10, 2));
+  const ProgramRun run = RunProgram({"import", s.archive.img, s.in});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(s.Data(), s.original);
+}
+
+TEST(CliRestoreTest, TheSetNamedByItsDirectoryBackupGoesBackIntoTheArchiveBesideIt) {
+  JobScene s;
+  Import(s);
+  const ProgramRun run = RunProgram({"restore", s.dirBackup});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.OutLines(), (Strings{"2 Texturen ersetzt!"}));
+  EXPECT_EQ(s.Data(), s.original);
+  EXPECT_FALSE(fs::exists(s.dirBackup));
+  EXPECT_FALSE(fs::exists(s.backupFolder));
+}
+
+TEST(CliRestoreTest, TheBackupFolderAloneRestoresASetWhoseDirectoryBackupIsGone) {
+  for (const std::string ending : {"", "/"}) {
+    JobScene s;
+    Import(s);
+    fs::remove(s.dirBackup);
+    const ProgramRun run = RunProgram({"restore", "--json", s.backupFolder + ending});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const nlohmann::json d = Document(run);
+    EXPECT_EQ(d.at("command"), "restore");
+    EXPECT_EQ(d.at("replaced"), 2);
+    EXPECT_EQ(d.at("archive"), s.archive.img);
+    EXPECT_EQ(d.at("backupFolder"), s.backupFolder);
+    EXPECT_TRUE(d.at("failed").empty());
+    EXPECT_EQ(s.Data(), s.original);
+    EXPECT_FALSE(fs::exists(s.backupFolder));
+  }
+}
+
+TEST(CliRestoreTest, IntoAnotherArchiveWhatHasNoEntryThereFailsAndStays) {
+  JobScene s;
+  Import(s);
+  const auto other = sw::test::WriteArchive(s.folder.Path(), "other", {{"c.txd", 2, 1, "O"}});
+  const std::string otherBytes = ReadBytes(other.img);
+  const std::string copyOfC = ReadBytes(s.backupFolder + "/c.txd");
+  const ProgramRun run = RunProgram({"restore", "--json", s.dirBackup, other.img});
+  EXPECT_EQ(run.status, 1);
+  const nlohmann::json d = Document(run);
+  EXPECT_EQ(d.at("replaced"), 1);
+  ASSERT_EQ(FailedNames(d), (Strings{"a.txd"}));
+  EXPECT_EQ(d.at("failed")[0].at("kind"), "noEntry");
+  std::string expected = otherBytes;
+  expected.replace(std::size_t{2} * 2048, 2048, copyOfC);
+  EXPECT_EQ(ReadBytes(other.img), expected);
+  EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd"}));
+
+  const ProgramRun text = RunProgram({"restore", s.backupFolder, other.img});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.OutLines(),
+            (Strings{"Es sind 1 Fehler aufgetreten! Dateien: a.txd, ", "0 Texturen ersetzt!"}));
+}
+
+TEST(CliRestoreTest, ACopyCutShortIsRefusedWithItsReasonAndStays) {
+  JobScene s;
+  Import(s);
+  const std::string data = s.Data();
+  sw::test::WriteBytes(s.backupFolder + "/a.txd", "cut short");
+  const ProgramRun run = RunProgram({"restore", "--json", s.dirBackup});
+  EXPECT_EQ(run.status, 1);
+  const nlohmann::json d = Document(run);
+  EXPECT_EQ(d.at("replaced"), 1);
+  ASSERT_EQ(FailedNames(d), (Strings{"a.txd"}));
+  EXPECT_EQ(d.at("failed")[0].at("kind"), "refused");
+  EXPECT_FALSE(d.at("failed")[0].at("reason").get<std::string>().empty());
+  EXPECT_EQ(ReadBytes(s.backupFolder + "/a.txd"), "cut short");
+  EXPECT_EQ(s.Slot(1, 2), data.substr(2048, 4096));  // a.txd's slot as the import left it
+  EXPECT_EQ(s.Slot(4, 1), s.OriginalSlot(4, 1));     // c.txd back
+}
+
+}  // namespace
+}  // namespace sw::cli::test

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/cli/ProgramRun.h"
+#include "tests/jobs/JobScene.h"
+
+namespace sw::cli::test {
+
+namespace fs = std::filesystem;
+using jobs::test::JobScene;
+using jobs::test::Names;
+using Strings = std::vector<std::string>;
+
+// Everything below folder: each file's bytes and each folder (as "<folder>"), by relative path.
+inline std::map<std::string, std::string> Tree(const fs::path& folder) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string key = fs::relative(entry.path(), folder).string();
+    tree[key] = entry.is_directory() ? "<folder>" : sw::test::ReadBytes(entry.path());
+  }
+  return tree;
+}
+
+// Standard output as the one JSON document it must be.
+inline nlohmann::json Document(const ProgramRun& run) {
+  return nlohmann::json::parse(run.out);
+}
+
+// The names of the "failed" list of a document, in order.
+inline Strings FailedNames(const nlohmann::json& document) {
+  Strings names;
+  for (const auto& failure : document.at("failed")) {
+    names.push_back(failure.at("name").get<std::string>());
+  }
+  return names;
+}
+
+}  // namespace sw::cli::test
