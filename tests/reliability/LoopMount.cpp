@@ -1,12 +1,9 @@
 #include "tests/reliability/LoopMount.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <iostream>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -87,13 +84,6 @@ LoopMount::~LoopMount() {
   const ProgramResult detached = RunProgram({"losetup", "-d", device_});
   if (detached.status != 0) {
     std::cerr << "losetup -d " << device_ << " failed: " << detached.output;
-  }
-}
-
-void SyncFileSystem(const fs::path& path) {
-  const OwnedFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Get() < 0 || ::syncfs(folder.Get()) != 0) {
-    throw std::system_error(errno, std::generic_category(), "syncfs " + path.string());
   }
 }
 

@@ -35,7 +35,4 @@ class LoopMount {
   std::filesystem::path mountPoint_;
 };
 
-// Everything written to the file system that holds path reaches its disk.
-void SyncFileSystem(const std::filesystem::path& path);
-
 }  // namespace sw::test

@@ -1,11 +1,13 @@
 // An import and a restore on a small ext4 file system in an image file, mounted through a loop
 // device, cut off by a real power cut: the job runs in a second process that pauses before its
 // k-th disk operation; meanwhile this process copies the quiet image file, which is what the
-// disk holds if the power goes then. Mounting the copy replays its journal, as the next boot
-// would. On the rebooted disk every slot holds, block by block, its bytes from before or after
-// the job; every slot that differs from its original has its whole original in the backup set;
-// the set can be picked; and a restore gives the original archive. Skipped where loop devices
-// cannot be mounted.
+// disk holds if the power goes then. A second copy follows once the data of the files has been
+// written back without a journal commit, as the system's write-back does during a long or slow
+// run: data on the disk ahead of the names and lengths that lead to it. Mounting a copy
+// replays its journal, as the next boot would. On the rebooted disk every slot holds, block by
+// block, its bytes from before or after the job; every slot that differs from its original has
+// its whole original in the backup set; the set can be picked; and a restore gives the
+// original archive. Skipped where loop devices cannot be mounted.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@
 #include "tests/reliability/LoopMount.h"
 #include "tests/reliability/PausedRun.h"
 #include "tests/reliability/SceneJob.h"
+#include "tests/reliability/WriteBack.h"
 #include "tests/support/FaultDisk.h"
 #include "tests/support/TempFolder.h"
 
@@ -41,13 +44,17 @@ constexpr std::uint64_t kImageBytes = 32ULL << 20;
 // The journal commits only when the job syncs, not on a timer while the image is copied.
 constexpr const char* kQuietOptions = "commit=600";
 
-// The run that is cut off: the job the arguments name, paused before its k-th disk operation.
-int RunCutOff(std::uint64_t k, const std::vector<std::string>& job) {
+// The run that is cut off: the job the arguments name, paused before its k-th disk operation
+// twice: for a look at the disk as it is, and again after its files under folder were written
+// back.
+int RunCutOff(std::uint64_t k, const fs::path& folder, const std::vector<std::string>& job) {
   FaultDisk disk;
   const platform::DiskInstallation installed(disk);
   std::atomic<std::uint64_t> seen{0};
   disk.SetHook([&](const TracedOperation&) {
     if (++seen == k) {
+      PauseHere();
+      WriteBackDataOnly(folder);
       PauseHere();
     }
   });
@@ -134,7 +141,8 @@ class PowerCutTest : public testing::Test {
     std::optional<LoopMount> disk;
     std::unique_ptr<ArchiveScene> scene = FreshScene(job, disk);
     std::vector<std::string> arguments = {fs::read_symlink("/proc/self/exe").string(),
-                                          std::string(kCutOffFlag), std::to_string(k)};
+                                          std::string(kCutOffFlag), std::to_string(k),
+                                          mountPoint_.string()};
     const std::vector<std::string> named = JobArguments(job, *scene);
     arguments.insert(arguments.end(), named.begin(), named.end());
     {
@@ -142,21 +150,29 @@ class PowerCutTest : public testing::Test {
       const bool paused = run.WaitForPause();
       EXPECT_EQ(paused, k <= operations) << "the run paused where it has no such operation";
       if (paused) {
-        CopyImage(disk_, cut_);
+        CopyImage(disk_, quiet_);
+        run.Resume();
+        EXPECT_TRUE(run.WaitForPause()) << "the run did not pause after its write-back";
+        CopyImage(disk_, writtenBack_);
         run.Resume();
       }
       EXPECT_EQ(run.Wait(), 0) << "the run did not end well on the live disk";
       if (!paused) {
-        CopyImage(disk_, cut_);
+        CopyImage(disk_, quiet_);
+        WriteBackDataOnly(mountPoint_);
+        CopyImage(disk_, writtenBack_);
       }
     }
     EXPECT_TRUE(scene->Data() == DataAfterJob(job, *scene))
         << "the live disk does not hold the whole run's result";
     disk.reset();
 
-    // The same paths lead into the rebooted disk.
-    const LoopMount rebooted(cut_, mountPoint_, "");
-    ExpectNothingLostByPowerCut(*scene);
+    for (const fs::path& cut : {quiet_, writtenBack_}) {
+      SCOPED_TRACE(cut == quiet_ ? "the disk as it was" : "the disk after a write-back of data");
+      // The same paths lead into the rebooted disk.
+      const LoopMount rebooted(cut, mountPoint_, "");
+      ExpectNothingLostByPowerCut(*scene);
+    }
     scene.reset();
   }
 
@@ -183,7 +199,8 @@ class PowerCutTest : public testing::Test {
   TempFolder folder_;
   const fs::path blank_ = folder_.Path() / "blank.img";
   const fs::path disk_ = folder_.Path() / "disk.img";
-  const fs::path cut_ = folder_.Path() / "cut.img";
+  const fs::path quiet_ = folder_.Path() / "quiet.img";
+  const fs::path writtenBack_ = folder_.Path() / "written-back.img";
   const fs::path mountPoint_ = folder_.Path() / "mnt";
 };
 
@@ -199,9 +216,9 @@ TEST_F(PowerCutTest, ARestoreCutAtAnyOperationLeavesASetThatRestoresAll) {
 }  // namespace sw::test
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && argv[1] == sw::test::kCutOffFlag) {
-    const std::vector<std::string> job(argv + 3, argv + argc);
-    return sw::test::RunCutOff(std::stoull(argv[2]), job);
+  if (argc >= 4 && argv[1] == sw::test::kCutOffFlag) {
+    const std::vector<std::string> job(argv + 4, argv + argc);
+    return sw::test::RunCutOff(std::stoull(argv[2]), argv[3], job);
   }
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
