@@ -15,6 +15,17 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::size_t kSector = 2048;
 
+// Every copy block of the slot holds the bytes of one of the two versions.
+bool BlockByBlock(const std::string& slot, const std::string& a, const std::string& b) {
+  for (std::size_t at = 0; at < slot.size(); at += platform::CopyBlockSize) {
+    const std::size_t n = std::min(platform::CopyBlockSize, slot.size() - at);
+    if (slot.compare(at, n, a, at, n) != 0 && slot.compare(at, n, b, at, n) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* SlotStateName(SlotState state) {
@@ -170,6 +181,24 @@ void ExpectRestoreBringsBackOriginal(const ArchiveScene& scene) {
   EXPECT_TRUE(scene.Data() == scene.original) << "the restore did not bring every byte back";
   EXPECT_FALSE(fs::exists(scene.backupFolder)) << "the restored set's folder is still there";
   EXPECT_FALSE(fs::exists(scene.dirBackup));
+}
+
+void ExpectNothingLostByPowerCut(const ArchiveScene& scene) {
+  const std::string data = scene.Data();
+  EXPECT_EQ(data.size(), scene.original.size());
+  const std::vector<std::string> copies = scene.ExpectWholeBackupCopies();
+  for (const SceneEntry& entry : scene.entries) {
+    const std::string slot = scene.Slot(data, entry);
+    const std::string before = scene.Slot(scene.original, entry);
+    EXPECT_TRUE(BlockByBlock(slot, before, scene.Slot(scene.imported, entry)))
+        << entry.record.name << " holds bytes of neither version";
+    if (slot != before) {
+      EXPECT_NE(std::find(copies.begin(), copies.end(), entry.record.name), copies.end())
+          << entry.record.name << " differs from its original, which is in no copy";
+    }
+  }
+  scene.ExpectDirBackupWhole();
+  ExpectRestoreBringsBackOriginal(scene);
 }
 
 bool NamesItsFile(const std::exception& error, const std::string& path) {

@@ -78,6 +78,12 @@ struct NoProgress : jobs::ProgressSink {
 // without the directory backup file must hold no copy and the original data file.
 void ExpectRestoreBringsBackOriginal(const ArchiveScene& scene);
 
+// What a power cut during an import or a restore must leave after the reboot: every slot holds,
+// copy block by copy block, its bytes from before or after the import; every slot that differs
+// from its original has its whole original in the backup set; the directory backup file is
+// whole; and a restore gives the original archive.
+void ExpectNothingLostByPowerCut(const ArchiveScene& scene);
+
 // The text of an error names the file it is about, in quotes.
 bool NamesItsFile(const std::exception& error, const std::string& path);
 

@@ -18,7 +18,6 @@
 #include "jobs/RestoreJob.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
-#include "platform/FileStream.h"
 #include "tests/reliability/ArchiveScene.h"
 
 namespace sw::test {
@@ -28,36 +27,6 @@ namespace fs = std::filesystem;
 
 // Seeds of the variations tried beside the worst case.
 constexpr unsigned kSeeds[] = {1, 2, 3};
-
-// Every copy block of the slot holds the bytes of one of the two versions.
-bool BlockByBlock(const std::string& slot, const std::string& a, const std::string& b) {
-  for (std::size_t at = 0; at < slot.size(); at += platform::CopyBlockSize) {
-    const std::size_t n = std::min(platform::CopyBlockSize, slot.size() - at);
-    if (slot.compare(at, n, a, at, n) != 0 && slot.compare(at, n, b, at, n) != 0) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The invariants after the reboot, the restore included.
-void ExpectNothingLost(const ArchiveScene& scene) {
-  const std::string data = scene.Data();
-  EXPECT_EQ(data.size(), scene.original.size());
-  const std::vector<std::string> copies = scene.ExpectWholeBackupCopies();
-  for (const SceneEntry& entry : scene.entries) {
-    const std::string slot = scene.Slot(data, entry);
-    const std::string before = scene.Slot(scene.original, entry);
-    EXPECT_TRUE(BlockByBlock(slot, before, scene.Slot(scene.imported, entry)))
-        << entry.record.name << " holds bytes of neither version";
-    if (slot != before) {
-      EXPECT_NE(std::find(copies.begin(), copies.end(), entry.record.name), copies.end())
-          << entry.record.name << " differs from its original, which is in no copy";
-    }
-  }
-  scene.ExpectDirBackupWhole();
-  ExpectRestoreBringsBackOriginal(scene);
-}
 
 void ImportWhole(const ArchiveScene& scene) {
   jobs::RunRecord record;
@@ -124,7 +93,7 @@ TEST(CrashDiskTest, APowerCutAtAnyOperationLeavesEveryOriginalByteRestorable) {
           disk.Reboot(seed);
         }
         ++runs;
-        ExpectNothingLost(scene);
+        ExpectNothingLostByPowerCut(scene);
         if (HasFailure()) {
           return;
         }
