@@ -119,6 +119,8 @@ TEST(CrashDiskTest, ACutLosesWhatWasNotSynced) {
     auto unsynced = disk.Open(root / "unsynced", platform::OpenMode::CreateReadWrite);
     unsynced->WriteAt(0, "lost", 4);
     synced->WriteAt(0, "LOST", 4);
+    synced.reset();  // a reboot finds no file open
+    unsynced.reset();
     disk.Reboot();
   }
   EXPECT_EQ(ReadBytes(root / "synced"), "kept");

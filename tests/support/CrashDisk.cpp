@@ -61,6 +61,7 @@ void CrashDisk::Snapshot() {
   files_.clear();
   folders_.clear();
   byIdentity_.clear();
+  staged_.clear();
   const std::function<void(const fs::path&, const std::string&)> walk =
       [&](const fs::path& folder, const std::string& key) {
         Folder& entries = folders_[key];
@@ -95,6 +96,9 @@ platform::SystemError CrashDisk::Before(DiskOp /*op*/, const fs::path& /*path*/)
 }
 
 std::uint64_t CrashDisk::FileOf(platform::DiskFile& file) {
+  if (const auto staged = staged_.find(&file); staged != staged_.end()) {
+    return staged->second;
+  }
   const auto key = Key(file.Identity());
   const auto found = byIdentity_.find(key);
   if (found != byIdentity_.end()) {
@@ -182,10 +186,11 @@ void CrashDisk::Committed(platform::StagedFile& file) {
 
 std::unique_ptr<platform::DiskFile> CrashDisk::Open(const fs::path& path, platform::OpenMode mode) {
   std::unique_ptr<platform::DiskFile> file = StackedDisk::Open(path, mode);
+  const std::lock_guard lock(mutex_);
+  staged_.erase(file.get());  // an object where a staged file was before is none
   if (mode != platform::OpenMode::CreateReadWrite || !KeyOf(path)) {
     return file;
   }
-  const std::lock_guard lock(mutex_);
   const std::optional<Entry> named = Named(path);
   const std::uint64_t id = FileOf(*file);
   if (!named || named->file != id) {
@@ -198,7 +203,10 @@ std::unique_ptr<platform::DiskFile> CrashDisk::Open(const fs::path& path, platfo
 std::unique_ptr<platform::StagedFile> CrashDisk::Stage(const fs::path& finalPath) {
   std::unique_ptr<platform::StagedFile> file = StackedDisk::Stage(finalPath);
   const std::lock_guard lock(mutex_);
-  FileOf(*file);
+  // Known by the object from here on: a file's identity need not survive its naming (under
+  // wine the volume number does not).
+  staged_[file.get()] = nextFile_++;
+  files_[staged_[file.get()]];
   return file;
 }
 

@@ -99,6 +99,7 @@ class CrashDisk : public StackedDisk {
   std::map<std::uint64_t, File> files_;    // by content key
   std::map<std::string, Folder> folders_;  // by folder key
   std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> byIdentity_;
+  std::map<const platform::DiskFile*, std::uint64_t> staged_;  // staged files, by object
   std::uint64_t nextFile_ = 1;
 };
 
