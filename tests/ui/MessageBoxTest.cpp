@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/gui/Application.h"
+#include "platform/gui/qt/MessageBoxPresenter.h"
 #include "tests/ui/GuiTestSupport.h"
 
 namespace sw::platform {
@@ -27,48 +28,53 @@ struct SeenBox {
   int buttons = 0;
   bool modal = false;
   QPoint centreOffset;
+  QRect frame;
+  QRect screen;
 };
 
-SeenBox ShowAndPress(const QString& text, Qt::Key key) {
+SeenBox ShowAndPress(const std::string& text, Qt::Key key) {
   SeenBox seen;
-  QTimer::singleShot(0, [&seen, key] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) {
-      return;
-    }
+  test::WhenModalShown<QMessageBox>([&seen, key](QMessageBox& box) {
     seen.shown = true;
-    seen.caption = box->windowTitle();
-    seen.text = box->text();
-    seen.icon = box->icon();
-    seen.buttons = static_cast<int>(box->buttons().size());
-    seen.modal = box->isModal();
-    seen.centreOffset = box->frameGeometry().center() - box->screen()->availableGeometry().center();
-    QTest::keyClick(box, key);
+    seen.caption = box.windowTitle();
+    seen.text = box.text();
+    seen.icon = box.icon();
+    seen.buttons = static_cast<int>(box.buttons().size());
+    seen.modal = box.isModal();
+    seen.frame = box.frameGeometry();
+    seen.screen = box.screen()->availableGeometry();
+    seen.centreOffset = seen.frame.center() - seen.screen.center();
+    QTest::keyClick(&box, key);
   });
-  MessageBoxPresenter().Present(QStringLiteral("Brask - Sektorwerk"), text);
+  MessageBoxPresenter().Present("Brask - Sektorwerk", text);
   return seen;
+}
+
+void ExpectCentred(const SeenBox& seen) {
+  EXPECT_LE(std::abs(seen.centreOffset.x()), 2) << seen.centreOffset.x();
+  EXPECT_LE(std::abs(seen.centreOffset.y()), 2) << seen.centreOffset.y();
 }
 
 TEST(MessageBox, IsACentredModalBoxWithCaptionNoIconAndOneOkButtonThatEnterAndEscPress) {
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-    const SeenBox seen = ShowAndPress(QStringLiteral("3 Texturen <ersetzt>!"), key);
+    const SeenBox seen = ShowAndPress("3 Texturen <ersetzt>!", key);
     ASSERT_TRUE(seen.shown) << "key " << key;
     EXPECT_EQ(seen.caption, QStringLiteral("Brask - Sektorwerk"));
     EXPECT_EQ(seen.text, QStringLiteral("3 Texturen <ersetzt>!"));
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_TRUE(seen.modal);
-    EXPECT_LE(std::abs(seen.centreOffset.x()), 2);
-    EXPECT_LE(std::abs(seen.centreOffset.y()), 2);
+    ExpectCentred(seen);
   }
 }
 
 TEST(MessageBox, ShowMessageCarriesTheApplicationTitleAsCaption) {
-  ShowMessage(std::string("Datei \"x\" konnte nicht gefunden werden!"));
+  ShowMessage("Datei \"x\" konnte nicht gefunden werden!");
   ASSERT_EQ(test::Messages().Texts().size(), 1);
   EXPECT_EQ(test::Messages().Texts()[0],
             QStringLiteral("Datei \"x\" konnte nicht gefunden werden!"));
-  EXPECT_EQ(test::Messages().Captions()[0], Application::Instance()->Title());
+  EXPECT_EQ(test::Messages().Captions()[0],
+            QString::fromStdString(TApplication::Instance()->Title()));
 }
 
 // An object whose event handler fails, as a handler of the program's may.

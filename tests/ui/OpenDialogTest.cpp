@@ -7,9 +7,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
-#include "platform/gui/Text.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/qt/FileDialogBoxPresenter.h"
+#include "platform/gui/qt/QtControls.h"
+#include "platform/gui/qt/Text.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/GuiTestSupport.h"
 
@@ -17,16 +19,17 @@ namespace sw::platform {
 namespace {
 
 TEST(OpenDialog, FilterIsReadAsNameThenPattern) {
-  const FileFilter filter = FileFilter::Parse(QStringLiteral("IMG Dateien (*.img)|*.img"));
-  EXPECT_EQ(filter.name, QStringLiteral("IMG Dateien (*.img)"));
-  EXPECT_EQ(filter.pattern, QStringLiteral("*.img"));
-  EXPECT_EQ(filter.QtNameFilter(), QStringLiteral("IMG Dateien (*.img) (*.img)"));
-  EXPECT_EQ(FileFilter::Parse(QStringLiteral("Bilder|*.png;*.bmp")).QtNameFilter(),
+  const FileFilter filter = FileFilter::Parse("IMG Dateien (*.img)|*.img");
+  EXPECT_EQ(filter.name, "IMG Dateien (*.img)");
+  EXPECT_EQ(filter.pattern, "*.img");
+  EXPECT_EQ(qt::NameFilter(filter), QStringLiteral("IMG Dateien (*.img) (*.img)"));
+  EXPECT_EQ(qt::NameFilter(FileFilter::Parse("Bilder|*.png;*.bmp")),
             QStringLiteral("Bilder (*.png *.bmp)"));
 }
 
 TEST(OpenDialog, ExecuteTakesTheConfirmedPathAndCancelKeepsTheLastOne) {
-  TOpenDialog dialog(nullptr, QStringLiteral("GTA3 IMG File (*.img)|*.img"));
+  const TForm owner("Owner", "", 100, 100);
+  TOpenDialog dialog(owner, "GTA3 IMG File (*.img)|*.img");
   test::FileDialogs().Answer("/spiel/models/gta3.img");
   test::FileDialogs().Answer(std::nullopt);
   EXPECT_TRUE(dialog.Execute());
@@ -44,28 +47,18 @@ TEST(OpenDialog, RealDialogTakesATypedNameOfAFileThatDoesNotExist) {
   const std::string typed = folder / "fehlt.img";
   QString shownFilter;
   bool typedIn = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      return;
-    }
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (name == nullptr) {
-      dialog->reject();
-      return;
-    }
-    if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+  test::WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
       shownFilter = types->currentText();
     }
     name->setText(ToQString(typed));
     typedIn = true;
     QTest::keyClick(name, Qt::Key_Return);
-    if (dialog->isVisible()) {
-      dialog->reject();  // it refused the name; end the test instead of waiting
-    }
   });
-  const std::optional<std::string> chosen = FileDialogBoxPresenter().ChooseFile(
-      nullptr, FileFilter::Parse(QStringLiteral("IMG Dateien (*.img)|*.img")));
+  const std::optional<std::string> chosen =
+      FileDialogBoxPresenter().ChooseFile(nullptr, FileFilter::Parse("IMG Dateien (*.img)|*.img"));
   ASSERT_TRUE(typedIn);
   EXPECT_EQ(chosen, typed);
   EXPECT_EQ(shownFilter, QStringLiteral("IMG Dateien (*.img)"));
