@@ -11,7 +11,7 @@ namespace sw::platform {
 class TForm;
 
 // The application object: the toolkit's application with the program's name and icon, the
-// toolkit's own texts in German, the title (the caption of every message box),
+// toolkit's own texts in the system's language, the title (the caption of every message box),
 // the presenters of message boxes and open-file dialogs, and the standard error box for errors
 // that escape an event handler. While it lives, its thread is the UI thread that workers hand
 // their completion handlers to. One per program, made before any form.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/gui/Application.h"
+#include "platform/gui/MessageLines.h"
 #include "platform/gui/qt/MessageBoxPresenter.h"
 #include "tests/ui/GuiTestSupport.h"
 
@@ -30,6 +32,8 @@ struct SeenBox {
   QPoint centreOffset;
   QRect frame;
   QRect screen;
+  QStringList lines;
+  int widestLine = 0;
 };
 
 SeenBox ShowAndPress(const std::string& text, Qt::Key key) {
@@ -44,6 +48,14 @@ SeenBox ShowAndPress(const std::string& text, Qt::Key key) {
     seen.frame = box.frameGeometry();
     seen.screen = box.screen()->availableGeometry();
     seen.centreOffset = seen.frame.center() - seen.screen.center();
+    if (const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      seen.lines = label->text().split(QLatin1Char('\n'));
+      for (const QString& line : seen.lines) {
+        seen.widestLine = std::max(seen.widestLine, label->fontMetrics().horizontalAdvance(line));
+      }
+      EXPECT_FALSE(label->wordWrap()) << "the box shows the lines it is given";
+      EXPECT_GE(label->width(), seen.widestLine) << "no line is cut";
+    }
     QTest::keyClick(&box, key);
   });
   MessageBoxPresenter().Present("Brask - Sektorwerk", text);
@@ -65,6 +77,61 @@ TEST(MessageBox, IsACentredModalBoxWithCaptionNoIconAndOneOkButtonThatEnterAndEs
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_TRUE(seen.modal);
     ExpectCentred(seen);
+  }
+}
+
+// A message that names a long path: its box breaks it only after separators, stays inside the
+// screen and is centred at the size it ends up with.
+TEST(MessageBox, ALongPathBreaksOnlyAfterItsSeparatorsAndTheBoxStaysCentred) {
+  const std::string folder =
+      "/home/spieler/Spiele/Grand Theft Auto III/models/eine.sehr.lange.sammlung.von.mods/"
+      "fahrzeuge.und.texturen.aus.dem.netz/noch.ein.ordner.mit.punkten/gta3_img";
+  const SeenBox seen = ShowAndPress(
+      "Die Backups der ersetzten Dateien finden Sie im Ordner \"" + folder + "\"", Qt::Key_Return);
+  ASSERT_TRUE(seen.shown);
+  ASSERT_GT(seen.lines.size(), 1) << "the message is too long for one line";
+  // Walk the message along the lines: each break is at a blank between words (which the
+  // break takes) or right after a separator, never inside a name.
+  const QString message = QString::fromStdString(
+      "Die Backups der ersetzten Dateien finden Sie im Ordner \"" + folder + "\"");
+  qsizetype at = 0;
+  for (const QString& line : seen.lines) {
+    ASSERT_EQ(message.mid(at, line.size()), line) << "nothing is lost or changed";
+    at += line.size();
+    if (at == message.size()) {
+      break;
+    }
+    if (message[at] == QLatin1Char(' ')) {
+      ++at;
+    } else {
+      EXPECT_TRUE(line.endsWith(QLatin1Char('/'))) << line.toStdString();
+    }
+  }
+  EXPECT_EQ(at, message.size());
+  EXPECT_LE(seen.frame.width(), seen.screen.width());
+  ExpectCentred(seen);
+}
+
+TEST(MessageLines, BreakBetweenWordsAndInsidePathsOnlyAfterSeparators) {
+  // Each character is one unit wide, so that the limits are easy to read.
+  const auto width = [](const std::string& line) { return static_cast<int>(line.size()); };
+  struct Case {
+    std::string text;
+    int maxWidth;
+    std::string lines;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"kurz", 10, "kurz"},
+           {"eins zwei drei", 9, "eins zwei\ndrei"},
+           {"Ordner \"/spiel/models/gta3_img\"", 16, "Ordner \"/spiel/\nmodels/gta3_img\""},
+           {"Ordner \"/spiel/models/gta3_img\"", 15, "Ordner \"/spiel/\nmodels/\ngta3_img\""},
+           {"C:\\spiel\\gta3.img fehlt", 10, "C:\\spiel\\\ngta3.img\nfehlt"},
+           // A name wider than the limit keeps its line whole.
+           {"Datei /a/ein.sehr.langer.name.img", 12, "Datei /a/\nein.sehr.langer.name.img"},
+           {"zwei\nZeilen", 20, "zwei\nZeilen"},
+           {"", 5, ""},
+       }) {
+    EXPECT_EQ(BreakMessage(c.text, c.maxWidth, width), c.lines) << c.text;
   }
 }
 

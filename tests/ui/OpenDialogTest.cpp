@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
+#include <QTreeView>
 
 #include "platform/gui/Controls.h"
 #include "platform/gui/qt/FileDialogBoxPresenter.h"
@@ -62,6 +66,46 @@ TEST(OpenDialog, RealDialogTakesATypedNameOfAFileThatDoesNotExist) {
   ASSERT_TRUE(typedIn);
   EXPECT_EQ(chosen, typed);
   EXPECT_EQ(shownFilter, QStringLiteral("IMG Dateien (*.img)"));
+}
+
+// The size, type and date columns of the detail view show their texts whole, beside a name
+// column that keeps room for a name.
+TEST(OpenDialog, RealDialogShowsItsColumnsUncut) {
+  const test::TempFolder folder;
+  test::WriteBytes(folder.Path() / "gta3.img", std::string(192, 'x'));
+  test::WriteBytes(folder.Path() / "gta3.dirbak", std::string(1500000, 'x'));
+  std::filesystem::create_directory(folder.Path() / "models");
+  test::WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible()) << "the dialog shows its details";
+    const QAbstractItemModel* model = view->model();
+    const QModelIndex root = view->rootIndex();
+    // The folder's rows come in from the model's own thread.
+    ASSERT_TRUE(test::SpinUntil([&] { return model->rowCount(root) == 3; }))
+        << model->rowCount(root) << " rows in " << dialog.directory().path().toStdString();
+    const QHeaderView* header = view->header();
+    const int padding = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2;
+    for (int column = 1; column < 4; ++column) {
+      for (int row = 0; row < model->rowCount(root); ++row) {
+        const QString text = model->index(row, column, root).data().toString();
+        EXPECT_LE(view->fontMetrics().horizontalAdvance(text) + padding,
+                  header->sectionSize(column))
+            << text.toStdString();
+      }
+      EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+    }
+    EXPECT_GE(header->sectionSize(0), view->fontMetrics().horizontalAdvance(
+                                          QStringLiteral("eine_recht_lange_datei.dirbak")));
+    dialog.reject();
+  });
+  // The dialog opens at the current folder.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  const std::optional<std::string> chosen =
+      FileDialogBoxPresenter().ChooseFile(nullptr, FileFilter::Parse("Alle Dateien|*"));
+  std::filesystem::current_path(before);
+  EXPECT_FALSE(chosen);
 }
 
 }  // namespace

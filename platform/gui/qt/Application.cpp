@@ -35,7 +35,7 @@ struct TApplication::Native : QApplication {
   // completion handlers to.
   QtUiThread uiThread;
   UiThreadInstallation uiThreadInstallation{uiThread};
-  // Qt's own dialogs and buttons in German, like the program's texts.
+  // Qt's own dialogs and buttons in the system's language; the program's texts are its own.
   std::unique_ptr<QTranslator> toolkitTexts;
 };
 
@@ -46,7 +46,7 @@ TApplication::TApplication(int& argc, char** argv)
   QApplication::setApplicationName(QStringLiteral("sektorwerk"));
   QGuiApplication::setDesktopFileName(QStringLiteral("sektorwerk"));
   QApplication::setWindowIcon(ProgramIcon());
-  native_->toolkitTexts = LoadToolkitTexts(QLocale(QLocale::German));
+  native_->toolkitTexts = LoadToolkitTexts(QLocale::system());
   if (native_->toolkitTexts) {
     QCoreApplication::installTranslator(native_->toolkitTexts.get());
   }
