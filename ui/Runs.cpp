@@ -1,12 +1,10 @@
 #include "ui/Runs.h"
 
-#include "platform/gui/UiThread.h"
-
 namespace sw::ui {
 
 void Launch(platform::TThread& worker, std::function<void()> done) {
-  worker.OnTerminate = [done = std::move(done)](platform::TThread& /*worker*/) {
-    platform::RunOnUiThread(platform::Guarded(done));
+  worker.OnTerminate = [done = platform::Guarded(std::move(done))](platform::TThread& /*worker*/) {
+    done();
   };
   worker.Resume();
 }

@@ -25,8 +25,9 @@ auto CreateWorker(Make make) -> decltype(make()) {
   }
 }
 
-// Lets a created worker run. When its job has ended, done runs on the UI thread while the
-// worker waits; an error raised in done reaches the standard error box.
+// Lets a created worker run. When its job has ended, done runs as its completion handler (on
+// the UI thread, while the worker waits); an error raised in done reaches the standard error
+// box.
 void Launch(platform::TThread& worker, std::function<void()> done);
 
 // The summary of a run, one message box after the other: the failure message when files

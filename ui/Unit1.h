@@ -9,10 +9,10 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/DirectoryListBox.h"
 #include "platform/gui/DriveComboBox.h"
+#include "platform/gui/EventLoop.h"
 #include "platform/gui/FileListBox.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/OpenDialog.h"
-#include "platform/gui/UiThread.h"
 #include "ui/ProgressBarSink.h"
 
 namespace sw::ui {

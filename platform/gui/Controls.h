@@ -43,8 +43,9 @@ class TControl {
   void Hide();
   // Puts the control above its siblings (and a window in front of the others).
   virtual void BringToFront();
-  // Runs work later on the UI thread, in the order posted, unless the control is gone by then.
-  // Callable from any thread.
+  // Runs work later on the UI thread, in the order posted, in the same queue as the workers'
+  // completion handlers (so a run's updates come before its end); at once when there is no
+  // UI thread. Callable from any thread; the control must outlive the work.
   void Post(std::function<void()> work) const;
 
   NativeControl& Native() const noexcept { return *native_; }

@@ -9,7 +9,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/UiThread.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/qt/ClassicFont.h"
 #include "platform/gui/qt/ListItemDelegate.h"
@@ -86,8 +86,7 @@ Widget* As(const TControl& control) {
 
 }  // namespace
 
-NativeControl::NativeControl(QWidget* widget, QWidget* client)
-    : widget(widget), client(client), receiver(widget) {}
+NativeControl::NativeControl(QWidget* widget, QWidget* client) : widget(widget), client(client) {}
 
 NativeControl::~NativeControl() {
   delete widget.data();
@@ -137,7 +136,11 @@ void TControl::BringToFront() {
 }
 
 void TControl::Post(std::function<void()> work) const {
-  QMetaObject::invokeMethod(native_->receiver, std::move(work), Qt::QueuedConnection);
+  if (UiThread* ui = InstalledUiThread()) {
+    ui->Post(std::move(work));
+  } else {
+    work();
+  }
 }
 
 // TForm

@@ -36,8 +36,6 @@ struct NativeControl {
 
   QPointer<QWidget> widget;
   QPointer<QWidget> client;
-  // For Post from other threads: set once, never changed; the widget's life is Qt's to guard.
-  QObject* const receiver;
 };
 
 // A menu bar, a menu on it (with the action that opens it) or an item of a menu.
