@@ -1,5 +1,8 @@
 #include "ui/PathInput.h"
 
+#include "platform/gui/Controls.h"
+#include "platform/gui/OpenDialog.h"
+
 namespace sw::ui {
 
 std::string ResolveTypedPath(const std::string& typed, const std::filesystem::path& startFolder) {
@@ -8,6 +11,14 @@ std::string ResolveTypedPath(const std::string& typed, const std::filesystem::pa
     return typed;
   }
   return (startFolder / path).string();
+}
+
+bool BrowseInto(platform::TOpenDialog& dialog, platform::TEdit& field) {
+  if (!dialog.Execute()) {
+    return false;
+  }
+  field.SetText(dialog.FileName());
+  return true;
 }
 
 }  // namespace sw::ui

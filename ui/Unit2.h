@@ -1,54 +1,49 @@
 #pragma once
 
-#include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "jobs/RunRecord.h"
 #include "jobs/Workers.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/FileListBox.h"
 #include "platform/gui/OpenDialog.h"
-#include "platform/gui/ProgressBarSink.h"
-
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-
-namespace sw::platform {
-class TFileListBox;
-}  // namespace sw::platform
+#include "ui/ProgressBarSink.h"
 
 namespace sw::ui {
 
 // The restore window: picks a backup set by its directory backup file and the archive to
 // write it back into, and runs the restore. Not modal; its close box only hides it.
-class TForm2 : public QWidget {
-  Q_OBJECT
-
-  // Declared before the worker, which reports into them: they outlive it.
+class TForm2 : public platform::TForm {
   std::filesystem::path startFolder_;
-  std::unique_ptr<platform::ProgressBarSink> progress_;
 
  public:
-  explicit TForm2(QWidget* parent = nullptr);
+  TForm2();
+  // No run may be going: the main window's close waits for it.
   ~TForm2() override;
 
   // Whether a restore run is going (from its start until RestoreDone has returned).
   bool Running() const noexcept { return running_; }
 
-  QLineEdit* Edit1 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
-  QLineEdit* Edit2 = nullptr;
-  QPushButton* Button3 = nullptr;
-  platform::TFileListBox* FileListBox1 = nullptr;
-  QPushButton* Button4 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
+  platform::TEdit Edit1;
+  platform::TButton Button1;
+  platform::TButton Button2;
+  platform::TEdit Edit2;
+  platform::TButton Button3;
+  platform::TFileListBox FileListBox1;
+  platform::TButton Button4;
+  platform::TProgressBar ProgressBar1;
+  platform::TLabel Label1;
+  platform::TLabel Label2;
   platform::TOpenDialog OpenDialog1;
   platform::TOpenDialog OpenDialog2;
 
+ private:
+  // Declared before the record and the worker, which report into it: it outlives them.
+  ProgressBarSink progress_;
+
+ public:
   // The run record of the latest restore and its worker.
   jobs::RunRecord Record;
   std::unique_ptr<jobs::backupper> RestoreThread;
@@ -62,24 +57,22 @@ class TForm2 : public QWidget {
   void Button4Click();
   void RestoreDone();
 
- signals:
-  // RestoreDone has shown its summary and made the window usable again.
-  void RunFinished();
+  // After RestoreDone has shown its summary and made the window usable again.
+  std::function<void()> OnRunFinished;
+  // When the window is destroyed, so that no one keeps a reference to it.
+  std::function<void()> OnDestroy;
 
  protected:
   // Where the window's worker reports its progress: onto ProgressBar1.
-  jobs::ProgressSink& Progress() noexcept { return *progress_; }
+  jobs::ProgressSink& Progress() noexcept { return progress_; }
   // Creates the worker of a run (suspended). Fails with std::system_error when the system
   // cannot create its thread.
   virtual std::unique_ptr<jobs::backupper> CreateBackupper(jobs::RestoreInputs inputs);
-
-  void showEvent(QShowEvent* event) override;
 
  private:
   void SetRunControlsEnabled(bool enabled);
 
   bool running_ = false;
-  bool centred_ = false;
 };
 
 }  // namespace sw::ui

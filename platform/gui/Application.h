@@ -1,45 +1,49 @@
 #pragma once
 
-#include <QApplication>
-#include <QString>
 #include <memory>
+#include <string>
 
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/OpenDialog.h"
-#include "platform/gui/QtUiThread.h"
 
 namespace sw::platform {
 
-// The application object: its title (the caption of every message box), the presenters of
-// message boxes and open-file dialogs, and the standard error box for errors that escape an
-// event handler. While it lives, its thread is the UI thread that workers hand their
-// completion handlers to.
-class Application : public QApplication {
+class TForm;
+
+// The application object: the toolkit's application with the program's name and icon, the
+// toolkit's own texts in the system's language, the title (the caption of every message box),
+// the presenters of message boxes and open-file dialogs, and the standard error box for errors
+// that escape an event handler. While it lives, its thread is the UI thread that workers hand
+// their completion handlers to. One per program, made before any form.
+class TApplication {
  public:
-  Application(int& argc, char** argv);
-  ~Application() override;
+  TApplication(int& argc, char** argv);
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+  ~TApplication();
 
-  // The running Application, or null when the application object is another kind.
-  static Application* Instance();
+  // The running application, or null before it is made.
+  static TApplication* Instance();
 
-  void SetTitle(const QString& title) { title_ = title; }
-  const QString& Title() const noexcept { return title_; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
+  const std::string& Title() const noexcept { return title_; }
 
   MessagePresenter& Messages() { return *messages_; }
+  // Null puts the program's message box back.
   void SetMessagePresenter(std::unique_ptr<MessagePresenter> presenter);
   FileDialogPresenter& FileDialogs() { return *fileDialogs_; }
+  // Null puts the program's file dialog back.
   void SetFileDialogPresenter(std::unique_ptr<FileDialogPresenter> presenter);
 
-  // Delivers every event; an error raised while handling one is shown in the standard error
-  // box and the event counts as not handled, so that the program goes on.
-  bool notify(QObject* receiver, QEvent* event) override;
+  // Shows the main window and handles events until it has closed; the program's exit code.
+  int Run(TForm& mainForm);
 
  private:
-  QString title_;
+  struct Native;
+  std::unique_ptr<Native> native_;
+  std::string title_;
   std::unique_ptr<MessagePresenter> messages_;
   std::unique_ptr<FileDialogPresenter> fileDialogs_;
-  QtUiThread uiThread_;
-  UiThreadInstallation uiThreadInstallation_{uiThread_};
 };
 
 }  // namespace sw::platform

@@ -1,18 +1,12 @@
 #include "platform/gui/DirectoryListBox.h"
 
-#include <QStyle>
 #include <system_error>
-#include <vector>
 
 #include "platform/FileSystem.h"
 #include "platform/gui/FileListBox.h"
-#include "platform/gui/ListItemDelegate.h"
-#include "platform/gui/Text.h"
 
 namespace sw::platform {
 namespace {
-
-constexpr int FolderRole = Qt::UserRole;
 
 std::filesystem::path ExistingFolder(const std::filesystem::path& folder) {
   std::error_code error;
@@ -33,12 +27,10 @@ std::filesystem::path ExistingFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-TDirectoryListBox::TDirectoryListBox(QWidget* parent, int itemHeight) : QListWidget(parent) {
-  setItemDelegate(new ListItemDelegate(this, itemHeight));
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  // itemActivated comes with a double click and with Enter.
-  connect(this, &QListWidget::itemActivated, this,
-          [this](QListWidgetItem* item) { OpenRow(row(item)); });
+TDirectoryListBox::TDirectoryListBox(TWinControl& parent, std::string name, TRect bounds,
+                                     int itemHeight)
+    : TListBox(parent, std::move(name), bounds, itemHeight, ListSelection::Single) {
+  OnActivate = [this](int row) { OpenRow(row); };
 }
 
 void TDirectoryListBox::SetDirectory(const std::filesystem::path& folder) {
@@ -47,7 +39,9 @@ void TDirectoryListBox::SetDirectory(const std::filesystem::path& folder) {
   if (fileList_ != nullptr) {
     fileList_->SetFolder(directory_);
   }
-  emit DirectoryChanged();
+  if (OnDirectoryChange) {
+    OnDirectoryChange();
+  }
 }
 
 void TDirectoryListBox::SetFileList(TFileListBox* fileList) {
@@ -58,11 +52,10 @@ void TDirectoryListBox::SetFileList(TFileListBox* fileList) {
 }
 
 std::filesystem::path TDirectoryListBox::FolderAt(int row) const {
-  const QListWidgetItem* line = item(row);
-  if (line == nullptr) {
+  if (row < 0 || row >= static_cast<int>(folders_.size())) {
     return {};
   }
-  return std::filesystem::path(line->data(FolderRole).toByteArray().toStdString());
+  return folders_[static_cast<std::size_t>(row)];
 }
 
 void TDirectoryListBox::OpenRow(int row) {
@@ -73,38 +66,29 @@ void TDirectoryListBox::OpenRow(int row) {
 }
 
 void TDirectoryListBox::Fill() {
-  clear();
-  const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-  const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-  const auto addLine = [this](const std::filesystem::path& folder, const QString& text,
-                              const QIcon& icon, int level) {
-    auto* line = new QListWidgetItem(icon, text, this);
-    line->setData(FolderRole, QByteArray::fromStdString(folder.string()));
-    line->setData(ListItemDelegate::LevelRole, level);
-    return line;
-  };
-
   // The path from the root down to the current folder.
-  std::vector<std::filesystem::path> path;
+  std::vector<std::filesystem::path> steps;
   for (std::filesystem::path step = directory_;; step = step.parent_path()) {
-    path.push_back(step);
+    steps.push_back(step);
     if (!step.has_relative_path() || step == step.parent_path()) {
       break;
     }
   }
+  folders_.clear();
+  std::vector<TListLine> lines;
   int level = 0;
-  QListWidgetItem* current = nullptr;
-  for (auto step = path.rbegin(); step != path.rend(); ++step, ++level) {
-    const std::string text = step->has_relative_path() ? step->filename().string() : step->string();
-    current = addLine(*step, ToQString(text), open, level);
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step, ++level) {
+    folders_.push_back(*step);
+    lines.push_back({step->has_relative_path() ? step->filename().string() : step->string(), level,
+                     LineIcon::OpenFolder});
   }
+  const int current = static_cast<int>(lines.size()) - 1;
   for (const std::string& name : ListSubFolders(directory_)) {
-    addLine(directory_ / name, ToQString(name), closed, level);
+    folders_.push_back(directory_ / name);
+    lines.push_back({name, level, LineIcon::ClosedFolder});
   }
-  if (current != nullptr) {
-    setCurrentItem(current);
-    scrollToItem(current);
-  }
+  SetLines(std::move(lines));
+  SetItemIndex(current);
 }
 
 }  // namespace sw::platform

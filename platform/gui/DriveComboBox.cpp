@@ -1,12 +1,8 @@
 #include "platform/gui/DriveComboBox.h"
 
-#include <QDir>
-#include <QSignalBlocker>
-#include <QStorageInfo>
-#include <algorithm>
+#include <iterator>
 
 #include "platform/gui/DirectoryListBox.h"
-#include "platform/gui/Text.h"
 
 namespace sw::platform {
 namespace {
@@ -32,34 +28,20 @@ std::size_t Depth(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> MountedDriveRoots() {
-  std::vector<std::filesystem::path> roots;
-  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-    if (volume.isValid() && volume.isReady()) {
-      roots.emplace_back(ToText(volume.rootPath()));
-    }
-  }
-  const std::filesystem::path systemRoot = std::filesystem::path(ToText(QDir::rootPath()));
-  roots.push_back(systemRoot);
-  std::sort(roots.begin(), roots.end());
-  roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
-  std::stable_partition(roots.begin(), roots.end(),
-                        [&](const std::filesystem::path& root) { return root == systemRoot; });
-  return roots;
-}
-
-TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
-  connect(this, &QComboBox::activated, this, &TDriveComboBox::ChooseDrive);
+TDriveComboBox::TDriveComboBox(TWinControl& parent, std::string name, TRect bounds)
+    : TComboBox(parent, std::move(name), bounds) {
+  OnSelect = [this](int index) { ChooseDrive(index); };
   Rescan();
 }
 
 void TDriveComboBox::Rescan() {
-  const QSignalBlocker quiet(this);
   drives_ = MountedDriveRoots();
-  clear();
+  std::vector<std::string> items;
+  items.reserve(drives_.size());
   for (const std::filesystem::path& root : drives_) {
-    addItem(ToQString(root.string()));
+    items.push_back(root.string());
   }
+  SetItems(items);
   if (dirList_ != nullptr) {
     ShowDriveOf(dirList_->Directory());
   }
@@ -67,12 +49,11 @@ void TDriveComboBox::Rescan() {
 
 void TDriveComboBox::SetDirList(TDirectoryListBox* dirList) {
   if (dirList_ != nullptr) {
-    disconnect(dirList_, nullptr, this, nullptr);
+    dirList_->OnDirectoryChange = nullptr;
   }
   dirList_ = dirList;
   if (dirList_ != nullptr) {
-    connect(dirList_, &TDirectoryListBox::DirectoryChanged, this,
-            [this] { ShowDriveOf(dirList_->Directory()); });
+    dirList_->OnDirectoryChange = [this] { ShowDriveOf(dirList_->Directory()); };
     ShowDriveOf(dirList_->Directory());
   }
 }
@@ -86,8 +67,7 @@ void TDriveComboBox::ShowDriveOf(const std::filesystem::path& folder) {
       best = static_cast<int>(i);
     }
   }
-  const QSignalBlocker quiet(this);
-  setCurrentIndex(best);
+  SetItemIndex(best);
 }
 
 void TDriveComboBox::ChooseDrive(int index) {

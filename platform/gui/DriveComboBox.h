@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QComboBox>
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#include "platform/gui/Controls.h"
 
 namespace sw::platform {
 
@@ -11,15 +13,14 @@ class TDirectoryListBox;
 // The drive box: the root folders of the mounted volumes ("/" first) on POSIX, the drive
 // roots on Windows. Choosing one shows its folders in the linked folder list; the box in turn
 // shows the volume that holds the folder list's folder.
-class TDriveComboBox : public QComboBox {
-  Q_OBJECT
-
+class TDriveComboBox : public TComboBox {
  public:
-  explicit TDriveComboBox(QWidget* parent);
+  TDriveComboBox(TWinControl& parent, std::string name, TRect bounds);
 
   const std::vector<std::filesystem::path>& Drives() const noexcept { return drives_; }
   // Reads the mounted volumes anew.
   void Rescan();
+  // The linked folder list; it must outlive the box's link to it (SetDirList(nullptr) ends it).
   void SetDirList(TDirectoryListBox* dirList);
   // Marks the volume that holds folder, without moving the folder list.
   void ShowDriveOf(const std::filesystem::path& folder);
@@ -31,8 +32,8 @@ class TDriveComboBox : public QComboBox {
   TDirectoryListBox* dirList_ = nullptr;
 };
 
-// The root folders of the mounted volumes that can be read, the system's root first, then
-// sorted; each root once.
+// The root folders of the volumes that can be read, the system's root first, then sorted;
+// each root once. Given by the toolkit's side.
 std::vector<std::filesystem::path> MountedDriveRoots();
 
 }  // namespace sw::platform

@@ -1,24 +1,12 @@
 #include "platform/gui/FileListBox.h"
 
 #include "platform/FileSystem.h"
-#include "platform/gui/ListItemDelegate.h"
-#include "platform/gui/Text.h"
 
 namespace sw::platform {
-namespace {
 
-constexpr int NameRole = Qt::UserRole;
-
-std::string NameOf(const QListWidgetItem* item) {
-  return item->data(NameRole).toByteArray().toStdString();
-}
-
-}  // namespace
-
-TFileListBox::TFileListBox(QWidget* parent, int itemHeight) : QListWidget(parent) {
-  setItemDelegate(new ListItemDelegate(this, itemHeight));
-  setUniformItemSizes(true);
-}
+TFileListBox::TFileListBox(TWinControl& parent, std::string name, TRect bounds, int itemHeight,
+                           ListSelection selection)
+    : TListBox(parent, std::move(name), bounds, itemHeight, selection) {}
 
 void TFileListBox::SetFolder(const std::filesystem::path& folder) {
   folder_ = folder;
@@ -26,27 +14,20 @@ void TFileListBox::SetFolder(const std::filesystem::path& folder) {
 }
 
 void TFileListBox::Update() {
-  clear();
-  for (const std::string& name : ListFolderFiles(folder_)) {
-    auto* item = new QListWidgetItem(ToQString(name), this);
-    item->setData(NameRole, QByteArray::fromStdString(name));
+  names_ = ListFolderFiles(folder_);
+  std::vector<TListLine> lines;
+  lines.reserve(names_.size());
+  for (const std::string& name : names_) {
+    lines.push_back({name, 0, LineIcon::None});
   }
-}
-
-std::vector<std::string> TFileListBox::Names() const {
-  std::vector<std::string> names;
-  names.reserve(static_cast<std::size_t>(count()));
-  for (int row = 0; row < count(); ++row) {
-    names.push_back(NameOf(item(row)));
-  }
-  return names;
+  SetLines(std::move(lines));
 }
 
 std::vector<std::string> TFileListBox::SelectedNames() const {
   std::vector<std::string> names;
-  for (int row = 0; row < count(); ++row) {
-    if (item(row)->isSelected()) {
-      names.push_back(NameOf(item(row)));
+  for (int row = 0; row < Count(); ++row) {
+    if (Selected(row)) {
+      names.push_back(names_[static_cast<std::size_t>(row)]);
     }
   }
   return names;

@@ -1,20 +1,20 @@
 #pragma once
 
-#include <QListWidget>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/gui/Controls.h"
+
 namespace sw::platform {
 
 // The file list: the files of one folder (no folders, no hidden files), sorted by name
-// without regard to case. Items show the names; the names themselves are kept as the 8-bit
-// text the system gave, so that a name is handed on exactly as it is on disk.
-class TFileListBox : public QListWidget {
-  Q_OBJECT
-
+// without regard to case. The names are kept as the 8-bit text the system gave, so that a
+// name is handed on exactly as it is on disk.
+class TFileListBox : public TListBox {
  public:
-  TFileListBox(QWidget* parent, int itemHeight);
+  TFileListBox(TWinControl& parent, std::string name, TRect bounds, int itemHeight,
+               ListSelection selection);
 
   const std::filesystem::path& Folder() const noexcept { return folder_; }
   // Shows folder's files, read anew also when it is the folder already shown.
@@ -22,12 +22,13 @@ class TFileListBox : public QListWidget {
   // Reads the current folder anew.
   void Update();
 
-  std::vector<std::string> Names() const;
+  const std::vector<std::string>& Names() const noexcept { return names_; }
   // The selected items' names, in the list's order.
   std::vector<std::string> SelectedNames() const;
 
  private:
   std::filesystem::path folder_;
+  std::vector<std::string> names_;
 };
 
 }  // namespace sw::platform

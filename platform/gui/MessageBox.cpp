@@ -1,40 +1,18 @@
 #include "platform/gui/MessageBox.h"
 
-#include <QIcon>
-#include <QMessageBox>
-#include <QPushButton>
+#include <cstdio>
 
 #include "platform/gui/Application.h"
-#include "platform/gui/Text.h"
 
 namespace sw::platform {
 
-void MessageBoxPresenter::Present(const QString& caption, const QString& text) {
-  QMessageBox box;
-  box.setWindowTitle(caption);
-  box.setIcon(QMessageBox::NoIcon);
-  // Paths may hold "<" or "&"; the text is shown as it is.
-  box.setTextFormat(Qt::PlainText);
-  box.setText(text);
-  QPushButton* ok = box.addButton(QMessageBox::Ok);
-  ok->setIcon(QIcon());  // a plain button, as the box has no icon either
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
-  // Without a parent the dialog is centred on the screen and blocks the whole application.
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
-}
-
-void ShowMessage(const QString& text) {
-  if (Application* app = Application::Instance()) {
+void ShowMessage(const std::string& text) {
+  if (TApplication* app = TApplication::Instance()) {
     app->Messages().Present(app->Title(), text);
     return;
   }
-  MessageBoxPresenter().Present(QApplication::applicationDisplayName(), text);
-}
-
-void ShowMessage(const std::string& text) {
-  ShowMessage(ToQString(text));
+  // No windows without an application: the message still reaches the user.
+  std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 void ShowError(const std::exception_ptr& error) {

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/gui/FileListBox.h"
+#include "platform/gui/qt/QtControls.h"
 #include "tests/ui/GuiTestSupport.h"
 #include "tests/ui/WindowScene.h"
 
@@ -37,12 +35,12 @@ TEST(ConcurrentRuns, ImportAndRestoreRunAtTheSameTimeWithoutBlockingTheWindows) 
   const OpenAtEnd releaseImport{importGate};
   const OpenAtEnd releaseRestore{restoreGate};
   form1.SetRestoreWindow(&form2);
-  form1.show();
+  form1.Show();
 
   OpenFolder(form1, imported.mods);
-  form1.Edit3->setText(QString::fromStdString(imported.archive.img));
-  Select(*form1.FileListBox1, {"car.txd"});
-  QTest::mouseClick(form1.Button2, Qt::LeftButton);
+  form1.Edit3.SetText(imported.archive.img);
+  Select(form1.FileListBox1, {"car.txd"});
+  Press(form1.Button2);
   ASSERT_TRUE(WaitForRun(form1));
   Messages().Clear();
 
@@ -56,14 +54,14 @@ TEST(ConcurrentRuns, ImportAndRestoreRunAtTheSameTimeWithoutBlockingTheWindows) 
   };
 
   OpenFolder(form1, target.mods);
-  form1.Edit3->setText(QString::fromStdString(target.archive.img));
-  Select(*form1.FileListBox1, {"tree.dff", "unknown.txd"});
-  QTest::mouseClick(form1.Button2, Qt::LeftButton);
+  form1.Edit3.SetText(target.archive.img);
+  Select(form1.FileListBox1, {"tree.dff", "unknown.txd"});
+  Press(form1.Button2);
 
-  form1.Backup1->trigger();
-  form2.Edit1->setText(QString::fromStdString(imported.dirBackup));
-  form2.Edit2->setText(QString::fromStdString(imported.archive.img));
-  QTest::mouseClick(form2.Button2, Qt::LeftButton);
+  form1.Backup1.Click();
+  form2.Edit1.SetText(imported.dirBackup);
+  form2.Edit2.SetText(imported.archive.img);
+  Press(form2.Button2);
   ASSERT_TRUE(form1.Running());
   ASSERT_TRUE(form2.Running());
 
@@ -71,11 +69,11 @@ TEST(ConcurrentRuns, ImportAndRestoreRunAtTheSameTimeWithoutBlockingTheWindows) 
   bool timerFired = false;
   QTimer::singleShot(0, [&] { timerFired = true; });
   EXPECT_TRUE(sw::test::SpinUntil([&] { return timerFired; }));
-  form1.ber1->trigger();
-  EXPECT_TRUE(form1.GroupBox1->isVisible());
-  QTest::mouseClick(form1.Button3, Qt::LeftButton);
+  form1.ber1.Click();
+  EXPECT_TRUE(form1.GroupBox1.Visible());
+  Press(form1.Button3);
   // Typing into the archive field during the run does not change the run's archive.
-  QTest::keyClicks(form1.Edit3, "x");
+  QTest::keyClicks(platform::qt::Widget(form1.Edit3), "x");
   EXPECT_TRUE(Messages().Texts().isEmpty());
 
   restoreGate.Open();

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <QListWidget>
+
+#include "platform/gui/Controls.h"
 #include "platform/gui/DirectoryListBox.h"
 #include "platform/gui/DriveComboBox.h"
 #include "platform/gui/FileListBox.h"
-#include "platform/gui/ListItemDelegate.h"
+#include "platform/gui/qt/QtControls.h"
 #include "tests/support/TempFolder.h"
 
 namespace sw::platform {
@@ -27,22 +30,22 @@ class FolderTrioTest : public ::testing::Test {
       std::filesystem::create_directory(folder.Path() / name);
     }
     test::WriteBytes(folder.Path() / "Models" / "gta3.img", "img");
-    fileList.setSelectionMode(QAbstractItemView::ExtendedSelection);
     dirList.SetFileList(&fileList);
     drives.SetDirList(&dirList);
   }
 
   const test::TempFolder folder;
-  TFileListBox fileList{nullptr, 13};
-  TDirectoryListBox dirList{nullptr, 16};
-  TDriveComboBox drives{nullptr};
+  TForm host{"Host", "", 320, 200};
+  TFileListBox fileList{host, "FileListBox1", {160, 8, 145, 153}, 13, ListSelection::Extended};
+  TDirectoryListBox dirList{host, "DirectoryListBox1", {8, 8, 145, 129}, 16};
+  TDriveComboBox drives{host, "DriveComboBox1", {8, 144, 145, 19}};
 };
 
 // The lines below the current folder's own line.
 Names SubFolderLines(const TDirectoryListBox& list) {
   Names lines;
-  for (int row = list.currentRow() + 1; row < list.count(); ++row) {
-    lines.push_back(list.item(row)->text().toStdString());
+  for (int row = list.ItemIndex() + 1; row < list.Count(); ++row) {
+    lines.push_back(list.Lines()[static_cast<std::size_t>(row)].text);
   }
   return lines;
 }
@@ -60,11 +63,12 @@ TEST_F(FolderTrioTest, FileListShowsOnlyVisibleFilesSortedWithoutRegardToCase) {
 
 TEST_F(FolderTrioTest, SelectedNamesComeInTheListsOrderWhateverTheOrderOfSelecting) {
   fileList.SetFolder(folder.Path());
-  fileList.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileList));
-  const auto click = [this](int row, Qt::KeyboardModifiers modifiers) {
-    const QRect rect = fileList.visualItemRect(fileList.item(row));
-    QTest::mouseClick(fileList.viewport(), Qt::LeftButton, modifiers, rect.center());
+  host.Show();
+  QListWidget* view = qt::Widget(fileList);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(qt::Widget(host)));
+  const auto click = [view](int row, Qt::KeyboardModifiers modifiers) {
+    const QRect rect = view->visualItemRect(view->item(row));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
   };
   click(3, Qt::NoModifier);
   click(0, Qt::ControlModifier);
@@ -75,43 +79,45 @@ TEST_F(FolderTrioTest, SelectedNamesComeInTheListsOrderWhateverTheOrderOfSelecti
   EXPECT_EQ(fileList.SelectedNames(), (Names{"A.dff", "b.txd", "c.TXD"}));
   click(2, Qt::ControlModifier);
   EXPECT_EQ(fileList.SelectedNames(), (Names{"A.dff", "c.TXD"}));
-  EXPECT_EQ(fileList.visualItemRect(fileList.item(1)).height(), 13);
+  EXPECT_EQ(view->visualItemRect(view->item(1)).height(), 13);
 }
 
 TEST_F(FolderTrioTest, FolderListShowsThePathDownToItsFolderThenItsSubFolders) {
   dirList.SetDirectory(folder.Path());
-  ASSERT_GE(dirList.count(), 2);
-  EXPECT_EQ(dirList.item(0)->text().toStdString(), "/");
-  EXPECT_EQ(dirList.FolderAt(dirList.currentRow()), folder.Path());
-  EXPECT_EQ(dirList.item(dirList.currentRow())->text().toStdString(),
+  ASSERT_GE(dirList.Count(), 2);
+  EXPECT_EQ(dirList.Lines()[0].text, "/");
+  EXPECT_EQ(qt::Widget(dirList)->item(0)->text(), QStringLiteral("/"));
+  EXPECT_EQ(dirList.FolderAt(dirList.ItemIndex()), folder.Path());
+  EXPECT_EQ(dirList.Lines()[static_cast<std::size_t>(dirList.ItemIndex())].text,
             folder.Path().filename().string());
   EXPECT_EQ(SubFolderLines(dirList), (Names{"audio", "Models"}));
 
   // Each step of the path one level deeper; the sub-folders one deeper than their folder.
-  for (int row = 0; row < dirList.count(); ++row) {
-    const int level = dirList.item(row)->data(ListItemDelegate::LevelRole).toInt();
-    EXPECT_EQ(level, std::min(row, dirList.currentRow() + 1)) << "row " << row;
+  for (int row = 0; row < dirList.Count(); ++row) {
+    const int level = dirList.Lines()[static_cast<std::size_t>(row)].level;
+    EXPECT_EQ(level, std::min(row, dirList.ItemIndex() + 1)) << "row " << row;
   }
   EXPECT_EQ(fileList.Folder(), folder.Path());
 }
 
 TEST_F(FolderTrioTest, OpeningAFolderByEnterOrDoubleClickShowsItsFiles) {
   dirList.SetDirectory(folder.Path());
-  dirList.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dirList));
+  host.Show();
+  QListWidget* view = qt::Widget(dirList);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(qt::Widget(host)));
 
-  dirList.setCurrentRow(dirList.currentRow() + 2);  // "Models"
-  QTest::keyClick(&dirList, Qt::Key_Return);
+  dirList.SetItemIndex(dirList.ItemIndex() + 2);  // "Models"
+  QTest::keyClick(view, Qt::Key_Return);
   EXPECT_EQ(dirList.Directory(), folder.Path() / "Models");
   EXPECT_EQ(fileList.Names(), (Names{"gta3.img"}));
   EXPECT_TRUE(SubFolderLines(dirList).empty());
 
   // Back up to the parent by its line in the path.
-  const QRect parent = dirList.visualItemRect(dirList.item(dirList.currentRow() - 1));
+  const QRect parent = view->visualItemRect(view->item(dirList.ItemIndex() - 1));
   // A double click is a click and then the second press (Qt's item views need the first).
-  QTest::mouseClick(dirList.viewport(), Qt::LeftButton, Qt::NoModifier, parent.center());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, parent.center());
   EXPECT_EQ(dirList.Directory(), folder.Path() / "Models") << "a single click opens nothing";
-  QTest::mouseDClick(dirList.viewport(), Qt::LeftButton, Qt::NoModifier, parent.center());
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, parent.center());
   EXPECT_EQ(dirList.Directory(), folder.Path());
   EXPECT_EQ(fileList.Names(), (Names{"a.col", "A.dff", "b.txd", "c.TXD"}));
 }
@@ -128,16 +134,16 @@ TEST_F(FolderTrioTest, DriveBoxListsTheRootFirstAndFollowsAndMovesTheFolderList)
   EXPECT_EQ(drives.Drives().front(), std::filesystem::path("/"));
 
   dirList.SetDirectory(folder.Path());
-  ASSERT_GE(drives.currentIndex(), 0);
+  ASSERT_GE(drives.ItemIndex(), 0);
   const std::filesystem::path volume =
-      drives.Drives()[static_cast<std::size_t>(drives.currentIndex())];
+      drives.Drives()[static_cast<std::size_t>(drives.ItemIndex())];
   EXPECT_EQ(folder.Path().string().rfind(volume.string(), 0), 0U)
       << volume << " does not hold " << folder.Path();
 
   drives.ChooseDrive(0);
   EXPECT_EQ(dirList.Directory(), std::filesystem::path("/"));
   EXPECT_EQ(fileList.Folder(), std::filesystem::path("/"));
-  EXPECT_EQ(dirList.count(), 1 + static_cast<int>(SubFolderLines(dirList).size()));
+  EXPECT_EQ(dirList.Count(), 1 + static_cast<int>(SubFolderLines(dirList).size()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // platform, its message boxes recorded and its file dialogs scripted, then GoogleTest.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <memory>
 
 #include "platform/gui/Application.h"
@@ -24,10 +25,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   ::testing::InitGoogleTest(&argc, argv);
-  sw::platform::Application app(argc, argv);
+  sw::platform::TApplication app(argc, argv);
   // Windows that tests close must not end the application.
   QApplication::setQuitOnLastWindowClosed(false);
-  app.SetTitle(QStringLiteral("Brask - Sektorwerk"));
+  app.SetTitle("Brask - Sektorwerk");
   app.SetMessagePresenter(std::make_unique<sw::test::MessageRecorder>());
   app.SetFileDialogPresenter(std::make_unique<sw::test::ScriptedFileDialogs>());
   ::testing::UnitTest::GetInstance()->listeners().Append(new ResetPresenters);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -14,11 +17,11 @@
 
 namespace sw::test {
 
-// Every GUI test runs under an Application whose message boxes are recorded here instead of
+// Every GUI test runs under an application whose message boxes are recorded here instead of
 // shown, with the program's title as their caption.
 class MessageRecorder : public platform::MessagePresenter {
  public:
-  void Present(const QString& caption, const QString& text) override;
+  void Present(const std::string& caption, const std::string& text) override;
 
   const QStringList& Texts() const noexcept { return texts_; }
   const QStringList& Captions() const noexcept { return captions_; }
@@ -33,7 +36,7 @@ class MessageRecorder : public platform::MessagePresenter {
 // test and is cancelled, so that no dialog ever waits for a person.
 class ScriptedFileDialogs : public platform::FileDialogPresenter {
  public:
-  std::optional<std::string> ChooseFile(QWidget* parent,
+  std::optional<std::string> ChooseFile(const platform::TForm* owner,
                                         const platform::FileFilter& filter) override;
 
   // The next dialog confirms path; nullopt cancels it.
@@ -50,9 +53,25 @@ class ScriptedFileDialogs : public platform::FileDialogPresenter {
 MessageRecorder& Messages();
 ScriptedFileDialogs& FileDialogs();
 
-// Handles events until condition holds or bound has passed; the result is the condition's.
-// The bound only keeps a broken test from hanging; it is no measure of speed.
-bool SpinUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds bound = std::chrono::minutes(2));
+// The bound of every wait in the GUI tests. It only keeps a broken test from hanging; it is
+// no measure of speed.
+inline constexpr std::chrono::milliseconds WaitBound = std::chrono::seconds(30);
+
+// Handles events until condition holds or the bound has passed; the result is the
+// condition's.
+bool SpinUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = WaitBound);
+
+// Arranges for act to run on the modal window of kind Box once the code under test has shown
+// it: looks for it again and again while events are handled, up to the bound. A box that act
+// leaves open is rejected, so that the test goes on (and its checks fail) instead of waiting
+// for a person. Call it before the code that shows the box.
+void WhenModalShown(const std::function<bool(QWidget&)>& isTheBox,
+                    const std::function<void(QWidget&)>& act);
+
+template <class Box>
+void WhenModalShown(const std::function<void(Box&)>& act) {
+  WhenModalShown([](QWidget& widget) { return qobject_cast<Box*>(&widget) != nullptr; },
+                 [act](QWidget& widget) { act(*qobject_cast<Box*>(&widget)); });
+}
 
 }  // namespace sw::test

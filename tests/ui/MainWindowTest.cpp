@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <system_error>
 
 #include "platform/FileStream.h"
 #include "platform/gui/FileListBox.h"
 #include "tests/ui/GuiTestSupport.h"
 #include "tests/ui/WindowScene.h"
+#include "ui/WindowTexts.h"
 
 namespace sw::ui {
 namespace {
@@ -30,25 +26,25 @@ QStringList Q(std::initializer_list<std::string> texts) {
 
 // The run controls that Button2Click disables and ImportDone enables again.
 void ExpectRunControlsEnabled(const TForm1& form, bool enabled) {
-  EXPECT_EQ(form.Button1->isEnabled(), enabled);
-  EXPECT_EQ(form.Button2->isEnabled(), enabled);
-  EXPECT_EQ(form.CheckBox1->isEnabled(), enabled);
+  EXPECT_EQ(form.Button1.Enabled(), enabled);
+  EXPECT_EQ(form.Button2.Enabled(), enabled);
+  EXPECT_EQ(form.CheckBox1.Enabled(), enabled);
   // These stay usable during a run.
-  EXPECT_TRUE(form.Edit3->isEnabled());
-  EXPECT_TRUE(form.FileListBox1->isEnabled());
+  EXPECT_TRUE(form.Edit3.Enabled());
+  EXPECT_TRUE(form.FileListBox1.Enabled());
 }
 
 class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest() {
-    form.show();
+    form.Show();
     OpenFolder(form, scene.mods);
   }
 
   void StartImport(const std::string& archive, const Names& selected) {
-    form.Edit3->setText(QString::fromStdString(archive));
-    Select(*form.FileListBox1, selected);
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    form.Edit3.SetText(archive);
+    Select(form.FileListBox1, selected);
+    Press(form.Button2);
   }
 
   WindowScene scene;
@@ -58,8 +54,8 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, ImportWithoutAnExistingArchiveShowsTheNotFoundMessageAndStartsNothing) {
   for (const std::string& path : {std::string(), scene.folder / "fehlt.img", scene.mods.string()}) {
     Messages().Clear();
-    form.Edit3->setText(QString::fromStdString(path));
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    form.Edit3.SetText(path);
+    Press(form.Button2);
     EXPECT_EQ(Messages().Texts(), Q({"Datei \"" + path + "\" konnte nicht gefunden werden!"}));
     EXPECT_EQ(form.WorkersMade, 0);
     ExpectRunControlsEnabled(form, true);
@@ -89,24 +85,24 @@ TEST_F(MainWindowTest, WholeImportWritesTheFitsKeepsTheBackupSetAndReportsInOrde
   EXPECT_EQ(sw::test::ReadBytes(scene.backupFolder + "/bridge.txd"), scene.OriginalSlot(3, 1));
   EXPECT_EQ(sw::test::ReadBytes(scene.dirBackup), sw::test::ReadBytes(scene.archive.dir));
 
-  EXPECT_TRUE(form.Edit3->text().isEmpty());
+  EXPECT_TRUE(form.Edit3.Text().empty());
   ExpectRunControlsEnabled(form, true);
   // The bar went to the run's length and is back at 0.
-  EXPECT_EQ(form.ProgressBar1->maximum(), 3);
-  EXPECT_EQ(form.ProgressBar1->value(), 0);
+  EXPECT_EQ(form.ProgressBar1.Max(), 3);
+  EXPECT_EQ(form.ProgressBar1.Position(), 0);
   // The file list keeps its folder and selection.
-  EXPECT_EQ(form.FileListBox1->Folder(), scene.mods);
-  EXPECT_EQ(form.FileListBox1->SelectedNames(), (Names{"bridge.txd", "car.txd", "unknown.txd"}));
+  EXPECT_EQ(form.FileListBox1.Folder(), scene.mods);
+  EXPECT_EQ(form.FileListBox1.SelectedNames(), (Names{"bridge.txd", "car.txd", "unknown.txd"}));
 }
 
 TEST_F(MainWindowTest, ImportWithoutBackupKeepsNoSetAndShowsNoFolderMessage) {
-  form.CheckBox1->setChecked(false);
+  form.CheckBox1.SetChecked(false);
   StartImport(scene.archive.img, {"tree.dff"});
   ASSERT_TRUE(WaitForRun(form));
   EXPECT_EQ(Messages().Texts(), Q({"1 Texturen ersetzt!"}));
   EXPECT_FALSE(fs::exists(scene.backupFolder));
   EXPECT_FALSE(fs::exists(scene.dirBackup));
-  EXPECT_FALSE(form.CheckBox1->isChecked());
+  EXPECT_FALSE(form.CheckBox1.Checked());
 }
 
 TEST_F(MainWindowTest, ImportWithNothingSelectedStillEndsWithTheBackupFolderMessage) {
@@ -133,7 +129,7 @@ TEST_F(MainWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRunAndSaysSo) {
   EXPECT_TRUE(texts[2].startsWith(QStringLiteral("Die Backups der ersetzten Dateien")));
   EXPECT_EQ(scene.Data(), scene.original);
   ExpectRunControlsEnabled(form, true);
-  EXPECT_EQ(form.ProgressBar1->value(), 0);
+  EXPECT_EQ(form.ProgressBar1.Position(), 0);
 }
 
 TEST_F(MainWindowTest, ARelativeArchivePathIsTakenFromTheFolderTheProgramStartedIn) {
@@ -141,11 +137,11 @@ TEST_F(MainWindowTest, ARelativeArchivePathIsTakenFromTheFolderTheProgramStarted
   fs::current_path(scene.folder.Path());
   TestForm1 started;  // started in the scene's folder
   fs::current_path(before);
-  started.show();
+  started.Show();
   OpenFolder(started, scene.mods);
-  started.Edit3->setText(QStringLiteral("gta3.img"));
-  Select(*started.FileListBox1, {"tree.dff"});
-  QTest::mouseClick(started.Button2, Qt::LeftButton);
+  started.Edit3.SetText("gta3.img");
+  Select(started.FileListBox1, {"tree.dff"});
+  Press(started.Button2);
   ASSERT_TRUE(WaitForRun(started));
   EXPECT_EQ(Messages().Texts(),
             Q({"1 Texturen ersetzt!", "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
@@ -175,25 +171,27 @@ TEST_F(MainWindowTest, AWorkerThatCannotBeCreatedLeavesTheWindowUsableAndSaysWhy
 }
 
 TEST_F(MainWindowTest, InfoPanelCoversTheControlsAndHidesAgain) {
-  form.ber1->trigger();
-  EXPECT_TRUE(form.GroupBox1->isVisible());
-  EXPECT_EQ(form.GroupBox1->pos(), QPoint(0, 0));
-  EXPECT_LE(form.GroupBox1->geometry().bottom(), form.StatusBar1->geometry().top());
-  QTest::mouseClick(form.Button3, Qt::LeftButton);
-  EXPECT_FALSE(form.GroupBox1->isVisible());
+  form.ber1.Click();
+  EXPECT_TRUE(form.GroupBox1.Visible());
+  const platform::TRect panel = form.GroupBox1.Bounds();
+  EXPECT_EQ(panel.left, 0);
+  EXPECT_EQ(panel.top, 0);
+  EXPECT_LE(panel.top + panel.height, form.StatusBar1.Bounds().top);
+  Press(form.Button3);
+  EXPECT_FALSE(form.GroupBox1.Visible());
 }
 
 TEST_F(MainWindowTest, BrowseButtonTakesTheChosenPathAndCancelKeepsTheField) {
   sw::test::FileDialogs().Answer(scene.folder / "neu.img");  // need not exist
-  QTest::mouseClick(form.Button1, Qt::LeftButton);
-  EXPECT_EQ(form.Edit3->text().toStdString(), scene.folder / "neu.img");
+  Press(form.Button1);
+  EXPECT_EQ(form.Edit3.Text(), scene.folder / "neu.img");
   sw::test::FileDialogs().Answer(std::nullopt);
-  QTest::mouseClick(form.Button1, Qt::LeftButton);
-  EXPECT_EQ(form.Edit3->text().toStdString(), scene.folder / "neu.img");
+  Press(form.Button1);
+  EXPECT_EQ(form.Edit3.Text(), scene.folder / "neu.img");
   EXPECT_EQ(sw::test::FileDialogs().Filters(),
             QStringList(2, QStringLiteral("IMG Dateien (*.img) (*.img)")));
 
-  QTest::mouseClick(form.Button2, Qt::LeftButton);
+  Press(form.Button2);
   EXPECT_EQ(Messages().Texts(),
             Q({"Datei \"" + scene.folder / "neu.img" + "\" konnte nicht gefunden werden!"}));
 }
@@ -205,17 +203,54 @@ TEST_F(MainWindowTest, ClosingDuringARunWaitsForItsEndAndItsSummary) {
     return std::make_unique<GatedImporter>(gate, std::move(inputs), record, progress);
   };
   StartImport(scene.archive.img, {"car.txd"});
-  form.Beenden1->trigger();
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(form.isVisible()) << "the window stays while the run goes on";
-  EXPECT_TRUE(form.Running());
-
-  gate.Open();
-  ASSERT_TRUE(sw::test::SpinUntil([&] { return !form.isVisible(); }));
+  // Looked at while the close waits; then the run may go on.
+  bool looked = false;
+  QTimer::singleShot(0, [&] {
+    looked = true;
+    EXPECT_TRUE(form.Visible()) << "the window stays while the run goes on";
+    EXPECT_TRUE(form.Running());
+    EXPECT_EQ(form.StatusBar1.SimpleText(), CloseWaitsText());
+    EXPECT_TRUE(Messages().Texts().isEmpty());
+    gate.Open();
+  });
+  form.Beenden1.Click();
+  EXPECT_TRUE(looked);
+  EXPECT_FALSE(form.Visible());
+  EXPECT_FALSE(form.Running());
   EXPECT_EQ(Messages().Texts().value(0), QStringLiteral("1 Texturen ersetzt!"));
   std::string expected = scene.original;
   expected.replace(2048, scene.car.size(), scene.car);
   EXPECT_EQ(scene.Data(), expected);
+}
+
+TEST_F(MainWindowTest, ClosingWithoutARunClosesAtOnce) {
+  form.Beenden1.Click();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_TRUE(Messages().Texts().isEmpty());
+}
+
+// The restore window is destroyed before the main window (as at the program's end, where it
+// was made second): the main window forgets it, and a close that waits for an import touches
+// nothing of it.
+TEST_F(MainWindowTest, QuittingDuringAnImportAfterTheRestoreWindowIsGoneLeavesItAlone) {
+  auto form2 = std::make_unique<TestForm2>();
+  form.SetRestoreWindow(form2.get());
+  ASSERT_EQ(form.RestoreWindow(), form2.get());
+  form2.reset();
+  EXPECT_EQ(form.RestoreWindow(), nullptr);
+  form.Backup1.Click();  // shows nothing, and touches nothing
+
+  Gate gate;
+  form.MakeWorker = [&gate](jobs::ImportInputs inputs, jobs::RunRecord& record,
+                            jobs::ProgressSink& progress) {
+    return std::make_unique<GatedImporter>(gate, std::move(inputs), record, progress);
+  };
+  StartImport(scene.archive.img, {"car.txd"});
+  QTimer::singleShot(0, [&] { gate.Open(); });
+  form.Beenden1.Click();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_FALSE(form.Running());
+  EXPECT_EQ(Messages().Texts().value(0), QStringLiteral("1 Texturen ersetzt!"));
 }
 
 }  // namespace

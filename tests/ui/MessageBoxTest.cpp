@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -13,6 +14,8 @@
 #include <stdexcept>
 
 #include "platform/gui/Application.h"
+#include "platform/gui/MessageLines.h"
+#include "platform/gui/qt/MessageBoxPresenter.h"
 #include "tests/ui/GuiTestSupport.h"
 
 namespace sw::platform {
@@ -27,48 +30,118 @@ struct SeenBox {
   int buttons = 0;
   bool modal = false;
   QPoint centreOffset;
+  QRect frame;
+  QRect screen;
+  QStringList lines;
+  int widestLine = 0;
 };
 
-SeenBox ShowAndPress(const QString& text, Qt::Key key) {
+SeenBox ShowAndPress(const std::string& text, Qt::Key key) {
   SeenBox seen;
-  QTimer::singleShot(0, [&seen, key] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) {
-      return;
-    }
+  test::WhenModalShown<QMessageBox>([&seen, key](QMessageBox& box) {
     seen.shown = true;
-    seen.caption = box->windowTitle();
-    seen.text = box->text();
-    seen.icon = box->icon();
-    seen.buttons = static_cast<int>(box->buttons().size());
-    seen.modal = box->isModal();
-    seen.centreOffset = box->frameGeometry().center() - box->screen()->availableGeometry().center();
-    QTest::keyClick(box, key);
+    seen.caption = box.windowTitle();
+    seen.text = box.text();
+    seen.icon = box.icon();
+    seen.buttons = static_cast<int>(box.buttons().size());
+    seen.modal = box.isModal();
+    seen.frame = box.frameGeometry();
+    seen.screen = box.screen()->availableGeometry();
+    seen.centreOffset = seen.frame.center() - seen.screen.center();
+    if (const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      seen.lines = label->text().split(QLatin1Char('\n'));
+      for (const QString& line : seen.lines) {
+        seen.widestLine = std::max(seen.widestLine, label->fontMetrics().horizontalAdvance(line));
+      }
+      EXPECT_FALSE(label->wordWrap()) << "the box shows the lines it is given";
+      EXPECT_GE(label->width(), seen.widestLine) << "no line is cut";
+    }
+    QTest::keyClick(&box, key);
   });
-  MessageBoxPresenter().Present(QStringLiteral("Brask - Sektorwerk"), text);
+  MessageBoxPresenter().Present("Brask - Sektorwerk", text);
   return seen;
+}
+
+void ExpectCentred(const SeenBox& seen) {
+  EXPECT_LE(std::abs(seen.centreOffset.x()), 2) << seen.centreOffset.x();
+  EXPECT_LE(std::abs(seen.centreOffset.y()), 2) << seen.centreOffset.y();
 }
 
 TEST(MessageBox, IsACentredModalBoxWithCaptionNoIconAndOneOkButtonThatEnterAndEscPress) {
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-    const SeenBox seen = ShowAndPress(QStringLiteral("3 Texturen <ersetzt>!"), key);
+    const SeenBox seen = ShowAndPress("3 Texturen <ersetzt>!", key);
     ASSERT_TRUE(seen.shown) << "key " << key;
     EXPECT_EQ(seen.caption, QStringLiteral("Brask - Sektorwerk"));
     EXPECT_EQ(seen.text, QStringLiteral("3 Texturen <ersetzt>!"));
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_TRUE(seen.modal);
-    EXPECT_LE(std::abs(seen.centreOffset.x()), 2);
-    EXPECT_LE(std::abs(seen.centreOffset.y()), 2);
+    ExpectCentred(seen);
+  }
+}
+
+// A message that names a long path: its box breaks it only after separators, stays inside the
+// screen and is centred at the size it ends up with.
+TEST(MessageBox, ALongPathBreaksOnlyAfterItsSeparatorsAndTheBoxStaysCentred) {
+  const std::string folder =
+      "/home/spieler/Spiele/Grand Theft Auto III/models/eine.sehr.lange.sammlung.von.mods/"
+      "fahrzeuge.und.texturen.aus.dem.netz/noch.ein.ordner.mit.punkten/gta3_img";
+  const SeenBox seen = ShowAndPress(
+      "Die Backups der ersetzten Dateien finden Sie im Ordner \"" + folder + "\"", Qt::Key_Return);
+  ASSERT_TRUE(seen.shown);
+  ASSERT_GT(seen.lines.size(), 1) << "the message is too long for one line";
+  // Walk the message along the lines: each break is at a blank between words (which the
+  // break takes) or right after a separator, never inside a name.
+  const QString message = QString::fromStdString(
+      "Die Backups der ersetzten Dateien finden Sie im Ordner \"" + folder + "\"");
+  qsizetype at = 0;
+  for (const QString& line : seen.lines) {
+    ASSERT_EQ(message.mid(at, line.size()), line) << "nothing is lost or changed";
+    at += line.size();
+    if (at == message.size()) {
+      break;
+    }
+    if (message[at] == QLatin1Char(' ')) {
+      ++at;
+    } else {
+      EXPECT_TRUE(line.endsWith(QLatin1Char('/'))) << line.toStdString();
+    }
+  }
+  EXPECT_EQ(at, message.size());
+  EXPECT_LE(seen.frame.width(), seen.screen.width());
+  ExpectCentred(seen);
+}
+
+TEST(MessageLines, BreakBetweenWordsAndInsidePathsOnlyAfterSeparators) {
+  // Each character is one unit wide, so that the limits are easy to read.
+  const auto width = [](const std::string& line) { return static_cast<int>(line.size()); };
+  struct Case {
+    std::string text;
+    int maxWidth;
+    std::string lines;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"kurz", 10, "kurz"},
+           {"eins zwei drei", 9, "eins zwei\ndrei"},
+           {"Ordner \"/spiel/models/gta3_img\"", 16, "Ordner \"/spiel/\nmodels/gta3_img\""},
+           {"Ordner \"/spiel/models/gta3_img\"", 15, "Ordner \"/spiel/\nmodels/\ngta3_img\""},
+           {"C:\\spiel\\gta3.img fehlt", 10, "C:\\spiel\\\ngta3.img\nfehlt"},
+           // A name wider than the limit keeps its line whole.
+           {"Datei /a/ein.sehr.langer.name.img", 12, "Datei /a/\nein.sehr.langer.name.img"},
+           {"zwei\nZeilen", 20, "zwei\nZeilen"},
+           {"", 5, ""},
+       }) {
+    EXPECT_EQ(BreakMessage(c.text, c.maxWidth, width), c.lines) << c.text;
   }
 }
 
 TEST(MessageBox, ShowMessageCarriesTheApplicationTitleAsCaption) {
-  ShowMessage(std::string("Datei \"x\" konnte nicht gefunden werden!"));
+  ShowMessage("Datei \"x\" konnte nicht gefunden werden!");
   ASSERT_EQ(test::Messages().Texts().size(), 1);
   EXPECT_EQ(test::Messages().Texts()[0],
             QStringLiteral("Datei \"x\" konnte nicht gefunden werden!"));
-  EXPECT_EQ(test::Messages().Captions()[0], Application::Instance()->Title());
+  EXPECT_EQ(test::Messages().Captions()[0],
+            QString::fromStdString(TApplication::Instance()->Title()));
 }
 
 // An object whose event handler fails, as a handler of the program's may.

@@ -1,40 +1,45 @@
-#include "platform/gui/ProgressBarSink.h"
+#include "ui/ProgressBarSink.h"
 
 #include <gtest/gtest.h>
 
 #include <QProgressBar>
 #include <thread>
 
+#include "platform/gui/Controls.h"
+#include "platform/gui/qt/QtControls.h"
 #include "tests/ui/GuiTestSupport.h"
 
-namespace sw::platform {
+namespace sw::ui {
 namespace {
 
-TEST(ProgressBarSink, UpdatesFromAWorkerThreadReachTheBarOnTheUiThreadInOrder) {
-  QProgressBar bar;
-  bar.setValue(0);
-  ProgressBarSink sink(&bar);
-  std::thread worker([&sink] {
+class ProgressBarSinkTest : public ::testing::Test {
+ protected:
+  platform::TForm host{"Host", "", 240, 40};
+  platform::TProgressBar bar{host, "ProgressBar1", {8, 8, 217, 16}, platform::BarStyle::Smooth};
+  ProgressBarSink sink{bar};
+};
+
+TEST_F(ProgressBarSinkTest, UpdatesFromAWorkerThreadReachTheBarOnTheUiThreadInOrder) {
+  std::thread worker([this] {
     sink.SetMaximum(3);
     for (int position = 1; position <= 3; ++position) {
       sink.SetPosition(position);
     }
   });
   worker.join();
-  EXPECT_EQ(bar.value(), 0) << "nothing reaches the bar off the UI thread";
-  ASSERT_TRUE(test::SpinUntil([&] { return bar.value() == 3; }));
-  EXPECT_EQ(bar.maximum(), 3);
+  EXPECT_EQ(bar.Position(), 0) << "nothing reaches the bar off the UI thread";
+  ASSERT_TRUE(sw::test::SpinUntil([&] { return bar.Position() == 3; }));
+  EXPECT_EQ(bar.Max(), 3);
 }
 
-TEST(ProgressBarSink, ARunWithNoFilesShowsAnEmptyBarNotABusyOne) {
-  QProgressBar bar;
-  bar.setValue(0);
-  ProgressBarSink sink(&bar);
+TEST_F(ProgressBarSinkTest, ARunWithNoFilesShowsAnEmptyBarNotABusyOne) {
   sink.SetMaximum(0);
-  ASSERT_TRUE(test::SpinUntil([&] { return bar.maximum() != 100; }));
-  EXPECT_GT(bar.maximum(), bar.minimum());
-  EXPECT_EQ(bar.value(), 0);
+  ASSERT_TRUE(sw::test::SpinUntil([&] { return bar.Max() != 100; }));
+  EXPECT_EQ(bar.Max(), 0);
+  const QProgressBar* shown = platform::qt::Widget(bar);
+  EXPECT_GT(shown->maximum(), shown->minimum());
+  EXPECT_EQ(shown->value(), 0);
 }
 
 }  // namespace
-}  // namespace sw::platform
+}  // namespace sw::ui

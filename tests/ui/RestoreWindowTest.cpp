@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <system_error>
 
 #include "platform/FileStream.h"
@@ -18,13 +16,13 @@ using namespace test;  // NOLINT(google-build-using-namespace): the scene's help
 using sw::test::FileDialogs;
 using sw::test::Messages;
 
-std::vector<QWidget*> RunControls(const TForm2& form) {
-  return {form.Button1, form.Button2, form.Button3, form.Button4, form.Edit1, form.Edit2};
+std::vector<const platform::TControl*> RunControls(const TForm2& form) {
+  return {&form.Button1, &form.Button2, &form.Button3, &form.Button4, &form.Edit1, &form.Edit2};
 }
 
 void ExpectRunControlsEnabled(const TForm2& form, bool enabled) {
-  for (const QWidget* control : RunControls(form)) {
-    EXPECT_EQ(control->isEnabled(), enabled) << control->objectName().toStdString();
+  for (const platform::TControl* control : RunControls(form)) {
+    EXPECT_EQ(control->Enabled(), enabled) << control->Name();
   }
 }
 
@@ -34,24 +32,24 @@ class RestoreWindowTest : public ::testing::Test {
  protected:
   RestoreWindowTest() {
     form1.SetRestoreWindow(&form2);
-    form1.show();
+    form1.Show();
     OpenFolder(form1, scene.mods);
-    form1.Edit3->setText(QString::fromStdString(scene.archive.img));
-    Select(*form1.FileListBox1, {"bridge.txd", "car.txd"});
-    QTest::mouseClick(form1.Button2, Qt::LeftButton);
+    form1.Edit3.SetText(scene.archive.img);
+    Select(form1.FileListBox1, {"bridge.txd", "car.txd"});
+    Press(form1.Button2);
     if (!WaitForRun(form1) || scene.Data() == scene.original) {
       ADD_FAILURE() << "the import before the restore did not run";
     }
     Messages().Clear();
-    form1.Backup1->trigger();
+    form1.Backup1.Click();
   }
 
   // Fills both fields through their dialogs.
   void Choose(const std::string& dirBackup, const std::string& archive) {
     FileDialogs().Answer(dirBackup);
-    QTest::mouseClick(form2.Button1, Qt::LeftButton);
+    Press(form2.Button1);
     FileDialogs().Answer(archive);
-    QTest::mouseClick(form2.Button3, Qt::LeftButton);
+    Press(form2.Button3);
   }
 
   WindowScene scene;
@@ -60,18 +58,18 @@ class RestoreWindowTest : public ::testing::Test {
 };
 
 TEST_F(RestoreWindowTest, RoundTripThroughBothWindowsEndsWithTheOriginalArchive) {
-  ASSERT_TRUE(form2.isVisible());
+  ASSERT_TRUE(form2.Visible());
   Choose(scene.dirBackup, scene.archive.img);
   EXPECT_EQ(FileDialogs().Filters(),
             (QStringList{QStringLiteral("IMG BackupFile (*.dirbak) (*.dirbak)"),
                          QStringLiteral("GTA3 IMG File (*.img) (*.img)")}));
-  EXPECT_EQ(form2.Edit1->text().toStdString(), scene.dirBackup);
-  EXPECT_EQ(form2.Edit2->text().toStdString(), scene.archive.img);
-  EXPECT_EQ(form2.FileListBox1->Folder(), fs::path(scene.backupFolder));
-  EXPECT_EQ(form2.FileListBox1->Names(), (Names{"bridge.txd", "car.txd"}));
-  ASSERT_TRUE(form2.Button2->isEnabled());
+  EXPECT_EQ(form2.Edit1.Text(), scene.dirBackup);
+  EXPECT_EQ(form2.Edit2.Text(), scene.archive.img);
+  EXPECT_EQ(form2.FileListBox1.Folder(), fs::path(scene.backupFolder));
+  EXPECT_EQ(form2.FileListBox1.Names(), (Names{"bridge.txd", "car.txd"}));
+  ASSERT_TRUE(form2.Button2.Enabled());
 
-  QTest::mouseClick(form2.Button2, Qt::LeftButton);
+  Press(form2.Button2);
   ExpectRunControlsEnabled(form2, false);
   ASSERT_TRUE(WaitForRun(form2));
 
@@ -80,55 +78,55 @@ TEST_F(RestoreWindowTest, RoundTripThroughBothWindowsEndsWithTheOriginalArchive)
   EXPECT_FALSE(fs::exists(scene.backupFolder));
   EXPECT_FALSE(fs::exists(scene.dirBackup));
   ExpectRunControlsEnabled(form2, true);
-  EXPECT_TRUE(form2.Edit1->text().isEmpty());
-  EXPECT_TRUE(form2.Edit2->text().isEmpty());
-  EXPECT_EQ(form2.ProgressBar1->maximum(), 2);
-  EXPECT_EQ(form2.ProgressBar1->value(), 0);
+  EXPECT_TRUE(form2.Edit1.Text().empty());
+  EXPECT_TRUE(form2.Edit2.Text().empty());
+  EXPECT_EQ(form2.ProgressBar1.Max(), 2);
+  EXPECT_EQ(form2.ProgressBar1.Position(), 0);
 
   // Both fields are empty now, but the button stays enabled and names the empty path.
-  QTest::mouseClick(form2.Button2, Qt::LeftButton);
+  Press(form2.Button2);
   EXPECT_EQ(Messages().Texts().value(1),
             QStringLiteral("Datei \"\" konnte nicht gefunden werden!"));
 }
 
 TEST_F(RestoreWindowTest, ChoosingTheSetReadsItsFolderAnewEvenWhenItIsShownAlready) {
   Choose(scene.dirBackup, scene.archive.img);
-  ASSERT_EQ(form2.FileListBox1->Names(), (Names{"bridge.txd", "car.txd"}));
+  ASSERT_EQ(form2.FileListBox1.Names(), (Names{"bridge.txd", "car.txd"}));
   sw::test::WriteBytes(fs::path(scene.backupFolder) / "added.txd", "x");
   FileDialogs().Answer(scene.dirBackup);
-  QTest::mouseClick(form2.Button1, Qt::LeftButton);
-  EXPECT_EQ(form2.FileListBox1->Names(), (Names{"added.txd", "bridge.txd", "car.txd"}));
+  Press(form2.Button1);
+  EXPECT_EQ(form2.FileListBox1.Names(), (Names{"added.txd", "bridge.txd", "car.txd"}));
 
   // A set whose folder is gone: the field takes the path, the list shows nothing.
   const std::string lone = scene.folder / "lone.dirbak";
   sw::test::WriteBytes(lone, "");
   FileDialogs().Answer(lone);
-  QTest::mouseClick(form2.Button1, Qt::LeftButton);
-  EXPECT_EQ(form2.Edit1->text().toStdString(), lone);
-  EXPECT_TRUE(form2.FileListBox1->Names().empty());
+  Press(form2.Button1);
+  EXPECT_EQ(form2.Edit1.Text(), lone);
+  EXPECT_TRUE(form2.FileListBox1.Names().empty());
 }
 
 TEST_F(RestoreWindowTest, ShowingTheWindowClearsBothFieldsAndDisablesTheStartButton) {
-  form2.Edit1->setText(QStringLiteral("a"));
-  form2.Edit2->setText(QStringLiteral("b"));
-  ASSERT_TRUE(form2.Button2->isEnabled());
+  form2.Edit1.SetText("a");
+  form2.Edit2.SetText("b");
+  ASSERT_TRUE(form2.Button2.Enabled());
 
   // Asked for again while shown: brought to the front as it is.
-  form1.Backup1->trigger();
-  EXPECT_EQ(form2.Edit1->text(), QStringLiteral("a"));
-  EXPECT_TRUE(form2.Button2->isEnabled());
+  form1.Backup1.Click();
+  EXPECT_EQ(form2.Edit1.Text(), "a");
+  EXPECT_TRUE(form2.Button2.Enabled());
 
   // Its close box hides it; shown again, it starts empty.
-  form2.close();
-  EXPECT_FALSE(form2.isVisible());
-  form1.Backup1->trigger();
-  EXPECT_TRUE(form2.isVisible());
-  EXPECT_TRUE(form2.Edit1->text().isEmpty());
-  EXPECT_TRUE(form2.Edit2->text().isEmpty());
-  EXPECT_FALSE(form2.Button2->isEnabled());
+  form2.Close();
+  EXPECT_FALSE(form2.Visible());
+  form1.Backup1.Click();
+  EXPECT_TRUE(form2.Visible());
+  EXPECT_TRUE(form2.Edit1.Text().empty());
+  EXPECT_TRUE(form2.Edit2.Text().empty());
+  EXPECT_FALSE(form2.Button2.Enabled());
 
-  QTest::mouseClick(form2.Button4, Qt::LeftButton);
-  EXPECT_FALSE(form2.isVisible());
+  Press(form2.Button4);
+  EXPECT_FALSE(form2.Visible());
 }
 
 TEST_F(RestoreWindowTest, StartButtonIsEnabledOnlyOnceBothFieldsHoldTextAndNeverDisabledByThem) {
@@ -139,9 +137,9 @@ TEST_F(RestoreWindowTest, StartButtonIsEnabledOnlyOnceBothFieldsHoldTextAndNever
   };
   for (const Step& step : {Step{"x", "", false}, Step{"", "y", false}, Step{"x", "y", true},
                            Step{"", "y", true}, Step{"", "", true}}) {
-    form2.Edit1->setText(QString::fromLatin1(step.edit1));
-    form2.Edit2->setText(QString::fromLatin1(step.edit2));
-    EXPECT_EQ(form2.Button2->isEnabled(), step.enabled) << step.edit1 << "|" << step.edit2;
+    form2.Edit1.SetText(step.edit1);
+    form2.Edit2.SetText(step.edit2);
+    EXPECT_EQ(form2.Button2.Enabled(), step.enabled) << step.edit1 << "|" << step.edit2;
   }
 }
 
@@ -156,10 +154,10 @@ TEST_F(RestoreWindowTest, StartWithAMissingFileNamesTheFirstMissingPathAndStarts
                         Case{missing, "", missing}, Case{scene.dirBackup, "", ""},
                         Case{scene.dirBackup, scene.backupFolder, scene.backupFolder}}) {
     Messages().Clear();
-    form2.Edit1->setText(QString::fromStdString(c.edit1));
-    form2.Edit2->setText(QString::fromStdString(c.edit2));
-    form2.Button2->setEnabled(true);
-    QTest::mouseClick(form2.Button2, Qt::LeftButton);
+    form2.Edit1.SetText(c.edit1);
+    form2.Edit2.SetText(c.edit2);
+    form2.Button2.SetEnabled(true);
+    Press(form2.Button2);
     EXPECT_EQ(Messages().Texts(), QStringList{QString::fromStdString(
                                       "Datei \"" + c.named + "\" konnte nicht gefunden werden!")});
     ExpectRunControlsEnabled(form2, true);
@@ -172,11 +170,11 @@ TEST_F(RestoreWindowTest, RunWorksOnTheBackupFolderOfTheTypedFileNotOnWhatTheLis
   // The hidden list shows another folder, with a file named like an entry.
   const fs::path other = scene.MakeFolder("other_img");
   sw::test::WriteBytes(other / "tree.dff", "must stay out of the archive");
-  form2.FileListBox1->SetFolder(other);
+  form2.FileListBox1.SetFolder(other);
 
-  form2.Edit1->setText(QString::fromStdString(scene.dirBackup));  // typed, not chosen
-  form2.Edit2->setText(QString::fromStdString(scene.archive.img));
-  QTest::mouseClick(form2.Button2, Qt::LeftButton);
+  form2.Edit1.SetText(scene.dirBackup);  // typed, not chosen
+  form2.Edit2.SetText(scene.archive.img);
+  Press(form2.Button2);
   ASSERT_TRUE(WaitForRun(form2));
   EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("2 Texturen ersetzt!")});
   EXPECT_EQ(scene.Data(), scene.original);
@@ -187,7 +185,7 @@ TEST_F(RestoreWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRestoreAndSaysSo) {
   Choose(scene.dirBackup, scene.archive.img);
   {
     const platform::FileStream held(scene.archive.img, platform::OpenMode::ReadExisting);
-    QTest::mouseClick(form2.Button2, Qt::LeftButton);
+    Press(form2.Button2);
     ASSERT_TRUE(WaitForRun(form2));
   }
   const QStringList texts = Messages().Texts();
@@ -207,7 +205,7 @@ TEST_F(RestoreWindowTest, AWorkerThatCannotBeCreatedEnablesTheControlsAgainAndSa
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
   };
   Choose(scene.dirBackup, scene.archive.img);
-  QTest::mouseClick(form2.Button2, Qt::LeftButton);
+  Press(form2.Button2);
   ASSERT_EQ(Messages().Texts().size(), 1);
   EXPECT_TRUE(Messages().Texts()[0].startsWith(
       QStringLiteral("Der Vorgang konnte nicht gestartet werden: ")));
@@ -223,14 +221,37 @@ TEST_F(RestoreWindowTest, HidingTheWindowDuringARunDoesNotStopItsRunOrItsSummary
     return std::make_unique<GatedBackupper>(gate, std::move(inputs), record, progress);
   };
   Choose(scene.dirBackup, scene.archive.img);
-  QTest::mouseClick(form2.Button2, Qt::LeftButton);
-  form2.close();
-  EXPECT_FALSE(form2.isVisible());
+  Press(form2.Button2);
+  form2.Close();
+  EXPECT_FALSE(form2.Visible());
   // Shown again while it runs: the fields empty, the run keeps the paths it started with.
-  form1.Backup1->trigger();
-  EXPECT_TRUE(form2.Edit2->text().isEmpty());
+  form1.Backup1.Click();
+  EXPECT_TRUE(form2.Edit2.Text().empty());
   gate.Open();
   ASSERT_TRUE(WaitForRun(form2));
+  EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("2 Texturen ersetzt!")});
+  EXPECT_EQ(scene.Data(), scene.original);
+}
+
+TEST_F(RestoreWindowTest, ClosingTheMainWindowDuringARestoreWaitsForItsEndAndItsSummary) {
+  Gate gate;
+  form2.MakeWorker = [&gate](jobs::RestoreInputs inputs, jobs::RunRecord& record,
+                             jobs::ProgressSink& progress) {
+    return std::make_unique<GatedBackupper>(gate, std::move(inputs), record, progress);
+  };
+  Choose(scene.dirBackup, scene.archive.img);
+  Press(form2.Button2);
+  bool looked = false;
+  QTimer::singleShot(0, [&] {
+    looked = true;
+    EXPECT_TRUE(form1.Visible()) << "the main window stays while the restore goes on";
+    EXPECT_TRUE(form2.Running());
+    gate.Open();
+  });
+  form1.Close();
+  EXPECT_TRUE(looked);
+  EXPECT_FALSE(form1.Visible());
+  EXPECT_FALSE(form2.Running());
   EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("2 Texturen ersetzt!")});
   EXPECT_EQ(scene.Data(), scene.original);
 }

@@ -11,18 +11,22 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 
-#include "platform/gui/DirectoryListBox.h"
-#include "platform/gui/DriveComboBox.h"
-#include "platform/gui/FileListBox.h"
+#include <QListWidget>
+
+#include "platform/gui/qt/QtControls.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
 namespace sw::ui {
 namespace {
+
+using platform::qt::Widget;
 
 // One control as the window shows it: its name, parent, bounds and text.
 struct Control {
@@ -91,9 +95,9 @@ void ExpectTextFits(const QWidget& window) {
 
 TEST(MainWindowLayout, ControlsHaveTheirNamesTextsAndBounds) {
   TForm1 form;
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("GTA3 - Sektorwerk Version 1.0 Beta"));
+  EXPECT_EQ(form.Caption(), "GTA3 - Sektorwerk Version 1.0 Beta");
   ExpectControls(
-      form,
+      *Widget(form),
       {
           {"Button1", "ClientArea", {272, 27, 33, 17}, "..."},
           {"Button2", "ClientArea", {232, 232, 75, 25}, "Import File(s)"},
@@ -109,44 +113,46 @@ TEST(MainWindowLayout, ControlsHaveTheirNamesTextsAndBounds) {
           {"Label1", "ClientArea", {8, 8, 71, 13}, "Ziel-IMG-Datei:"},
           {"StatusBar1", "ClientArea", {0, 266, 313, 19}, nullptr},
       });
-  EXPECT_TRUE(form.CheckBox1->isChecked());
-  EXPECT_FALSE(form.GroupBox1->isVisibleTo(&form));
-  EXPECT_EQ(form.ProgressBar1->minimum(), 0);
-  EXPECT_EQ(form.ProgressBar1->maximum(), 100);
-  EXPECT_EQ(form.ProgressBar1->value(), 0);
-  EXPECT_EQ(form.FileListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
-  EXPECT_TRUE(form.Memo1->isReadOnly());
-  EXPECT_EQ(form.OpenDialog1.Filter().name, QStringLiteral("IMG Dateien (*.img)"));
-  EXPECT_EQ(form.OpenDialog1.Filter().pattern, QStringLiteral("*.img"));
+  EXPECT_TRUE(form.CheckBox1.Checked());
+  EXPECT_FALSE(form.GroupBox1.Visible());
+  EXPECT_EQ(form.ProgressBar1.Min(), 0);
+  EXPECT_EQ(form.ProgressBar1.Max(), 100);
+  EXPECT_EQ(form.ProgressBar1.Position(), 0);
+  EXPECT_EQ(Widget(form.FileListBox1)->selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_TRUE(Widget(form.Memo1)->isReadOnly());
+  EXPECT_EQ(form.OpenDialog1.Filter().name, "IMG Dateien (*.img)");
+  EXPECT_EQ(form.OpenDialog1.Filter().pattern, "*.img");
 }
 
 TEST(MainWindowLayout, ClientAreaIsFixedBelowTheMenuAndTheWindowCannotBeMaximized) {
   TForm1 form;
-  form.show();
-  const QWidget* client = form.centralWidget();
+  form.Show();
+  const QWidget* window = Widget(form);
+  const auto* client = window->findChild<QWidget*>(QStringLiteral("ClientArea"));
+  ASSERT_NE(client, nullptr);
   EXPECT_EQ(client->size(), QSize(313, 285));
-  EXPECT_EQ(client->y(), form.menuBar()->height());
-  EXPECT_EQ(form.minimumSize(), form.maximumSize());
-  EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(client->y(), Widget(form.MainMenu1)->height());
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
 TEST(MainWindowLayout, MenuHasItsItemsAndTheInfoTextNamesTheProject) {
   TForm1 form;
-  const QList<QAction*> menus = form.MainMenu1->actions();
+  const QList<QAction*> menus = Widget(form.MainMenu1)->actions();
   ASSERT_EQ(menus.size(), 2);
   EXPECT_EQ(menus[0]->text(), QStringLiteral("Datei"));
   EXPECT_EQ(menus[1]->text(), QStringLiteral("?"));
-  const QList<QAction*> file = form.Datei1->actions();
+  const QList<QAction*> file = platform::qt::Menu(form.Datei1)->actions();
   ASSERT_EQ(file.size(), 2);
-  EXPECT_EQ(file[0], form.Backup1);
+  EXPECT_EQ(file[0], platform::qt::Action(form.Backup1));
   EXPECT_EQ(file[0]->text(), QStringLiteral("Backup ..."));
-  EXPECT_EQ(file[1], form.Beenden1);
+  EXPECT_EQ(file[1], platform::qt::Action(form.Beenden1));
   EXPECT_EQ(file[1]->text(), QStringLiteral("Beenden"));
-  ASSERT_EQ(form.N1->actions().size(), 1);
-  EXPECT_EQ(form.N1->actions()[0]->text(), QStringLiteral("Über ..."));
+  ASSERT_EQ(platform::qt::Menu(form.N1)->actions().size(), 1);
+  EXPECT_EQ(platform::qt::Menu(form.N1)->actions()[0]->text(), QStringLiteral("Über ..."));
 
-  const QStringList lines = form.Memo1->toPlainText().split(QLatin1Char('\n'));
+  const QStringList lines = Widget(form.Memo1)->toPlainText().split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 12);
   EXPECT_EQ(lines[0], QStringLiteral("Programm-Version: 1.0 Beta"));
   for (const int blank : {1, 2, 4, 6, 8, 9}) {
@@ -159,49 +165,69 @@ TEST(MainWindowLayout, MenuHasItsItemsAndTheInfoTextNamesTheProject) {
   }
   EXPECT_EQ(lines[10], QStringLiteral("Die Benutzung dieser Software ist auf eigene Gefahr!"));
   EXPECT_EQ(lines[11], QStringLiteral("Ich hafte nicht für Datenverluste oder andere Schäden."));
-  EXPECT_TRUE(form.StatusBar1->currentMessage().contains(QStringLiteral("Sektorwerk")));
+  EXPECT_TRUE(Widget(form.StatusBar1)->currentMessage().contains(QStringLiteral("Sektorwerk")));
 }
 
 TEST(RestoreWindowLayout, ControlsHaveTheirNamesTextsAndBounds) {
   TForm2 form;
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("Backup IMG "));
-  ExpectControls(
-      form,
-      {
-          {"Edit1", "Form2", {8, 24, 185, 21}, nullptr},
-          {"Button1", "Form2", {200, 27, 35, 17}, "..."},
-          {"Button2", "Form2", {80, 128, 75, 25}, "Backup File!"},
-          {"Edit2", "Form2", {8, 72, 185, 21}, nullptr},
-          {"Button3", "Form2", {200, 75, 35, 17}, "..."},
-          {"FileListBox1", "Form2", {8, 160, 145, 25}, nullptr},
-          {"Button4", "Form2", {160, 128, 75, 25}, "Abbrechen"},
-          {"ProgressBar1", "Form2", {8, 104, 225, 16}, nullptr},
-          {"Label1", "Form2", {8, 8, 68, 13}, "Backup-Datei:"},
-          {"Label2", "Form2", {8, 56, 206, 13}, "IMG-Datei die wiederhergestellt werden soll:"},
-      });
-  EXPECT_EQ(form.size(), QSize(246, 158));
-  EXPECT_EQ(form.minimumSize(), form.maximumSize());
-  EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_FALSE(form.isVisible());
-  EXPECT_FALSE(form.FileListBox1->isVisibleTo(&form));
-  EXPECT_EQ(form.FileListBox1->selectionMode(), QAbstractItemView::SingleSelection);
-  EXPECT_EQ(form.ProgressBar1->maximum(), 100);
-  EXPECT_EQ(form.OpenDialog1.Filter().name, QStringLiteral("IMG BackupFile (*.dirbak)"));
-  EXPECT_EQ(form.OpenDialog1.Filter().pattern, QStringLiteral("*.dirbak"));
-  EXPECT_EQ(form.OpenDialog2.Filter().name, QStringLiteral("GTA3 IMG File (*.img)"));
-  EXPECT_EQ(form.OpenDialog2.Filter().pattern, QStringLiteral("*.img"));
+  EXPECT_EQ(form.Caption(), "Backup IMG ");
+  ExpectControls(*Widget(form), {
+                                    {"Edit1", "ClientArea", {8, 24, 185, 21}, nullptr},
+                                    {"Button1", "ClientArea", {200, 27, 35, 17}, "..."},
+                                    {"Button2", "ClientArea", {80, 128, 75, 25}, "Backup File!"},
+                                    {"Edit2", "ClientArea", {8, 72, 185, 21}, nullptr},
+                                    {"Button3", "ClientArea", {200, 75, 35, 17}, "..."},
+                                    {"FileListBox1", "ClientArea", {8, 160, 145, 25}, nullptr},
+                                    {"Button4", "ClientArea", {160, 128, 75, 25}, "Abbrechen"},
+                                    {"ProgressBar1", "ClientArea", {8, 104, 225, 16}, nullptr},
+                                    {"Label1", "ClientArea", {8, 8, 68, 13}, "Backup-Datei:"},
+                                    {"Label2",
+                                     "ClientArea",
+                                     {8, 56, 206, 13},
+                                     "IMG-Datei die wiederhergestellt werden soll:"},
+                                });
+  const QWidget* window = Widget(form);
+  EXPECT_EQ(window->size(), QSize(246, 158));
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(form.Visible());
+  EXPECT_FALSE(form.FileListBox1.Visible());
+  EXPECT_EQ(Widget(form.FileListBox1)->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(form.ProgressBar1.Max(), 100);
+  EXPECT_EQ(form.OpenDialog1.Filter().name, "IMG BackupFile (*.dirbak)");
+  EXPECT_EQ(form.OpenDialog1.Filter().pattern, "*.dirbak");
+  EXPECT_EQ(form.OpenDialog2.Filter().name, "GTA3 IMG File (*.img)");
+  EXPECT_EQ(form.OpenDialog2.Filter().pattern, "*.img");
 }
 
 TEST(WindowLayout, NoTextIsCutOffAtTheGivenBounds) {
   TForm1 form1;
   TForm2 form2;
-  form1.show();
+  form1.Show();
   form1.ber1Click();  // the info panel too
-  form2.show();
-  ExpectTextFits(form1);
-  ExpectTextFits(form2);
-  const QLabel* longest = form2.Label2;
-  EXPECT_LE(longest->x() + longest->width(), form2.width()) << "the label stays inside its window";
+  form2.Show();
+  ExpectTextFits(*Widget(form1));
+  ExpectTextFits(*Widget(form2));
+  const platform::TRect longest = form2.Label2.Bounds();
+  EXPECT_LE(longest.left + longest.width, Widget(form2)->width())
+      << "the label stays inside its window";
+}
+
+TEST(WindowLayout, BothWindowsAreCentredOnTheScreenAtTheirFinalSize) {
+  TForm1 form1;
+  TForm2 form2;
+  for (platform::TForm* form :
+       {static_cast<platform::TForm*>(&form1), static_cast<platform::TForm*>(&form2)}) {
+    SCOPED_TRACE(form->Name());
+    form->Show();
+    QWidget* window = Widget(*form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    const QPoint offset =
+        window->frameGeometry().center() - window->screen()->availableGeometry().center();
+    EXPECT_LE(std::abs(offset.x()), 1) << offset.x();
+    EXPECT_LE(std::abs(offset.y()), 1) << offset.y();
+  }
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <system_error>
 
+#include <QListWidget>
+#include <QPushButton>
+
 #include "platform/gui/DirectoryListBox.h"
+#include "platform/gui/qt/QtControls.h"
 #include "tests/ui/GuiTestSupport.h"
 
 namespace sw::ui::test {
@@ -22,24 +26,28 @@ Names AllNames(const fs::path& folder) {
 }
 
 void OpenFolder(TForm1& form, const fs::path& folder) {
-  platform::TDirectoryListBox& list = *form.DirectoryListBox1;
+  platform::TDirectoryListBox& list = form.DirectoryListBox1;
   list.SetDirectory(folder.parent_path());
-  for (int row = 0; row < list.count(); ++row) {
+  for (int row = 0; row < list.Count(); ++row) {
     if (list.FolderAt(row) == folder) {
-      list.setCurrentRow(row);
-      QTest::keyClick(&list, Qt::Key_Return);
+      list.SetItemIndex(row);
+      QTest::keyClick(platform::qt::Widget(list), Qt::Key_Return);
       break;
     }
   }
   ASSERT_EQ(list.Directory(), folder);
 }
 
+void Press(platform::TButton& button) {
+  QTest::mouseClick(platform::qt::Widget(button), Qt::LeftButton);
+}
+
 void Select(platform::TFileListBox& list, const Names& names) {
-  list.clearSelection();
-  for (int row = 0; row < list.count(); ++row) {
-    const std::string name = list.item(row)->text().toStdString();
+  list.ClearSelection();
+  for (int row = 0; row < list.Count(); ++row) {
+    const std::string& name = list.Names()[static_cast<std::size_t>(row)];
     if (std::find(names.begin(), names.end(), name) != names.end()) {
-      list.item(row)->setSelected(true);
+      list.SetSelected(row, true);
     }
   }
   ASSERT_EQ(list.SelectedNames().size(), names.size());

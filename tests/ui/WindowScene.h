@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "jobs/Workers.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/FileListBox.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/TempFolder.h"
@@ -57,6 +58,8 @@ Names AllNames(const fs::path& folder);
 
 // Opens folder in the main window's folder list the way a person does: its line, then Enter.
 void OpenFolder(TForm1& form, const fs::path& folder);
+// Clicks a button with the mouse.
+void Press(platform::TButton& button);
 // Selects exactly these names in a file list.
 void Select(platform::TFileListBox& list, const Names& names);
 // Handles events until the window's run has ended and its completion handler has returned.

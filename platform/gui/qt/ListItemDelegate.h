@@ -15,8 +15,6 @@ class ListItemDelegate : public QStyledItemDelegate {
   ListItemDelegate(QObject* parent, int itemHeight)
       : QStyledItemDelegate(parent), itemHeight_(itemHeight) {}
 
-  int ItemHeight() const noexcept { return itemHeight_; }
-
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;

@@ -1,10 +1,10 @@
-#include "ui/AppIcon.h"
+#include "platform/gui/qt/ProgramIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace sw::ui {
+namespace sw::platform {
 namespace {
 
 QPixmap DrawIcon(int size) {
@@ -42,7 +42,7 @@ QPixmap DrawIcon(int size) {
 
 }  // namespace
 
-QIcon AppIcon() {
+QIcon ProgramIcon() {
   QIcon icon;
   for (const int size : {16, 32, 48, 64}) {
     icon.addPixmap(DrawIcon(size));
@@ -50,4 +50,4 @@ QIcon AppIcon() {
   return icon;
 }
 
-}  // namespace sw::ui
+}  // namespace sw::platform

@@ -1,4 +1,4 @@
-#include "platform/gui/QtUiThread.h"
+#include "platform/gui/qt/QtUiThread.h"
 
 #include <QMetaObject>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "platform/gui/Text.h"
+#include "platform/gui/qt/Text.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/gui/ClassicFont.h"
+#include "platform/gui/qt/ClassicFont.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "platform/gui/ListItemDelegate.h"
+#include "platform/gui/qt/ListItemDelegate.h"
 
 namespace sw::platform {
 

@@ -1,0 +1,658 @@
+// The controls on Win32: native windows made with CreateWindowExW.
+#include "platform/gui/Controls.h"
+
+// windows.h first: the other system headers build on it.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/UiThread.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/win32/Win32Controls.h"
+
+namespace sw::platform {
+namespace {
+
+constexpr wchar_t FormClass[] = L"SektorwerkForm";
+
+NativeControl* NativeOf(HWND hwnd) {
+  return reinterpret_cast<NativeControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// The window font of the program: MS Sans Serif, 8 point.
+HFONT ClassicFont() {
+  static const HFONT font =
+      CreateFontW(-win32::Scale(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+  return font;
+}
+
+// What a form does with the notifications of its controls, its menu and its own life.
+LRESULT Notified(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND: {
+      const auto child = reinterpret_cast<HWND>(lParam);
+      if (child != nullptr) {
+        NativeControl* native = NativeOf(child);
+        if (native != nullptr && native->onCommand) {
+          Guarded(native->onCommand)(static_cast<int>(HIWORD(wParam)));
+        }
+        return 0;
+      }
+      // A menu command: the item keeps its NativeMenuItem as its data.
+      MENUITEMINFOW info{};
+      info.cbSize = sizeof(info);
+      info.fMask = MIIM_DATA;
+      HWND top = GetAncestor(hwnd, GA_ROOT);
+      if (GetMenuItemInfoW(GetMenu(top), LOWORD(wParam), FALSE, &info) && info.dwItemData != 0) {
+        auto* item = reinterpret_cast<NativeMenuItem*>(info.dwItemData);
+        if (item->onClick) {
+          Guarded(item->onClick)();
+        }
+      }
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // Labels, check boxes, group boxes and the read-only memo on the button face.
+      auto dc = reinterpret_cast<HDC>(wParam);
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_DRAWITEM: {
+      auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      NativeControl* native = NativeOf(item->hwndItem);
+      if (native == nullptr || native->list == nullptr || item->itemID == static_cast<UINT>(-1)) {
+        return TRUE;
+      }
+      const bool selected = (item->itemState & ODS_SELECTED) != 0;
+      FillRect(item->hDC, &item->rcItem,
+               GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+      SetBkMode(item->hDC, TRANSPARENT);
+      SetTextColor(item->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+      const auto& lines = native->list->Lines();
+      const int level = item->itemID < lines.size() ? lines[item->itemID].level : 0;
+      RECT text = item->rcItem;
+      text.left += win32::Scale(2 + level * 8);
+      const int length =
+          static_cast<int>(SendMessageW(item->hwndItem, LB_GETTEXTLEN, item->itemID, 0));
+      std::wstring line(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+      SendMessageW(item->hwndItem, LB_GETTEXT, item->itemID, reinterpret_cast<LPARAM>(line.data()));
+      DrawTextW(item->hDC, line.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      if ((item->itemState & ODS_FOCUS) != 0) {
+        DrawFocusRect(item->hDC, &item->rcItem);
+      }
+      return TRUE;
+    }
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+void CentreOnScreen(HWND hwnd) {
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  RECT frame{};
+  GetWindowRect(hwnd, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  SetWindowPos(hwnd, nullptr, area.left + (area.right - area.left - width) / 2,
+               area.top + (area.bottom - area.top - height) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  NativeControl* native = NativeOf(hwnd);
+  if (native == nullptr || native->form == nullptr) {
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  TForm& form = *native->form;
+  switch (message) {
+    case WM_SHOWWINDOW:
+      // Shown by the program (not restored from the task bar).
+      if (wParam != FALSE && lParam == 0) {
+        if (!native->shownOnce) {
+          native->shownOnce = true;
+          CentreOnScreen(hwnd);
+        }
+        if (form.OnShow) {
+          Guarded(form.OnShow)();
+        }
+      }
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_CLOSE: {
+      bool mayClose = true;
+      if (form.OnCloseQuery) {
+        mayClose = false;
+        Guarded([&] { mayClose = form.OnCloseQuery(); })();
+      }
+      if (mayClose) {
+        if (native->quitsOnClose) {
+          ShowWindow(hwnd, SW_HIDE);
+          PostQuitMessage(0);
+        } else {
+          ShowWindow(hwnd, SW_HIDE);
+        }
+      }
+      return 0;
+    }
+    default:
+      return Notified(hwnd, message, wParam, lParam);
+  }
+}
+
+// Every control: a group box hands its children's notifications
+// on to its form and paints its inside, since it covers what lies below it; a list box takes
+// Enter for itself.
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                             DWORD_PTR isContainer) {
+  NativeControl* native = NativeOf(hwnd);
+  switch (message) {
+    case WM_GETDLGCODE:
+      if (native != nullptr && native->onEnter) {
+        return DLGC_WANTALLKEYS;
+      }
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN && native != nullptr && native->onEnter) {
+        Guarded(native->onEnter)();
+        return 0;
+      }
+      break;
+    case WM_ERASEBKGND:
+      if (isContainer != 0) {
+        RECT inside{};
+        GetClientRect(hwnd, &inside);
+        FillRect(reinterpret_cast<HDC>(wParam), &inside, GetSysColorBrush(COLOR_BTNFACE));
+        return TRUE;
+      }
+      break;
+    case WM_COMMAND:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_DRAWITEM:
+      if (isContainer != 0) {
+        return Notified(hwnd, message, wParam, lParam);
+      }
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+void RegisterFormClass() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  if (GetClassInfoExW(GetModuleHandleW(nullptr), FormClass, &windowClass)) {
+    return;
+  }
+  windowClass.lpfnWndProc = FormProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  windowClass.lpszClassName = FormClass;
+  RegisterClassExW(&windowClass);
+}
+
+// A child control of a class of the system's at its bounds, with the program's font.
+std::unique_ptr<NativeControl> Made(const TWinControl& parent, const wchar_t* windowClass,
+                                    const std::wstring& text, DWORD style, TRect bounds,
+                                    DWORD exStyle = 0, bool isContainer = false) {
+  auto native = std::make_unique<NativeControl>();
+  native->hwnd = CreateWindowExW(
+      exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
+      win32::Scale(bounds.left), win32::Scale(bounds.top), win32::Scale(bounds.width),
+      win32::Scale(bounds.height), win32::ClientArea(parent), nullptr, GetModuleHandleW(nullptr),
+      nullptr);
+  native->client = native->hwnd;
+  SetWindowLongPtrW(native->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native.get()));
+  SendMessageW(native->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(ClassicFont()), FALSE);
+  SetWindowSubclass(native->hwnd, ControlProc, 1, isContainer ? 1 : 0);
+  return native;
+}
+
+std::wstring WindowText(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+}  // namespace
+
+void win32::FitClientArea(const NativeControl& form) {
+  HWND hwnd = form.hwnd;
+  RECT frame{0, 0, win32::Scale(form.clientWidth), win32::Scale(form.clientHeight)};
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+  AdjustWindowRectEx(&frame, style, GetMenu(hwnd) != nullptr, exStyle);
+  SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+NativeControl::~NativeControl() {
+  if (hwnd != nullptr && IsWindow(hwnd)) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd);
+  }
+}
+
+// TControl
+
+TControl::TControl(std::string name, std::unique_ptr<NativeControl> native)
+    : name_(std::move(name)), native_(std::move(native)) {}
+
+TControl::~TControl() = default;
+
+TRect TControl::Bounds() const {
+  RECT r{};
+  GetWindowRect(native_->hwnd, &r);
+  // A control's bounds are in its parent's client area; a form's frame is on the screen.
+  if ((GetWindowLongPtrW(native_->hwnd, GWL_STYLE) & WS_CHILD) != 0) {
+    MapWindowPoints(nullptr, GetParent(native_->hwnd), reinterpret_cast<POINT*>(&r), 2);
+  }
+  return {win32::Unscale(r.left), win32::Unscale(r.top), win32::Unscale(r.right - r.left),
+          win32::Unscale(r.bottom - r.top)};
+}
+
+void TControl::Move(int left, int top) {
+  SetWindowPos(native_->hwnd, nullptr, win32::Scale(left), win32::Scale(top), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool TControl::Enabled() const {
+  return IsWindowEnabled(native_->hwnd) != FALSE;
+}
+
+void TControl::SetEnabled(bool enabled) {
+  EnableWindow(native_->hwnd, enabled ? TRUE : FALSE);
+}
+
+bool TControl::Visible() const {
+  return (GetWindowLongPtrW(native_->hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void TControl::Show() {
+  ShowWindow(native_->hwnd, SW_SHOW);
+}
+
+void TControl::Hide() {
+  ShowWindow(native_->hwnd, SW_HIDE);
+}
+
+void TControl::BringToFront() {
+  SetWindowPos(native_->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void TControl::Post(std::function<void()> work) const {
+  if (UiThread* ui = InstalledUiThread()) {
+    ui->Post(std::move(work));
+  } else {
+    work();
+  }
+}
+
+// TForm
+
+namespace {
+
+std::unique_ptr<NativeControl> MakeForm(TForm& form, const std::string& caption, int clientWidth,
+                                        int clientHeight) {
+  RegisterFormClass();
+  auto native = std::make_unique<NativeControl>();
+  native->form = &form;
+  native->hwnd = CreateWindowExW(
+      WS_EX_CONTROLPARENT, FormClass, win32::Widen(caption).c_str(),
+      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, CW_USEDEFAULT,
+      CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  native->client = native->hwnd;
+  SetWindowLongPtrW(native->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native.get()));
+  native->clientWidth = clientWidth;
+  native->clientHeight = clientHeight;
+  win32::FitClientArea(*native);
+  return native;
+}
+
+}  // namespace
+
+TForm::TForm(std::string name, const std::string& caption, int clientWidth, int clientHeight)
+    : TWinControl(std::move(name), MakeForm(*this, caption, clientWidth, clientHeight)) {}
+
+TForm::~TForm() = default;
+
+std::string TForm::Caption() const {
+  return win32::NarrowUtf8(WindowText(Native().hwnd));
+}
+
+void TForm::Close() {
+  SendMessageW(Native().hwnd, WM_CLOSE, 0, 0);
+}
+
+void TForm::BringToFront() {
+  HWND hwnd = Native().hwnd;
+  if (IsIconic(hwnd)) {
+    ShowWindow(hwnd, SW_RESTORE);
+  }
+  ShowWindow(hwnd, SW_SHOW);
+  SetForegroundWindow(hwnd);
+}
+
+void TForm::SetTabOrder(std::initializer_list<const TControl*> sequence) {
+  HWND previous = HWND_TOP;
+  for (const TControl* control : sequence) {
+    HWND hwnd = control->Native().hwnd;
+    SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_TABSTOP);
+    SetWindowPos(hwnd, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = hwnd;
+  }
+}
+
+// The simple controls
+
+TLabel::TLabel(TWinControl& parent, std::string name, int left, int top, const std::string& caption)
+    : TControl(std::move(name),
+               Made(parent, L"STATIC", win32::Widen(caption), SS_NOPREFIX, {left, top, 0, 0})) {
+  // Sized to its text, from its top-left corner on.
+  HWND hwnd = Native().hwnd;
+  HDC dc = GetDC(hwnd);
+  const HGDIOBJ old = SelectObject(dc, ClassicFont());
+  const std::wstring text = win32::Widen(caption);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TButton::TButton(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
+    : TControl(std::move(name),
+               Made(parent, L"BUTTON", win32::Widen(caption), BS_PUSHBUTTON, bounds)) {
+  Native().onCommand = [this](int code) {
+    if (code == BN_CLICKED && OnClick) {
+      OnClick();
+    }
+  };
+}
+
+void TButton::Click() {
+  if (Enabled()) {
+    SendMessageW(Native().hwnd, BM_CLICK, 0, 0);
+  }
+}
+
+TCheckBox::TCheckBox(TWinControl& parent, std::string name, TRect bounds,
+                     const std::string& caption)
+    : TControl(std::move(name),
+               Made(parent, L"BUTTON", win32::Widen(caption), BS_AUTOCHECKBOX, bounds)) {}
+
+bool TCheckBox::Checked() const {
+  return SendMessageW(Native().hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TCheckBox::SetChecked(bool checked) {
+  SendMessageW(Native().hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+TEdit::TEdit(TWinControl& parent, std::string name, TRect bounds)
+    : TControl(std::move(name),
+               Made(parent, L"EDIT", L"", ES_AUTOHSCROLL, bounds, WS_EX_CLIENTEDGE)) {
+  Native().onCommand = [this](int code) {
+    if (code == EN_CHANGE && OnChange) {
+      OnChange();
+    }
+  };
+}
+
+std::string TEdit::Text() const {
+  return win32::Narrow(WindowText(Native().hwnd));
+}
+
+void TEdit::SetText(const std::string& text) {
+  SetWindowTextW(Native().hwnd, win32::Widen(text).c_str());
+}
+
+TGroupBox::TGroupBox(TWinControl& parent, std::string name, TRect bounds,
+                     const std::string& caption)
+    : TWinControl(std::move(name),
+                  Made(parent, L"BUTTON", win32::Widen(caption), BS_GROUPBOX | WS_CLIPCHILDREN,
+                       bounds, WS_EX_CONTROLPARENT, true)) {}
+
+TMemo::TMemo(TWinControl& parent, std::string name, TRect bounds,
+             const std::vector<std::string>& lines)
+    : TControl(std::move(name),
+               Made(parent, L"EDIT", L"", WS_BORDER | ES_MULTILINE | ES_READONLY, bounds)) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text += (i == 0 ? "" : "\r\n") + lines[i];
+  }
+  SetWindowTextW(Native().hwnd, win32::Widen(text).c_str());
+}
+
+TProgressBar::TProgressBar(TWinControl& parent, std::string name, TRect bounds, BarStyle style)
+    : TControl(std::move(name), Made(parent, PROGRESS_CLASSW, L"",
+                                     style == BarStyle::Smooth ? PBS_SMOOTH : 0, bounds)) {
+  SendMessageW(Native().hwnd, PBM_SETRANGE32, 0, 100);
+  SendMessageW(Native().hwnd, PBM_SETPOS, 0, 0);
+}
+
+void TProgressBar::SetRange(int min, int max) {
+  min_ = min;
+  max_ = max;
+  SendMessageW(Native().hwnd, PBM_SETRANGE32, static_cast<WPARAM>(min),
+               static_cast<LPARAM>(std::max(max, min + 1)));
+}
+
+int TProgressBar::Position() const {
+  return static_cast<int>(SendMessageW(Native().hwnd, PBM_GETPOS, 0, 0));
+}
+
+void TProgressBar::SetPosition(int position) {
+  SendMessageW(Native().hwnd, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+TStatusBar::TStatusBar(TWinControl& parent, std::string name, TRect bounds)
+    : TControl(std::move(name), Made(parent, STATUSCLASSNAMEW, L"",
+                                     CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, bounds)) {
+  // One part across the whole bar: the simple panel, whose text screen readers can read.
+  int whole = -1;
+  SendMessageW(Native().hwnd, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&whole));
+}
+
+std::string TStatusBar::SimpleText() const {
+  // SB_GETTEXTW gives the text's length in its low word.
+  std::wstring text(1024, L'\0');
+  const auto length =
+      LOWORD(SendMessageW(Native().hwnd, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data())));
+  text.resize(std::min<std::size_t>(length, text.size()));
+  return win32::NarrowUtf8(text);
+}
+
+void TStatusBar::SetSimpleText(const std::string& text) {
+  const std::wstring wide = win32::Widen(text);
+  SendMessageW(Native().hwnd, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+// The lists
+
+TListBox::TListBox(TWinControl& parent, std::string name, TRect bounds, int itemHeight,
+                   ListSelection selection)
+    : TControl(
+          std::move(name),
+          Made(parent, L"LISTBOX", L"",
+               WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED |
+                   LBS_HASSTRINGS | (selection == ListSelection::Extended ? LBS_EXTENDEDSEL : 0),
+               bounds)) {
+  NativeControl& native = Native();
+  native.list = this;
+  SendMessageW(native.hwnd, LB_SETITEMHEIGHT, 0, win32::Scale(itemHeight));
+  const auto activate = [this] {
+    if (OnActivate) {
+      OnActivate(ItemIndex());
+    }
+  };
+  native.onCommand = [activate](int code) {
+    if (code == LBN_DBLCLK) {
+      activate();
+    }
+  };
+  native.onEnter = activate;
+}
+
+void TListBox::SetLines(std::vector<TListLine> lines) {
+  lines_ = std::move(lines);
+  HWND hwnd = Native().hwnd;
+  SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
+  for (const TListLine& line : lines_) {
+    const std::wstring text = win32::Widen(line.text);
+    SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+int TListBox::ItemIndex() const {
+  const auto row = static_cast<int>(SendMessageW(Native().hwnd, LB_GETCARETINDEX, 0, 0));
+  return row < Count() ? row : -1;
+}
+
+void TListBox::SetItemIndex(int row) {
+  HWND hwnd = Native().hwnd;
+  if ((GetWindowLongPtrW(hwnd, GWL_STYLE) & LBS_EXTENDEDSEL) != 0) {
+    SendMessageW(hwnd, LB_SETCARETINDEX, static_cast<WPARAM>(row), FALSE);
+  } else {
+    SendMessageW(hwnd, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  }
+}
+
+bool TListBox::Selected(int row) const {
+  return SendMessageW(Native().hwnd, LB_GETSEL, static_cast<WPARAM>(row), 0) > 0;
+}
+
+void TListBox::SetSelected(int row, bool selected) {
+  HWND hwnd = Native().hwnd;
+  if ((GetWindowLongPtrW(hwnd, GWL_STYLE) & LBS_EXTENDEDSEL) != 0) {
+    SendMessageW(hwnd, LB_SETSEL, selected ? TRUE : FALSE, static_cast<LPARAM>(row));
+  } else {
+    SendMessageW(hwnd, LB_SETCURSEL, selected ? static_cast<WPARAM>(row) : static_cast<WPARAM>(-1),
+                 0);
+  }
+}
+
+void TListBox::ClearSelection() {
+  HWND hwnd = Native().hwnd;
+  if ((GetWindowLongPtrW(hwnd, GWL_STYLE) & LBS_EXTENDEDSEL) != 0) {
+    SendMessageW(hwnd, LB_SETSEL, FALSE, -1);
+  } else {
+    SendMessageW(hwnd, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  }
+}
+
+TComboBox::TComboBox(TWinControl& parent, std::string name, TRect bounds)
+    : TControl(std::move(name),
+               Made(parent, L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL,
+                    // The drop-down list's height; the box itself keeps the given height.
+                    {bounds.left, bounds.top, bounds.width, bounds.height * 10})) {
+  HWND hwnd = Native().hwnd;
+  SendMessageW(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), win32::Scale(bounds.height) - 6);
+  Native().onCommand = [this](int code) {
+    if (code == CBN_SELCHANGE && OnSelect) {
+      OnSelect(ItemIndex());
+    }
+  };
+}
+
+void TComboBox::SetItems(const std::vector<std::string>& items) {
+  HWND hwnd = Native().hwnd;
+  SendMessageW(hwnd, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items) {
+    const std::wstring text = win32::Widen(item);
+    SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
+int TComboBox::ItemIndex() const {
+  return static_cast<int>(SendMessageW(Native().hwnd, CB_GETCURSEL, 0, 0));
+}
+
+void TComboBox::SetItemIndex(int index) {
+  SendMessageW(Native().hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+// The windows behind the controls, and the text and pixel crossings
+
+namespace win32 {
+
+HWND Window(const TControl& control) {
+  return control.Native().hwnd;
+}
+
+HWND ClientArea(const TWinControl& parent) {
+  return parent.Native().client;
+}
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) {
+    return {};
+  }
+  const auto size = static_cast<int>(text.size());
+  UINT codePage = CP_UTF8;
+  int length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  if (length == 0) {
+    codePage = CP_ACP;
+    length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+  }
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(codePage, codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0, text.data(), size,
+                      wide.data(), length);
+  return wide;
+}
+
+namespace {
+
+std::string NarrowIn(UINT codePage, const std::wstring& text) {
+  if (text.empty()) {
+    return {};
+  }
+  const auto size = static_cast<int>(text.size());
+  const int length =
+      WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(codePage, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
+  return narrow;
+}
+
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+std::string Narrow(const std::wstring& text) {
+  return NarrowIn(CP_ACP, text);
+}
+
+std::string NarrowUtf8(const std::wstring& text) {
+  return NarrowIn(CP_UTF8, text);
+}
+
+int Scale(int pixels) {
+  return MulDiv(pixels, ScreenDpi(), 96);
+}
+
+int Unscale(int pixels) {
+  return MulDiv(pixels, 96, ScreenDpi());
+}
+
+}  // namespace win32
+}  // namespace sw::platform

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+namespace sw::platform::win32 {
+
+// Takes and dispatches the UI thread's messages (the dialog keys of the window they are for
+// included) until done() holds after one of them, or until the program is told to quit; a
+// quit is passed on to the loop outside. Whether it ended by a quit.
+bool HandleMessagesUntil(const std::function<bool()>& done);
+
+}  // namespace sw::platform::win32

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Controls.h"
+#include "platform/gui/Menu.h"
+
+// The Win32 side of the controls: the window behind each, made with CreateWindowExW at the
+// given bounds scaled from 96 DPI to the screen's, and what the form's window procedure needs
+// to route a notification to its control.
+
+namespace sw::platform {
+
+struct NativeControl {
+  NativeControl() = default;
+  NativeControl(const NativeControl&) = delete;
+  NativeControl& operator=(const NativeControl&) = delete;
+  // Destroys the window, unless its parent has done so already.
+  ~NativeControl();
+
+  HWND hwnd = nullptr;
+  // Where children go: the window itself for a form or a group box.
+  HWND client = nullptr;
+  // A notification (WM_COMMAND's code) from this control.
+  std::function<void(int code)> onCommand;
+  // Enter in a list box, which a dialog's keyboard handling would take otherwise.
+  std::function<void()> onEnter;
+  // A list box drawn by its form: its lines' levels.
+  const TListBox* list = nullptr;
+  // A form: shown once already (it is centred the first time), and whether closing ends the
+  // program.
+  TForm* form = nullptr;
+  int clientWidth = 0;
+  int clientHeight = 0;
+  bool shownOnce = false;
+  bool quitsOnClose = false;
+};
+
+struct NativeMenuItem {
+  NativeMenuItem() = default;
+  NativeMenuItem(const NativeMenuItem&) = delete;
+  NativeMenuItem& operator=(const NativeMenuItem&) = delete;
+  ~NativeMenuItem();
+
+  HWND owner = nullptr;    // the form whose bar holds it
+  HMENU menu = nullptr;    // the bar, or the menu an item on it opens
+  UINT id = 0;             // a plain item's command
+  UINT* nextId = nullptr;  // the bar's counter of commands
+  UINT ownIds = 100;       // the bar's own counter
+  std::string caption;
+  std::function<void()> onClick;
+};
+
+namespace win32 {
+
+// The program's own texts are UTF-8; names from the disk are in the ANSI code page. Text for
+// the screen is read as UTF-8 when it is valid UTF-8, else in the ANSI code page.
+std::wstring Widen(const std::string& text);
+// What the user typed or chose, as the disk layer's 8-bit text (the ANSI code page).
+std::string Narrow(const std::wstring& text);
+// Program text read back from the screen (UTF-8).
+std::string NarrowUtf8(const std::wstring& text);
+// A length in 96-DPI pixels on the screen's DPI, and back.
+int Scale(int pixels);
+int Unscale(int pixels);
+
+HWND Window(const TControl& control);
+// Sizes a form so that its client area (below its menu bar, if any) has its given size.
+void FitClientArea(const NativeControl& form);
+HWND ClientArea(const TWinControl& parent);
+
+}  // namespace win32
+}  // namespace sw::platform

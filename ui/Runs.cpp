@@ -1,0 +1,25 @@
+#include "ui/Runs.h"
+
+namespace sw::ui {
+
+void Launch(platform::TThread& worker, std::function<void()> done) {
+  worker.OnTerminate = [done = platform::Guarded(std::move(done))](platform::TThread& /*worker*/) {
+    done();
+  };
+  worker.Resume();
+}
+
+std::string ShowRunSummary(const jobs::RunRecord& record, const platform::TThread& worker) {
+  std::string errorList;
+  if (record.ErrorCount > 0) {
+    errorList = jobs::JoinErrorNames(record);
+    platform::ShowMessage(jobs::FailureMessage(record, errorList));
+  }
+  platform::ShowMessage(jobs::ReplacedMessage(record));
+  if (worker.FatalException()) {
+    platform::ShowMessage(jobs::AbortMessage(worker.FatalMessage()));
+  }
+  return errorList;
+}
+
+}  // namespace sw::ui
