@@ -15,6 +15,10 @@ std::string ShowRunSummary(const jobs::RunRecord& record, const platform::TThrea
     errorList = jobs::JoinErrorNames(record);
     platform::ShowMessage(jobs::FailureMessage(record, errorList));
   }
+  // Which of the failed files the backup-set rules refused, and why, so the user can act.
+  if (const std::string refusals = jobs::RefusalMessage(record); !refusals.empty()) {
+    platform::ShowMessage(refusals);
+  }
   platform::ShowMessage(jobs::ReplacedMessage(record));
   if (worker.FatalException()) {
     platform::ShowMessage(jobs::AbortMessage(worker.FatalMessage()));

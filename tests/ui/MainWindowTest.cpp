@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <system_error>
 
+#include "jobs/SetHold.h"
 #include "platform/FileStream.h"
 #include "platform/gui/FileListBox.h"
 #include "tests/ui/GuiTestSupport.h"
@@ -130,6 +131,49 @@ TEST_F(MainWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRunAndSaysSo) {
   EXPECT_EQ(scene.Data(), scene.original);
   ExpectRunControlsEnabled(form, true);
   EXPECT_EQ(form.ProgressBar1.Position(), 0);
+}
+
+TEST_F(MainWindowTest, ModsKeptInAFolderNamedLikeTheBackupFolderAreNeverTakenForCopies) {
+  // The user keeps mods in gta3_img beside the archive, and imports from there.
+  scene.MakeFolder("gta3_img");
+  sw::test::WriteBytes(scene.backupFolder + "/car.txd", scene.car);
+  OpenFolder(form, scene.backupFolder);
+  StartImport(scene.archive.img, {"car.txd"});
+  ASSERT_TRUE(WaitForRun(form));
+  const QStringList texts = Messages().Texts();
+  ASSERT_EQ(texts.size(), 4);
+  EXPECT_EQ(texts[0], QStringLiteral("Es sind 1 Fehler aufgetreten! Dateien: car.txd, "));
+  EXPECT_TRUE(texts[1].contains(QStringLiteral("\ncar.txd: "))) << texts[1].toStdString();
+  EXPECT_EQ(texts[2], QStringLiteral("0 Texturen ersetzt!"));
+  EXPECT_EQ(scene.Data(), scene.original);
+  EXPECT_EQ(sw::test::ReadBytes(scene.backupFolder + "/car.txd"), scene.car);
+}
+
+TEST_F(MainWindowTest, ADirectoryBackupThatCannotBeMadeEndsTheRunBeforeAnySlotIsWritten) {
+  fs::create_directory(scene.dirBackup);  // something in the way of the directory's copy
+  StartImport(scene.archive.img, {"car.txd"});
+  ASSERT_TRUE(WaitForRun(form));
+  const QStringList texts = Messages().Texts();
+  ASSERT_EQ(texts.size(), 3);
+  EXPECT_EQ(texts[0], QStringLiteral("0 Texturen ersetzt!"));
+  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Der Vorgang wurde abgebrochen: ")));
+  EXPECT_TRUE(texts[1].contains(QString::fromStdString("\"" + scene.dirBackup + "\"")))
+      << texts[1].toStdString();
+  EXPECT_EQ(scene.Data(), scene.original);
+  EXPECT_TRUE(AllNames(scene.backupFolder).empty());
+}
+
+TEST_F(MainWindowTest, ASetInUseByAnotherRunIsNotImportedIntoAndTheWindowSaysSo) {
+  {
+    const jobs::SetHold other(scene.dirBackup);
+    StartImport(scene.archive.img, {"car.txd"});
+    ASSERT_TRUE(WaitForRun(form));
+  }
+  const QStringList texts = Messages().Texts();
+  ASSERT_EQ(texts.size(), 3);
+  EXPECT_TRUE(texts[1].contains(QStringLiteral("wird von einem anderen Programm verwendet")))
+      << texts[1].toStdString();
+  EXPECT_EQ(scene.Data(), scene.original);
 }
 
 TEST_F(MainWindowTest, ARelativeArchivePathIsTakenFromTheFolderTheProgramStartedIn) {

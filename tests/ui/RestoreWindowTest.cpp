@@ -194,9 +194,38 @@ TEST_F(RestoreWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRestoreAndSaysSo) {
   EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Der Vorgang wurde abgebrochen: ")));
   EXPECT_TRUE(texts[1].contains(QString::fromStdString(scene.archive.img)))
       << texts[1].toStdString();
-  // The set's files are all still there; only its directory backup file is gone.
+  // The set is whole and can be picked again, and a second restore completes it.
   EXPECT_EQ(AllNames(scene.backupFolder), (Names{"bridge.txd", "car.txd"}));
+  EXPECT_TRUE(fs::exists(scene.dirBackup));
   ExpectRunControlsEnabled(form2, true);
+  Messages().Clear();
+  Choose(scene.dirBackup, scene.archive.img);
+  Press(form2.Button2);
+  ASSERT_TRUE(WaitForRun(form2));
+  EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("2 Texturen ersetzt!")});
+  EXPECT_EQ(scene.Data(), scene.original);
+  EXPECT_FALSE(fs::exists(scene.dirBackup));
+}
+
+TEST_F(RestoreWindowTest, ALinkInTheSetIsNeitherReadNorDeletedAndTheSetStaysPickable) {
+  // car.txd's copy replaced by a link to an unrelated file of the slot's length.
+  const std::string unrelated = scene.folder / "unrelated";
+  sw::test::WriteBytes(unrelated, sw::test::Pattern(2 * 2048, 3));
+  fs::remove(scene.backupFolder + "/car.txd");
+  fs::create_symlink(unrelated, scene.backupFolder + "/car.txd");
+  const std::string before = scene.Data();
+  Choose(scene.dirBackup, scene.archive.img);
+  Press(form2.Button2);
+  ASSERT_TRUE(WaitForRun(form2));
+  const QStringList texts = Messages().Texts();
+  ASSERT_EQ(texts.size(), 3);
+  EXPECT_EQ(texts[0], QStringLiteral("Es sind 1 Fehler aufgetreten! Dateien: car.txd, "));
+  EXPECT_TRUE(texts[1].contains(QStringLiteral("\ncar.txd: "))) << texts[1].toStdString();
+  EXPECT_EQ(texts[2], QStringLiteral("1 Texturen ersetzt!"));
+  EXPECT_TRUE(fs::is_symlink(scene.backupFolder + "/car.txd"));
+  EXPECT_EQ(sw::test::ReadBytes(unrelated), sw::test::Pattern(2 * 2048, 3));
+  EXPECT_EQ(scene.Data().substr(2048, 2 * 2048), before.substr(2048, 2 * 2048));
+  EXPECT_TRUE(fs::exists(scene.dirBackup));
 }
 
 TEST_F(RestoreWindowTest, AWorkerThatCannotBeCreatedEnablesTheControlsAgainAndSaysWhy) {
