@@ -22,10 +22,10 @@ class QtUiThread : public QObject, public UiThread {
   bool IsCurrent() const override;
   void Post(std::function<void()> call) override;
 
- private slots:
-  void RunPosted();
-
  private:
+  // Runs the next posted call; queued by name, so that no functor of ours crosses threads.
+  Q_INVOKABLE void RunPosted();
+
   std::mutex mutex_;
   std::deque<std::function<void()>> calls_;
 };
