@@ -104,10 +104,33 @@ SystemError OpenError(const std::wstring& wide) {
   return error;
 }
 
+// Which file a handle holds: volume serial and file index, or nothing when the system does
+// not say.
+std::optional<FileIdentity> IdentityOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(handle, &info) == 0) {
+    return std::nullopt;
+  }
+  return FileIdentity{info.dwVolumeSerialNumber, Combine(info.nFileIndexHigh, info.nFileIndexLow)};
+}
+
+// Taken when the file is opened, as the name leads to it: a renamed file's handle may no
+// longer tell its volume (wine answers 0).
+FileIdentity IdentityOrThrow(HANDLE handle, FileOp op, const std::filesystem::path& path) {
+  const std::optional<FileIdentity> identity = IdentityOf(handle);
+  if (!identity) {
+    throw FileError(op, path, LastWindowsError());
+  }
+  return *identity;
+}
+
 class WindowsFile : public DiskFile {
  public:
-  WindowsFile(std::filesystem::path path, Handle handle, bool writable)
-      : DiskFile(std::move(path)), handle_(std::move(handle)), writable_(writable) {}
+  WindowsFile(std::filesystem::path path, Handle handle, FileIdentity identity, bool writable)
+      : DiskFile(std::move(path)),
+        handle_(std::move(handle)),
+        identity_(identity),
+        writable_(writable) {}
 
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
     auto* out = static_cast<char*>(buffer);
@@ -172,18 +195,13 @@ class WindowsFile : public DiskFile {
     }
   }
 
-  FileIdentity Identity() override {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileInformationByHandle(handle_.Get(), &info) == 0) {
-      throw FileError(FileOp::Read, Path(), LastWindowsError());
-    }
-    return {info.dwVolumeSerialNumber, Combine(info.nFileIndexHigh, info.nFileIndexLow)};
-  }
+  FileIdentity Identity() override { return identity_; }
 
   HANDLE Get() const noexcept { return handle_.Get(); }
 
  private:
   Handle handle_;
+  FileIdentity identity_;
   bool writable_;
 };
 
@@ -198,9 +216,9 @@ bool SetAttributes(HANDLE handle, DWORD attributes) {
 class WindowsStagedFile : public StagedFile {
  public:
   WindowsStagedFile(std::filesystem::path finalPath, std::wstring finalWide, Handle handle,
-                    std::wstring hiddenWide)
+                    FileIdentity identity, std::wstring hiddenWide)
       : StagedFile(finalPath),
-        file_(std::move(finalPath), std::move(handle), true),
+        file_(std::move(finalPath), std::move(handle), identity, true),
         finalWide_(std::move(finalWide)),
         hiddenWide_(std::move(hiddenWide)) {}
 
@@ -320,8 +338,9 @@ class WindowsDisk : public Disk {
     if (::GetFileType(handle.Get()) != FILE_TYPE_DISK) {
       throw FileError(op, path, DiskError::NotRegular);
     }
-    auto file =
-        std::make_unique<WindowsFile>(path, std::move(handle), mode != OpenMode::ReadExisting);
+    const FileIdentity identity = IdentityOrThrow(handle.Get(), op, path);
+    auto file = std::make_unique<WindowsFile>(path, std::move(handle), identity,
+                                              mode != OpenMode::ReadExisting);
     // Held before it is emptied.
     if (mode == OpenMode::CreateReadWrite && file->Length() != 0) {
       file->Truncate(0);
@@ -342,8 +361,15 @@ class WindowsDisk : public Disk {
                                   FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
                                   nullptr));
       if (handle) {
+        const std::optional<FileIdentity> identity = IdentityOf(handle.Get());
+        if (!identity) {
+          const SystemError error = LastWindowsError();
+          handle.Reset();
+          ::DeleteFileW(hiddenWide.c_str());
+          throw FileError(FileOp::Create, finalPath, error);
+        }
         return std::make_unique<WindowsStagedFile>(finalPath, finalWide, std::move(handle),
-                                                   std::move(hiddenWide));
+                                                   *identity, std::move(hiddenWide));
       }
       const SystemError error = LastWindowsError();
       if (error != DiskError::Exists || attempt > 64) {

@@ -87,6 +87,16 @@ TEST_F(DiskTest, AStagedFileIsUnseenUntilCommittedAndNeverReplacesAFile) {
   EXPECT_EQ(AllNames(folder.Path()), (std::vector<std::string>{"copy"}));
 }
 
+TEST_F(DiskTest, AStagedFileKeepsItsIdentityThroughItsCommit) {
+  const auto staged = disk.Stage(folder / "copy");
+  const FileIdentity before = staged->Identity();
+  staged->Commit();
+  EXPECT_EQ(staged->Identity(), before);
+  EntryStatus named;
+  ASSERT_FALSE(disk.Status(folder / "copy", false, named));
+  EXPECT_EQ(named.identity, before);
+}
+
 TEST_F(DiskTest, CommitReplacingPutsTheNewFileInPlaceInOneStep) {
   test::WriteBytes(folder / "set.dirbak", "old");
   auto staged = disk.Stage(folder / "set.dirbak");

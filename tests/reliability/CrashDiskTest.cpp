@@ -57,11 +57,6 @@ const Job kJobs[] = {
 };
 
 TEST(CrashDiskTest, APowerCutAtAnyOperationLeavesEveryOriginalByteRestorable) {
-#ifdef _WIN32
-  // Under wine a seeded variation keeps the directory backup's name without its bytes; open
-  // until the crash disk's model is checked against the Windows disk.
-  GTEST_SKIP() << "not yet checked against the Windows disk";
-#endif
   for (const Job& job : kJobs) {
     std::uint64_t operations = 0;
     {
