@@ -215,6 +215,7 @@ class JobBench {
         batch.emplace_back(rawFolder_);
         batch.back().CopyFrom(archive_.img, e.start * kSector, e.length * kSector);
       }
+      barrier.reserve(batch.size() + 1);
       for (const raw::UnnamedFile& file : batch) {
         barrier.push_back(&file);
       }

@@ -105,10 +105,6 @@ TEST(CrashDiskTest, APowerCutAtAnyOperationLeavesEveryOriginalByteRestorable) {
 }
 
 TEST(CrashDiskTest, ACutLosesWhatWasNotSynced) {
-#ifdef _WIN32
-  // The reboot lays the folder out anew while the test's files are open, which Windows refuses.
-  GTEST_SKIP() << "the reboot cannot replace files that are open on Windows";
-#endif
   // The disk itself: a synced file keeps its bytes, an unsynced one and a name whose folder
   // was not synced are gone.
   ArchiveScene scene;

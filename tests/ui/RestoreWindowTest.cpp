@@ -209,8 +209,10 @@ TEST_F(RestoreWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRestoreAndSaysSo) {
 
 TEST_F(RestoreWindowTest, ALinkInTheSetIsNeitherReadNorDeletedAndTheSetStaysPickable) {
   // car.txd's copy replaced by a link to an unrelated file of the slot's length.
+  constexpr std::size_t slotStart = 2048;
+  constexpr std::size_t slotBytes = std::size_t{2} * 2048;
   const std::string unrelated = scene.folder / "unrelated";
-  sw::test::WriteBytes(unrelated, sw::test::Pattern(2 * 2048, 3));
+  sw::test::WriteBytes(unrelated, sw::test::Pattern(slotBytes, 3));
   fs::remove(scene.backupFolder + "/car.txd");
   fs::create_symlink(unrelated, scene.backupFolder + "/car.txd");
   const std::string before = scene.Data();
@@ -223,8 +225,8 @@ TEST_F(RestoreWindowTest, ALinkInTheSetIsNeitherReadNorDeletedAndTheSetStaysPick
   EXPECT_TRUE(texts[1].contains(QStringLiteral("\ncar.txd: "))) << texts[1].toStdString();
   EXPECT_EQ(texts[2], QStringLiteral("1 Texturen ersetzt!"));
   EXPECT_TRUE(fs::is_symlink(scene.backupFolder + "/car.txd"));
-  EXPECT_EQ(sw::test::ReadBytes(unrelated), sw::test::Pattern(2 * 2048, 3));
-  EXPECT_EQ(scene.Data().substr(2048, 2 * 2048), before.substr(2048, 2 * 2048));
+  EXPECT_EQ(sw::test::ReadBytes(unrelated), sw::test::Pattern(slotBytes, 3));
+  EXPECT_EQ(scene.Data().substr(slotStart, slotBytes), before.substr(slotStart, slotBytes));
   EXPECT_TRUE(fs::exists(scene.dirBackup));
 }
 
