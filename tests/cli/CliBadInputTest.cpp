@@ -8,9 +8,9 @@
 namespace sw::cli::test {
 namespace {
 
-// A command line that must be refused: words with {img}, {in} and {folder} standing for the
-// scene's archive, its folder of files and the scene's own folder, and the start of the first
-// line expected on standard error (with the same stand-ins).
+// A command line that must be refused: words with {img}, {in}, {folder} and {sep} standing for
+// the scene's archive, its folder of files, the scene's own folder and the path separator, and the
+// start of the first line expected on standard error (with the same stand-ins).
 struct BadCase {
   Strings words;
   std::string message;
@@ -24,7 +24,10 @@ void PrintTo(const BadCase& c, std::ostream* out) {
 
 std::string Fill(std::string text, const JobScene& s) {
   const std::pair<std::string, std::string> standIns[] = {
-      {"{img}", s.archive.img}, {"{in}", s.in}, {"{folder}", s.folder.Path().string()}};
+      {"{img}", s.archive.img},
+      {"{in}", s.in},
+      {"{folder}", platform::PathText(s.folder.Path())},
+      {"{sep}", Sep()}};
   for (const auto& [from, to] : standIns) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from)) {
       text.replace(at, from.size(), to);
@@ -61,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"import", "{in}", "{in}"}, "\"{in}\" ist ein Ordner"},
         BadCase{{"import", "{img}", "{in}/none.txd"},
                 "Datei oder Ordner \"{in}/none.txd\" nicht gefunden"},
-        BadCase{{"import", "{img}", "{in}/a.txd/"},
-                "Datei oder Ordner \"{in}/a.txd/\" nicht gefunden"},
+        BadCase{{"import", "{img}", "{in}{sep}a.txd{sep}"},
+                "Datei oder Ordner \"{in}{sep}a.txd{sep}\" nicht gefunden"},
         BadCase{{"import", "{img}"}, "Keine Datei angegeben"},
         BadCase{{"import"}, "Kein Archiv angegeben"},
         BadCase{{"import", "{img}", "{in}", "--frob"}, "Unbekannte Option \"--frob\""},
@@ -90,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CliRestoreBadInputTest, TheRestoreOfASetWithoutItsArchiveIsRefusedBeforeItDeletesAnything) {
   JobScene s;
   fs::create_directory(s.backupFolder);
-  sw::test::WriteBytes(s.backupFolder + "/a.txd", s.OriginalSlot(1, 2));
+  sw::test::WriteBytes(s.backupFolder + Sep() + "a.txd", s.OriginalSlot(1, 2));
   sw::test::WriteBytes(s.dirBackup, sw::test::ReadBytes(s.archive.dir));
   fs::remove(s.archive.img);
   const auto before = Tree(s.folder.Path());

@@ -30,7 +30,7 @@ TEST(CliExtractTest, CopiesEachNamedEntryWholeUnderItsTrimmedName) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.OutLines(), (Strings{"1 Dateien extrahiert!"}));
   EXPECT_EQ(Names(s.out), (Strings{"a.txd"}));
-  EXPECT_EQ(ReadBytes(s.out + "/a.txd"), sw::test::SlotBytes(s.archive.img, 1, 2));
+  EXPECT_EQ(ReadBytes(s.out + Sep() + "a.txd"), sw::test::SlotBytes(s.archive.img, 1, 2));
   EXPECT_EQ(ReadBytes(s.archive.img), imgBefore);
   EXPECT_EQ(ReadBytes(s.archive.dir), dirBefore);
   EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "out"}));
@@ -38,7 +38,7 @@ TEST(CliExtractTest, CopiesEachNamedEntryWholeUnderItsTrimmedName) {
 
 TEST(CliExtractTest, WhatCannotBeExtractedFailsWithItsReasonAndNoFileIsOverwritten) {
   ExtractScene s;
-  WriteBytes(s.out + "/a.txd", "mine");
+  WriteBytes(s.out + Sep() + "a.txd", "mine");
   const ProgramRun run = RunProgram({"extract", "--json", s.archive.img, "a.txd", "differ.txd",
                                      "none.txd", "empty.txd", "--to", s.out});
   EXPECT_EQ(run.status, 1);
@@ -50,7 +50,7 @@ TEST(CliExtractTest, WhatCannotBeExtractedFailsWithItsReasonAndNoFileIsOverwritt
   }
   EXPECT_EQ(kinds, (Strings{"exists", "differingRecords", "noEntry", "emptySlot"}));
   EXPECT_TRUE(d.at("extracted").empty());
-  EXPECT_EQ(ReadBytes(s.out + "/a.txd"), "mine");
+  EXPECT_EQ(ReadBytes(s.out + Sep() + "a.txd"), "mine");
   EXPECT_EQ(Names(s.out), (Strings{"a.txd"}));
 
   const ProgramRun text =

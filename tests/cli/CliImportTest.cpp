@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <string>
 
 #include "jobs/ImportJob.h"
@@ -21,7 +25,8 @@ TEST(CliImportTest, WithBackupPrintsTheWindowsMessagesAndKeepsTheOldSlots) {
   JobScene s;
   const std::string a = s.Input("a.txd", Pattern(3000, 1));
   const std::string b = s.Input("b.dff", Pattern(2048, 2));
-  const ProgramRun run = RunProgram({"import", s.archive.img, s.in + "/a.txd", s.in + "/b.dff"});
+  const ProgramRun run =
+      RunProgram({"import", s.archive.img, s.in + Sep() + "a.txd", s.in + Sep() + "b.dff"});
 
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.OutLines(), (Strings{"2 Texturen ersetzt!", BackupLine(s)}));
@@ -29,8 +34,8 @@ TEST(CliImportTest, WithBackupPrintsTheWindowsMessagesAndKeepsTheOldSlots) {
   std::string expected = s.OriginalWith(1, a);
   expected.replace(std::size_t{3} * 2048, b.size(), b);
   EXPECT_EQ(s.Data(), expected);
-  EXPECT_EQ(ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
-  EXPECT_EQ(ReadBytes(s.backupFolder + "/b.dff"), s.OriginalSlot(3, 1));
+  EXPECT_EQ(ReadBytes(s.backupFolder + Sep() + "a.txd"), s.OriginalSlot(1, 2));
+  EXPECT_EQ(ReadBytes(s.backupFolder + Sep() + "b.dff"), s.OriginalSlot(3, 1));
   EXPECT_EQ(ReadBytes(s.dirBackup), ReadBytes(s.archive.dir));
 }
 
@@ -53,7 +58,7 @@ Strings PrepareMisses(const JobScene& s) {
   s.Input("a.txd", "new");
   Strings args = {"import", s.archive.img};
   for (const char* name : {"missing.txd", "A.TXD", "big.txd", "a.txd"}) {
-    args.push_back(s.in + "/" + name);
+    args.push_back(s.in + Sep() + name);
   }
   return args;
 }
@@ -91,7 +96,7 @@ TEST(CliImportTest, FailuresExitWithOneAndTheDocumentGivesEachReason) {
   EXPECT_NE(failed[1].at("reason").get<std::string>().find("\"a.txd\""), std::string::npos);
   EXPECT_EQ(failed[2].at("kind"), "tooLarge");
   EXPECT_NE(failed[2].at("reason").get<std::string>().find("um 1 Bytes"), std::string::npos);
-  EXPECT_EQ(failed[2].at("file"), t.in + "/big.txd");
+  EXPECT_EQ(failed[2].at("file"), t.in + Sep() + "big.txd");
   EXPECT_EQ(t.Data(), s.Data());
 }
 
@@ -100,6 +105,7 @@ TEST(CliImportTest, AFolderStandsForItsFilesAsTheFileListShowsThem) {
   for (const char* name : {"Zeta.txd", "alpha.txd", ".hidden.txd", "Beta.txd"}) {
     s.Input(name, "x");  // none is in the archive, so every one is named as failed
   }
+  sw::test::MarkHidden(fs::path(s.in) / ".hidden.txd");
   fs::create_directory(fs::path(s.in) / "sub");
   WriteBytes(fs::path(s.in) / "sub" / "a.txd", "not taken");
   const ProgramRun run = RunProgram({"import", s.archive.img, s.in});
@@ -125,26 +131,28 @@ TEST(CliImportTest, OfTwoFilesOfOneNameTheLastGivenIsImportedOnceAndTheOtherName
   WriteBytes(fs::path(other) / "a.txd", "second");
   s.Input("c.txd", "c");
 
-  const ProgramRun run = RunProgram({"import", "--json", s.archive.img, s.in, other + "/a.txd"});
+  const ProgramRun run =
+      RunProgram({"import", "--json", s.archive.img, s.in, other + Sep() + "a.txd"});
   EXPECT_EQ(run.status, 0);
   const nlohmann::json d = Document(run);
   EXPECT_EQ(d.at("replaced"), 2);
   ASSERT_EQ(d.at("ignored").size(), 1U);
-  EXPECT_EQ(d.at("ignored")[0].at("file"), s.in + "/a.txd");
-  EXPECT_EQ(d.at("ignored")[0].at("usedFile"), other + "/a.txd");
+  EXPECT_EQ(d.at("ignored")[0].at("file"), s.in + Sep() + "a.txd");
+  EXPECT_EQ(d.at("ignored")[0].at("usedFile"), other + Sep() + "a.txd");
   std::string expected = s.OriginalWith(1, "second");
   expected.replace(std::size_t{4} * 2048, 1, "c");
   EXPECT_EQ(s.Data(), expected);
   // Imported once: the backup copy holds the slot's original bytes, not "first".
-  EXPECT_EQ(ReadBytes(s.backupFolder + "/a.txd"), s.OriginalSlot(1, 2));
+  EXPECT_EQ(ReadBytes(s.backupFolder + Sep() + "a.txd"), s.OriginalSlot(1, 2));
 
   JobScene t;
   t.Input("a.txd", "first");
   const std::string otherT = t.MakeFolder("other");
   WriteBytes(fs::path(otherT) / "a.txd", "second");
-  const ProgramRun text = RunProgram({"import", t.archive.img, t.in + "/a.txd", otherT});
+  const ProgramRun text = RunProgram({"import", t.archive.img, t.in + Sep() + "a.txd", otherT});
   EXPECT_EQ(text.status, 0);
-  EXPECT_NE(text.err.find("\"" + t.in + "/a.txd\" wird nicht importiert"), std::string::npos);
+  EXPECT_NE(text.err.find("\"" + t.in + Sep() + "a.txd\" wird nicht importiert"),
+            std::string::npos);
   EXPECT_EQ(text.OutLines(), (Strings{"1 Texturen ersetzt!", BackupLine(t)}));
 }
 
@@ -152,19 +160,19 @@ TEST(CliImportTest, AFileNamedInTheBackupFolderIsRefusedAsTheCopyItIs) {
   JobScene s;
   s.Input("a.txd", "new");
   ASSERT_EQ(RunProgram({"import", s.archive.img, s.in}).status, 0);
-  const std::string copy = ReadBytes(s.backupFolder + "/a.txd");
+  const std::string copy = ReadBytes(s.backupFolder + Sep() + "a.txd");
   const std::string data = s.Data();
 
-  const ProgramRun run =
-      RunProgram({"import", "--json", s.archive.img, s.in + "/a.txd", s.backupFolder + "/a.txd"});
+  const ProgramRun run = RunProgram({"import", "--json", s.archive.img, s.in + Sep() + "a.txd",
+                                     s.backupFolder + Sep() + "a.txd"});
   EXPECT_EQ(run.status, 1);
   const nlohmann::json d = Document(run);
   ASSERT_EQ(FailedNames(d), (Strings{"a.txd"}));
-  EXPECT_EQ(d.at("failed")[0].at("file"), s.backupFolder + "/a.txd");
+  EXPECT_EQ(d.at("failed")[0].at("file"), s.backupFolder + Sep() + "a.txd");
   EXPECT_NE(d.at("failed")[0].at("reason").get<std::string>().find("selbst die Backup-Kopie"),
             std::string::npos)
       << d.at("failed")[0];
-  EXPECT_EQ(ReadBytes(s.backupFolder + "/a.txd"), copy);
+  EXPECT_EQ(ReadBytes(s.backupFolder + Sep() + "a.txd"), copy);
   EXPECT_EQ(s.Data(), data);
 }
 
@@ -214,8 +222,17 @@ TEST(CliImportTest, ANameThatIsNotUtf8IsEscapedInTheDocumentWithItsBytesBeside) 
   EXPECT_EQ(run.status, 1);
   const nlohmann::json d = Document(run);
   ASSERT_EQ(d.at("failed").size(), 1U);
+#ifdef _WIN32
+  // There the name is in the ANSI code page and comes out converted from it.
+  if (::GetACP() != 1252) {
+    GTEST_SKIP() << "the expected form is that of code page 1252";
+  }
+  EXPECT_EQ(d.at("failed")[0].at("name"), "\xc3\xa4.txd");
+  EXPECT_FALSE(d.at("failed")[0].contains("nameBytes"));
+#else
   EXPECT_EQ(d.at("failed")[0].at("name"), "\\xe4.txd");
   EXPECT_EQ(d.at("failed")[0].at("nameBytes"), "e42e747864");
+#endif
 }
 
 // The same inputs through the program and through the job leave the same bytes: the data
@@ -241,7 +258,7 @@ TEST(CliImportTest, TheProgramLeavesTheBytesTheJobLeaves) {
       args.push_back("--no-backup");
     }
     for (const std::string& name : names) {
-      args.push_back(cli.in + "/" + name);
+      args.push_back(cli.in + Sep() + name);
     }
     const ProgramRun run = RunProgram(args);
     jobs::RunImport({job.archive.img, backup, job.in, names}, job.record, job.progress);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <ostream>
 #include <string>
 
@@ -41,8 +45,16 @@ TEST(CliListTest, ShowsEveryRecordWithItsMarksAsTextAndAsADocument) {
                                       "bytes": 4096, "marks": ["duplicateName", "overlap"]})"));
   EXPECT_EQ(records[4].at("marks"), nlohmann::json::parse(R"(["pastEnd"])"));
   EXPECT_EQ(records[0].at("marks"), nlohmann::json::parse(R"(["caseTwin"])"));
+#ifdef _WIN32
+  // There the name is in the ANSI code page and comes out converted from it.
+  if (::GetACP() == 1252) {
+    EXPECT_EQ(records[5].at("name"), "\xc3\xa4\x01.txd");
+    EXPECT_FALSE(records[5].contains("nameBytes"));
+  }
+#else
   EXPECT_EQ(records[5].at("name"), "\\xe4\x01.txd");
   EXPECT_EQ(records[5].at("nameBytes"), "e4012e747864");
+#endif
 }
 
 TEST(CliListTest, ADirectoryOfABrokenLengthIsAnErrorNamingIt) {
@@ -101,7 +113,7 @@ TEST_P(CliCheckTest, TellsWhetherAnImportWouldReplaceAndWritesNothing) {
   }
   const auto before = Tree(folder.Path());
 
-  Strings args = {"check", "--json", a.img, folder / ("in/" + c.file)};
+  Strings args = {"check", "--json", a.img, folder / ("in" + Sep() + c.file)};
   if (!c.backup) {
     args.push_back("--no-backup");
   }

@@ -31,7 +31,7 @@ TEST(CliRestoreTest, TheSetNamedByItsDirectoryBackupGoesBackIntoTheArchiveBeside
 }
 
 TEST(CliRestoreTest, TheBackupFolderAloneRestoresASetWhoseDirectoryBackupIsGone) {
-  for (const std::string ending : {"", "/"}) {
+  for (const std::string& ending : {std::string(), Sep()}) {
     JobScene s;
     Import(s);
     fs::remove(s.dirBackup);
@@ -53,7 +53,7 @@ TEST(CliRestoreTest, IntoAnotherArchiveWhatHasNoEntryThereFailsAndStays) {
   Import(s);
   const auto other = sw::test::WriteArchive(s.folder.Path(), "other", {{"c.txd", 2, 1, "O"}});
   const std::string otherBytes = ReadBytes(other.img);
-  const std::string copyOfC = ReadBytes(s.backupFolder + "/c.txd");
+  const std::string copyOfC = ReadBytes(s.backupFolder + Sep() + "c.txd");
   const ProgramRun run = RunProgram({"restore", "--json", s.dirBackup, other.img});
   EXPECT_EQ(run.status, 1);
   const nlohmann::json d = Document(run);
@@ -75,7 +75,7 @@ TEST(CliRestoreTest, ACopyCutShortIsRefusedWithItsReasonAndStays) {
   JobScene s;
   Import(s);
   const std::string data = s.Data();
-  sw::test::WriteBytes(s.backupFolder + "/a.txd", "cut short");
+  sw::test::WriteBytes(s.backupFolder + Sep() + "a.txd", "cut short");
   const ProgramRun run = RunProgram({"restore", "--json", s.dirBackup});
   EXPECT_EQ(run.status, 1);
   const nlohmann::json d = Document(run);
@@ -83,7 +83,7 @@ TEST(CliRestoreTest, ACopyCutShortIsRefusedWithItsReasonAndStays) {
   ASSERT_EQ(FailedNames(d), (Strings{"a.txd"}));
   EXPECT_EQ(d.at("failed")[0].at("kind"), "refused");
   EXPECT_FALSE(d.at("failed")[0].at("reason").get<std::string>().empty());
-  EXPECT_EQ(ReadBytes(s.backupFolder + "/a.txd"), "cut short");
+  EXPECT_EQ(ReadBytes(s.backupFolder + Sep() + "a.txd"), "cut short");
   EXPECT_EQ(s.Slot(1, 2), data.substr(2048, 4096));  // a.txd's slot as the import left it
   EXPECT_EQ(s.Slot(4, 1), s.OriginalSlot(4, 1));     // c.txd back
 }

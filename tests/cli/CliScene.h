@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 using jobs::test::JobScene;
 using jobs::test::Names;
 using Strings = std::vector<std::string>;
+using sw::test::Sep;
 
 // Everything below folder: each file's bytes and each folder (as "<folder>"), by relative path.
 inline std::map<std::string, std::string> Tree(const fs::path& folder) {

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <string>
 #include <vector>
+
+#include "platform/TextEncoding.h"
 
 namespace sw::cli {
 namespace {
@@ -31,17 +37,25 @@ TEST(JsonTextTest, ValidUtf8StaysAndEveryOtherByteIsEscaped) {
       {"\xf4\x90\x80\x80", false, "\\xf4\\x90\\x80\\x80"},  // past U+10FFFF
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.safe;
+    EXPECT_EQ(platform::IsValidUtf8(c.text), c.valid) << c.safe;
     EXPECT_EQ(JsonSafe(c.text), c.safe);
   }
 }
 
-TEST(JsonTextTest, ANameGetsItsBytesBesideItOnlyWhenItIsNotUtf8) {
+TEST(JsonTextTest, ANameGetsItsBytesBesideItOnlyWhenItHasNoUnicodeForm) {
   nlohmann::ordered_json item = nlohmann::ordered_json::object();
   PutName(item, "name", "a.txd");
   EXPECT_EQ(item.dump(), R"({"name":"a.txd"})");
   PutName(item, "file", "\xe4.txd");
+#ifdef _WIN32
+  // Names are in the ANSI code page there: converted, in the code page the tests run with.
+  if (::GetACP() != 1252) {
+    GTEST_SKIP() << "the expected form is that of code page 1252";
+  }
+  EXPECT_EQ(item.dump(), "{\"name\":\"a.txd\",\"file\":\"\xc3\xa4.txd\"}");
+#else
   EXPECT_EQ(item.dump(), R"({"name":"a.txd","file":"\\xe4.txd","fileBytes":"e42e747864"})");
+#endif
 }
 
 }  // namespace

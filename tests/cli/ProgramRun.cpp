@@ -13,8 +13,4 @@ std::vector<std::string> ProgramRun::OutLines() const {
   return lines;
 }
 
-std::filesystem::path ProgramPath() {
-  return SW_CLI_PROGRAM;
-}
-
 }  // namespace sw::cli::test

@@ -18,7 +18,7 @@ struct ProgramRun {
 
 // Runs the program built beside the tests with args, in workingFolder (the test's own when
 // empty), and waits for it. Its standard input is empty; standard output and error are files,
-// never a terminal.
+// never a terminal, read back as text (Windows line ends as "\n").
 ProgramRun RunProgram(const std::vector<std::string>& args,
                       const std::filesystem::path& workingFolder = {});
 

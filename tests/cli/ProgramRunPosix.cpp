@@ -24,6 +24,10 @@ struct FileActions {
 
 }  // namespace
 
+std::filesystem::path ProgramPath() {
+  return SW_CLI_PROGRAM;
+}
+
 ProgramRun RunProgram(const std::vector<std::string>& args,
                       const std::filesystem::path& workingFolder) {
   const sw::test::TempFolder capture;
