@@ -32,8 +32,11 @@ std::string BackupFolderOfDirBackup(const std::string& dirBackupPath,
 }
 
 std::string SetLockOfDirBackup(const std::string& dirBackupPath, const platform::PathRules& rules) {
-  return rules.Join(rules.FolderPart(dirBackupPath),
-                    "." + rules.FileNamePart(dirBackupPath) + ".sektorwerk-lock");
+  // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "." + std::string.
+  std::string name = ".";
+  name += rules.FileNamePart(dirBackupPath);
+  name += ".sektorwerk-lock";
+  return rules.Join(rules.FolderPart(dirBackupPath), name);
 }
 
 }  // namespace sw::jobs
