@@ -255,7 +255,10 @@ class WindowsStagedFile : public StagedFile {
     if (!SetAttributes(file_.Get(), FILE_ATTRIBUTE_NORMAL)) {
       throw FileError(op, Path(), LastWindowsError());
     }
-    if (::MoveFileExW(hiddenWide_.c_str(), finalWide_.c_str(), flags) == 0) {
+    // Written through: the name is on the disk when the call returns, since no folder of
+    // Windows can be flushed by a program without administrator rights.
+    if (::MoveFileExW(hiddenWide_.c_str(), finalWide_.c_str(), flags | MOVEFILE_WRITE_THROUGH) ==
+        0) {
       const SystemError error = LastWindowsError();
       SetAttributes(file_.Get(), FILE_ATTRIBUTE_HIDDEN);
       throw FileError(op, Path(), error);
