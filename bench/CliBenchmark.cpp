@@ -33,11 +33,7 @@ namespace {
 
 using namespace sw::bench;
 
-class NoProgress : public sw::jobs::ProgressSink {
- public:
-  void SetMaximum(int /*maximum*/) override {}
-  void SetPosition(int /*position*/) override {}
-};
+using sw::jobs::NoProgress;
 
 [[noreturn]] void Broken(const std::string& what) {
   throw std::runtime_error("benchmark invalid: " + what);

@@ -51,11 +51,7 @@ constexpr int kRestoreDirectoryReads = 1;
 // As many unnamed copies as the import keeps open before a barrier.
 constexpr std::size_t kCopiesPerBarrier = 256;
 
-class NoProgress : public sw::jobs::ProgressSink {
- public:
-  void SetMaximum(int /*maximum*/) override {}
-  void SetPosition(int /*position*/) override {}
-};
+using sw::jobs::NoProgress;
 
 [[noreturn]] void Broken(const std::string& what) {
   throw std::runtime_error("benchmark invalid: " + what);

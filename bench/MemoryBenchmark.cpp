@@ -33,11 +33,7 @@ constexpr std::string_view kChildIdle = "--child-idle";
 constexpr std::string_view kChildImport = "--child-import";
 const std::string kEntry = "Huge.txd";
 
-class NoProgress : public sw::jobs::ProgressSink {
- public:
-  void SetMaximum(int /*maximum*/) override {}
-  void SetPosition(int /*position*/) override {}
-};
+using sw::jobs::NoProgress;
 
 // This process's peak resident size in KiB.
 long PeakKiB() {

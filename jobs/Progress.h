@@ -10,4 +10,11 @@ class ProgressSink {
   virtual void SetPosition(int position) = 0;
 };
 
+// The sink of a run whose progress nobody watches.
+class NoProgress final : public ProgressSink {
+ public:
+  void SetMaximum(int /*maximum*/) override {}
+  void SetPosition(int /*position*/) override {}
+};
+
 }  // namespace sw::jobs

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "jobs/ImportJob.h"
 #include "jobs/Progress.h"
 #include "jobs/RestoreJob.h"
@@ -8,37 +10,40 @@
 
 namespace sw::jobs {
 
-// The worker of an import run: runs RunImport on its own thread. The record and the sink
-// belong to the window and outlive the worker's run.
-class Importer : public platform::TThread {
+// The shape of both workers: a job run on its own thread over inputs taken when the run
+// starts. The record and the sink belong to the window and outlive the worker's run.
+template <typename JobInputs, void (*Job)(const JobInputs&, RunRecord&, ProgressSink&)>
+class JobWorker : public platform::TThread {
  public:
-  Importer(ImportInputs inputs, RunRecord& record, ProgressSink& progress);
-  ~Importer() override;
-  const ImportInputs& Inputs() const noexcept { return inputs_; }
+  JobWorker(JobInputs inputs, RunRecord& record, ProgressSink& progress)
+      : inputs_(std::move(inputs)), record_(record), progress_(progress) {}
+  // The thread must be gone before the inputs it reads are; TThread's own destructor runs
+  // only after them.
+  ~JobWorker() override { EndThread(); }
+  JobWorker(const JobWorker&) = delete;
+  JobWorker& operator=(const JobWorker&) = delete;
+
+  const JobInputs& Inputs() const noexcept { return inputs_; }
 
  protected:
-  void Execute() override;
+  void Execute() override { Job(inputs_, record_, progress_); }
 
  private:
-  ImportInputs inputs_;
+  JobInputs inputs_;
   RunRecord& record_;
   ProgressSink& progress_;
 };
 
-// The worker of a restore run: runs RunRestore on its own thread.
-class backupper : public platform::TThread {
+// The worker of an import run.
+class Importer : public JobWorker<ImportInputs, RunImport> {
  public:
-  backupper(RestoreInputs inputs, RunRecord& record, ProgressSink& progress);
-  ~backupper() override;
-  const RestoreInputs& Inputs() const noexcept { return inputs_; }
+  using JobWorker::JobWorker;
+};
 
- protected:
-  void Execute() override;
-
- private:
-  RestoreInputs inputs_;
-  RunRecord& record_;
-  ProgressSink& progress_;
+// The worker of a restore run.
+class backupper : public JobWorker<RestoreInputs, RunRestore> {
+ public:
+  using JobWorker::JobWorker;
 };
 
 }  // namespace sw::jobs

@@ -67,11 +67,7 @@ class ArchiveScene {
   TempFolder folder_;
 };
 
-// The progress sink of a run whose progress nobody watches.
-struct NoProgress : jobs::ProgressSink {
-  void SetMaximum(int) override {}
-  void SetPosition(int) override {}
-};
+using jobs::NoProgress;
 
 // Runs a restore of the scene's backup set, picked by its directory backup file, and expects
 // it to succeed whole: nothing failed, the set is gone, the data file is the original. A scene
