@@ -35,7 +35,7 @@ TEST(RunRecordTest, FailuresBeyondTheNameSlotsAreCountedAndMentioned) {
   RunRecord record;
   record.Start();
   for (int i = 0; i < 1500; ++i) {
-    record.CountFailed("f" + std::to_string(i));
+    record.CountFailed(std::string("f").append(std::to_string(i)));
   }
   EXPECT_EQ(record.ErrorCount, 1500);
   EXPECT_EQ(record.ErrorNames[1000], "f1000");

@@ -88,7 +88,8 @@ TEST(WorkersTest, BackupperEndedByAnErrorStillCompletesAndKeepsTheErrorNamingThe
   EXPECT_EQ(seen.calls, 1);
   EXPECT_TRUE(seen.onUiThread);
   EXPECT_EQ(seen.replaced, 0);
-  EXPECT_NE(seen.fatalMessage.find("\"" + s.folder / "missing.dir" + "\""), std::string::npos)
+  EXPECT_NE(seen.fatalMessage.find(std::string("\"").append(s.folder / "missing.dir").append("\"")),
+            std::string::npos)
       << seen.fatalMessage;
   EXPECT_TRUE(fs::exists(s.backupFolder + sw::test::Sep() + "a.txd"));
 }
