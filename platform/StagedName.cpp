@@ -1,6 +1,9 @@
 #include "platform/StagedName.h"
 
 #include <string>
+#include <vector>
+
+#include "platform/Disk.h"
 
 #include "platform/PathText.h"
 
@@ -51,6 +54,34 @@ std::optional<std::uint64_t> StagedNameOwner(std::string_view name) {
     return std::nullopt;
   }
   return owner;
+}
+
+void RemoveStaleStagedIn(Disk& disk, const std::filesystem::path& folder, std::uint64_t self,
+                         bool (*running)(std::uint64_t processId)) {
+  std::vector<FolderEntry> entries;
+  if (disk.List(folder, entries)) {
+    return;
+  }
+  for (const FolderEntry& entry : entries) {
+    const std::optional<std::uint64_t> owner = StagedNameOwner(entry.name);
+    if (!owner || *owner == self || running(*owner)) {
+      continue;
+    }
+    const std::filesystem::path path = folder / entry.name;
+    if (entry.kind != EntryKind::Folder) {
+      disk.Delete(path);
+      continue;
+    }
+    std::vector<FolderEntry> inside;
+    if (!disk.List(path, inside)) {
+      for (const FolderEntry& staged : inside) {
+        if (staged.kind != EntryKind::Folder) {
+          disk.Delete(path / staged.name);
+        }
+      }
+    }
+    disk.RemoveFolder(path);
+  }
 }
 
 }  // namespace sw::platform

@@ -16,4 +16,12 @@ std::filesystem::path StagedNameFor(const std::filesystem::path& finalPath, std:
 // The process id in such a name, or nothing when the name is not one of ours.
 std::optional<std::uint64_t> StagedNameOwner(std::string_view name);
 
+class Disk;
+// Removes through disk what staged names of processes that are neither this one (self) nor
+// running left in folder: files, and the staging folders of an earlier version of the program
+// with the files in them. Failures are ignored: the leftovers are hidden and never taken for
+// anything of a set.
+void RemoveStaleStagedIn(Disk& disk, const std::filesystem::path& folder, std::uint64_t self,
+                         bool (*running)(std::uint64_t processId));
+
 }  // namespace sw::platform

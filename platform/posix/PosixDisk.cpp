@@ -510,22 +510,7 @@ class PosixDisk : public Disk {
   }
 
   void RemoveStaleStaged(const std::filesystem::path& folder) override {
-    std::vector<FolderEntry> entries;
-    if (List(folder, entries)) {
-      return;
-    }
-    for (const FolderEntry& entry : entries) {
-      const std::optional<std::uint64_t> owner = StagedNameOwner(entry.name);
-      if (!owner || *owner == static_cast<std::uint64_t>(::getpid()) || ProcessRunning(*owner)) {
-        continue;
-      }
-      const std::filesystem::path path = folder / entry.name;
-      if (entry.kind == EntryKind::Folder) {
-        RemoveFolderOfStaged(path);
-      } else {
-        ::unlink(path.c_str());
-      }
-    }
+    RemoveStaleStagedIn(*this, folder, static_cast<std::uint64_t>(::getpid()), ProcessRunning);
   }
 
   std::unique_ptr<DiskLock> Lock(const std::filesystem::path& path) override {
@@ -690,19 +675,6 @@ class PosixDisk : public Disk {
 
   static bool ProcessRunning(std::uint64_t id) {
     return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
-  }
-
-  // A staging folder of an earlier version of the program: it held staged copies only.
-  void RemoveFolderOfStaged(const std::filesystem::path& path) {
-    std::vector<FolderEntry> inside;
-    if (!List(path, inside)) {
-      for (const FolderEntry& entry : inside) {
-        if (entry.kind != EntryKind::Folder) {
-          ::unlink((path / entry.name).c_str());
-        }
-      }
-    }
-    ::rmdir(path.c_str());
   }
 
   HeldFiles held_;

@@ -382,22 +382,7 @@ class WindowsDisk : public Disk {
   }
 
   void RemoveStaleStaged(const std::filesystem::path& folder) override {
-    std::vector<FolderEntry> entries;
-    if (List(folder, entries)) {
-      return;
-    }
-    for (const FolderEntry& entry : entries) {
-      const std::optional<std::uint64_t> owner = StagedNameOwner(entry.name);
-      if (!owner || *owner == ::GetCurrentProcessId() || ProcessRunning(*owner)) {
-        continue;
-      }
-      const std::filesystem::path path = folder / entry.name;
-      if (entry.kind == EntryKind::Folder) {
-        RemoveFolderOfStaged(path);
-      } else {
-        Delete(path);
-      }
-    }
+    RemoveStaleStagedIn(*this, folder, ::GetCurrentProcessId(), ProcessRunning);
   }
 
   std::unique_ptr<DiskLock> Lock(const std::filesystem::path& path) override {
@@ -555,19 +540,6 @@ class WindowsDisk : public Disk {
     }
     return ::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags) != 0 ? SystemError{}
                                                                        : LastWindowsError();
-  }
-
-  // A staging folder of an earlier version of the program: it held staged copies only.
-  void RemoveFolderOfStaged(const std::filesystem::path& path) {
-    std::vector<FolderEntry> inside;
-    if (!List(path, inside)) {
-      for (const FolderEntry& entry : inside) {
-        if (entry.kind != EntryKind::Folder) {
-          Delete(path / entry.name);
-        }
-      }
-    }
-    RemoveFolder(path);
   }
 
   std::atomic<std::uint64_t> serial_{0};
