@@ -94,13 +94,7 @@ inline std::vector<std::string> Refused(const RunRecord& record) {
 
 // Every name in folder, hidden ones included, sorted; empty when there is no such folder.
 inline std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return sw::test::NamesIn(folder);
 }
 
 }  // namespace sw::jobs::test

@@ -24,14 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every name in folder, hidden ones included, sorted.
 std::vector<std::string> AllNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return test::NamesIn(folder);
 }
 
 void Write(DiskFile& file, const std::string& bytes) {

@@ -6,6 +6,7 @@
 
 #include "platform/PathRules.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -90,6 +91,16 @@ bool CanMakeLinks() {
 
 std::string Sep() {
   return std::string(1, platform::PathRules::Host().Separator());
+}
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/PathText.h"
 
@@ -36,6 +37,8 @@ void MakeLink(const std::filesystem::path& target, const std::filesystem::path& 
 std::string Sep();
 
 std::string ReadBytes(const std::filesystem::path& path);
+// Every name in folder, hidden ones included, sorted; empty when there is no such folder.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace sw::test

@@ -16,13 +16,7 @@
 namespace sw::ui::test {
 
 Names AllNames(const fs::path& folder) {
-  Names names;
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return sw::test::NamesIn(folder);
 }
 
 void OpenFolder(TForm1& form, const fs::path& folder) {
