@@ -58,11 +58,6 @@ bool NameLessIgnoringCase(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 bool FileExists(const std::filesystem::path& path) {
   return IsKind(path, EntryKind::File);
 }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace sw::platform {
@@ -22,7 +21,5 @@ std::vector<std::string> ListSubFolders(const std::filesystem::path& folder);
 
 // Less-than without regard to case, then by bytes.
 bool NameLessIgnoringCase(const std::string& a, const std::string& b);
-// Equal without regard to case (ASCII letters).
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace sw::platform

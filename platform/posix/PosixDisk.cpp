@@ -345,6 +345,8 @@ class PosixStagedFile : public StagedFile {
       std::filesystem::path hidden;
       int result = -1;
       for (int attempt = 0; result != 0; ++attempt) {
+        // Serials of their own, apart from those of the disk's staged names, which this
+        // file cannot see; a name taken already is tried with the next one.
         hidden = StagedNameFor(Path(), static_cast<std::uint64_t>(::getpid()),
                                0x5eed0000ULL + static_cast<std::uint64_t>(attempt));
         const std::string procName = "/proc/self/fd/" + std::to_string(file_.Fd());

@@ -56,8 +56,6 @@ TEST(NameOrderTest, NamesEqualButForCaseFallBackToByteOrder) {
   EXPECT_TRUE(NameLessIgnoringCase("ABC", "abc"));
   EXPECT_FALSE(NameLessIgnoringCase("abc", "ABC"));
   EXPECT_FALSE(NameLessIgnoringCase("abc", "abc"));
-  EXPECT_TRUE(EqualIgnoringCase("A.TXD", "a.txd"));
-  EXPECT_FALSE(EqualIgnoringCase("a.txd", "a.txd."));
 }
 
 }  // namespace
