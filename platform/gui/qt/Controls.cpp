@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/UiThread.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/qt/ClassicFont.h"
 #include "platform/gui/qt/ListItemDelegate.h"
@@ -133,14 +132,6 @@ void TControl::Hide() {
 
 void TControl::BringToFront() {
   native_->widget->raise();
-}
-
-void TControl::Post(std::function<void()> work) const {
-  if (UiThread* ui = InstalledUiThread()) {
-    ui->Post(std::move(work));
-  } else {
-    work();
-  }
 }
 
 // TForm

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "platform/UiThread.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/win32/Win32Controls.h"
 
@@ -289,14 +288,6 @@ void TControl::Hide() {
 
 void TControl::BringToFront() {
   SetWindowPos(native_->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
-
-void TControl::Post(std::function<void()> work) const {
-  if (UiThread* ui = InstalledUiThread()) {
-    ui->Post(std::move(work));
-  } else {
-    work();
-  }
 }
 
 // TForm
