@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QTest>
-#include <QTimer>
-
 #include "platform/gui/FileListBox.h"
-#include "platform/gui/qt/QtControls.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/ui/Screen.h"
 #include "tests/ui/WindowScene.h"
 
 namespace sw::ui {
 namespace {
 
 using namespace test;  // NOLINT(google-build-using-namespace): the scene's helpers
+using sw::test::Contains;
+using sw::test::FirstOf;
 using sw::test::Messages;
+using Texts = std::vector<std::string>;
 
 // Opens a gate when the test ends, also when it ends early, so that no worker waits forever.
 struct OpenAtEnd {
@@ -67,14 +66,14 @@ TEST(ConcurrentRuns, ImportAndRestoreRunAtTheSameTimeWithoutBlockingTheWindows) 
 
   // Both runs are going; the UI thread handles events and the windows answer.
   bool timerFired = false;
-  QTimer::singleShot(0, [&] { timerFired = true; });
+  form1.Post([&] { timerFired = true; });
   EXPECT_TRUE(sw::test::SpinUntil([&] { return timerFired; }));
   form1.ber1.Click();
   EXPECT_TRUE(form1.GroupBox1.Visible());
   Press(form1.Button3);
   // Typing into the archive field during the run does not change the run's archive.
-  QTest::keyClicks(platform::qt::Widget(form1.Edit3), "x");
-  EXPECT_TRUE(Messages().Texts().isEmpty());
+  sw::test::Type(form1.Edit3, "x");
+  EXPECT_TRUE(Messages().Texts().empty());
 
   restoreGate.Open();
   ASSERT_TRUE(WaitForRun(form2));
@@ -83,12 +82,10 @@ TEST(ConcurrentRuns, ImportAndRestoreRunAtTheSameTimeWithoutBlockingTheWindows) 
   ASSERT_TRUE(WaitForRun(form1));
 
   EXPECT_EQ(Messages().Texts(),
-            (QStringList{
-                QStringLiteral("1 Texturen ersetzt!"),
-                QStringLiteral("Es sind 1 Fehler aufgetreten! Dateien: unknown.txd, "),
-                QStringLiteral("1 Texturen ersetzt!"),
-                QString::fromStdString("Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
-                                       target.backupFolder + "\"")}));
+            (Texts{"1 Texturen ersetzt!", "Es sind 1 Fehler aufgetreten! Dateien: unknown.txd, ",
+                   "1 Texturen ersetzt!",
+                   "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
+                       target.backupFolder + "\""}));
   EXPECT_EQ(imported.Data(), imported.original);
   EXPECT_FALSE(fs::exists(imported.backupFolder));
   std::string expected = target.original;

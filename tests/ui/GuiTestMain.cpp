@@ -1,12 +1,12 @@
-// The main of every GUI test program: the program's application object on the offscreen
-// platform, its message boxes recorded and its file dialogs scripted, then GoogleTest.
+// The main of every GUI test program: the program's application object without a display, its
+// message boxes recorded and its file dialogs scripted, then GoogleTest.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "platform/gui/Application.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/ui/Screen.h"
 
 namespace {
 
@@ -21,13 +21,10 @@ class ResetPresenters : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
+  sw::test::PrepareToolkit();
   ::testing::InitGoogleTest(&argc, argv);
   sw::platform::TApplication app(argc, argv);
-  // Windows that tests close must not end the application.
-  QApplication::setQuitOnLastWindowClosed(false);
+  sw::test::PrepareApplication(app);
   app.SetTitle("Brask - Sektorwerk");
   app.SetMessagePresenter(std::make_unique<sw::test::MessageRecorder>());
   app.SetFileDialogPresenter(std::make_unique<sw::test::ScriptedFileDialogs>());

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <QApplication>
-#include <QString>
-#include <QStringList>
-#include <QTimer>
-#include <QWidget>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -23,13 +18,13 @@ class MessageRecorder : public platform::MessagePresenter {
  public:
   void Present(const std::string& caption, const std::string& text) override;
 
-  const QStringList& Texts() const noexcept { return texts_; }
-  const QStringList& Captions() const noexcept { return captions_; }
+  const std::vector<std::string>& Texts() const noexcept { return texts_; }
+  const std::vector<std::string>& Captions() const noexcept { return captions_; }
   void Clear();
 
  private:
-  QStringList texts_;
-  QStringList captions_;
+  std::vector<std::string> texts_;
+  std::vector<std::string> captions_;
 };
 
 // The file dialogs answer from a script; a dialog that the script did not expect fails the
@@ -41,13 +36,13 @@ class ScriptedFileDialogs : public platform::FileDialogPresenter {
 
   // The next dialog confirms path; nullopt cancels it.
   void Answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
-  // The filters of the dialogs shown so far, in Qt's notation.
-  const QStringList& Filters() const noexcept { return filters_; }
+  // The filters of the dialogs shown so far, each as "Name|pattern".
+  const std::vector<std::string>& Filters() const noexcept { return filters_; }
   void Clear();
 
  private:
   std::deque<std::optional<std::string>> answers_;
-  QStringList filters_;
+  std::vector<std::string> filters_;
 };
 
 MessageRecorder& Messages();
@@ -61,17 +56,13 @@ inline constexpr std::chrono::milliseconds WaitBound = std::chrono::seconds(30);
 // condition's.
 bool SpinUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = WaitBound);
 
-// Arranges for act to run on the modal window of kind Box once the code under test has shown
-// it: looks for it again and again while events are handled, up to the bound. A box that act
-// leaves open is rejected, so that the test goes on (and its checks fail) instead of waiting
-// for a person. Call it before the code that shows the box.
-void WhenModalShown(const std::function<bool(QWidget&)>& isTheBox,
-                    const std::function<void(QWidget&)>& act);
+// The first of the texts, or an empty one.
+inline std::string FirstOf(const std::vector<std::string>& texts) {
+  return texts.empty() ? std::string() : texts.front();
+}
 
-template <class Box>
-void WhenModalShown(const std::function<void(Box&)>& act) {
-  WhenModalShown([](QWidget& widget) { return qobject_cast<Box*>(&widget) != nullptr; },
-                 [act](QWidget& widget) { act(*qobject_cast<Box*>(&widget)); });
+inline bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
 }
 
 }  // namespace sw::test

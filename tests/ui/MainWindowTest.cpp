@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QTest>
-#include <QTimer>
 #include <system_error>
 
 #include "jobs/SetHold.h"
 #include "platform/FileStream.h"
 #include "platform/gui/FileListBox.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/ui/Screen.h"
 #include "tests/ui/WindowScene.h"
 #include "ui/WindowTexts.h"
 
@@ -15,15 +14,11 @@ namespace sw::ui {
 namespace {
 
 using namespace test;  // NOLINT(google-build-using-namespace): the scene's helpers
+using sw::test::Contains;
+using sw::test::FirstOf;
 using sw::test::Messages;
 
-QStringList Q(std::initializer_list<std::string> texts) {
-  QStringList list;
-  for (const std::string& text : texts) {
-    list.append(QString::fromStdString(text));
-  }
-  return list;
-}
+using Texts = std::vector<std::string>;
 
 // The run controls that Button2Click disables and ImportDone enables again.
 void ExpectRunControlsEnabled(const TForm1& form, bool enabled) {
@@ -57,7 +52,7 @@ TEST_F(MainWindowTest, ImportWithoutAnExistingArchiveShowsTheNotFoundMessageAndS
     Messages().Clear();
     form.Edit3.SetText(path);
     Press(form.Button2);
-    EXPECT_EQ(Messages().Texts(), Q({"Datei \"" + path + "\" konnte nicht gefunden werden!"}));
+    EXPECT_EQ(Messages().Texts(), Texts({"Datei \"" + path + "\" konnte nicht gefunden werden!"}));
     EXPECT_EQ(form.WorkersMade, 0);
     ExpectRunControlsEnabled(form, true);
   }
@@ -68,11 +63,12 @@ TEST_F(MainWindowTest, WholeImportWritesTheFitsKeepsTheBackupSetAndReportsInOrde
   ExpectRunControlsEnabled(form, false);
   ASSERT_TRUE(WaitForRun(form));
 
-  EXPECT_EQ(
-      Messages().Texts(),
-      Q({"Es sind 2 Fehler aufgetreten! Dateien: bridge.txd, unknown.txd, ", "1 Texturen ersetzt!",
-         "Die Backups der ersetzten Dateien finden Sie im Ordner \"" + scene.backupFolder + "\""}));
-  EXPECT_EQ(Messages().Captions(), QStringList(3, QStringLiteral("Brask - Sektorwerk")));
+  EXPECT_EQ(Messages().Texts(),
+            Texts({"Es sind 2 Fehler aufgetreten! Dateien: bridge.txd, unknown.txd, ",
+                   "1 Texturen ersetzt!",
+                   "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
+                       scene.backupFolder + "\""}));
+  EXPECT_EQ(Messages().Captions(), Texts(3, "Brask - Sektorwerk"));
   EXPECT_EQ(form.ErrorListText, "bridge.txd, unknown.txd, ");
 
   // car.txd in its slot, followed by the rest of the old slot; nothing else changed.
@@ -100,7 +96,7 @@ TEST_F(MainWindowTest, ImportWithoutBackupKeepsNoSetAndShowsNoFolderMessage) {
   form.CheckBox1.SetChecked(false);
   StartImport(scene.archive.img, {"tree.dff"});
   ASSERT_TRUE(WaitForRun(form));
-  EXPECT_EQ(Messages().Texts(), Q({"1 Texturen ersetzt!"}));
+  EXPECT_EQ(Messages().Texts(), Texts({"1 Texturen ersetzt!"}));
   EXPECT_FALSE(fs::exists(scene.backupFolder));
   EXPECT_FALSE(fs::exists(scene.dirBackup));
   EXPECT_FALSE(form.CheckBox1.Checked());
@@ -109,9 +105,9 @@ TEST_F(MainWindowTest, ImportWithoutBackupKeepsNoSetAndShowsNoFolderMessage) {
 TEST_F(MainWindowTest, ImportWithNothingSelectedStillEndsWithTheBackupFolderMessage) {
   StartImport(scene.archive.img, {});
   ASSERT_TRUE(WaitForRun(form));
-  EXPECT_EQ(Messages().Texts(),
-            Q({"0 Texturen ersetzt!", "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
-                                          scene.backupFolder + "\""}));
+  EXPECT_EQ(Messages().Texts(), Texts({"0 Texturen ersetzt!",
+                                       "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
+                                           scene.backupFolder + "\""}));
   EXPECT_EQ(scene.Data(), scene.original);
 }
 
@@ -121,13 +117,12 @@ TEST_F(MainWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRunAndSaysSo) {
     StartImport(scene.archive.img, {"car.txd", "tree.dff"});
     ASSERT_TRUE(WaitForRun(form));
   }
-  const QStringList texts = Messages().Texts();
+  const std::vector<std::string> texts = Messages().Texts();
   ASSERT_EQ(texts.size(), 3);
-  EXPECT_EQ(texts[0], QStringLiteral("0 Texturen ersetzt!"));
-  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Der Vorgang wurde abgebrochen: ")));
-  EXPECT_TRUE(texts[1].contains(QString::fromStdString(scene.archive.img)))
-      << texts[1].toStdString();
-  EXPECT_TRUE(texts[2].startsWith(QStringLiteral("Die Backups der ersetzten Dateien")));
+  EXPECT_EQ(texts[0], "0 Texturen ersetzt!");
+  EXPECT_TRUE(texts[1].starts_with("Der Vorgang wurde abgebrochen: "));
+  EXPECT_TRUE(Contains(texts[1], scene.archive.img)) << texts[1];
+  EXPECT_TRUE(texts[2].starts_with("Die Backups der ersetzten Dateien"));
   EXPECT_EQ(scene.Data(), scene.original);
   ExpectRunControlsEnabled(form, true);
   EXPECT_EQ(form.ProgressBar1.Position(), 0);
@@ -140,11 +135,11 @@ TEST_F(MainWindowTest, ModsKeptInAFolderNamedLikeTheBackupFolderAreNeverTakenFor
   OpenFolder(form, scene.backupFolder);
   StartImport(scene.archive.img, {"car.txd"});
   ASSERT_TRUE(WaitForRun(form));
-  const QStringList texts = Messages().Texts();
+  const std::vector<std::string> texts = Messages().Texts();
   ASSERT_EQ(texts.size(), 4);
-  EXPECT_EQ(texts[0], QStringLiteral("Es sind 1 Fehler aufgetreten! Dateien: car.txd, "));
-  EXPECT_TRUE(texts[1].contains(QStringLiteral("\ncar.txd: "))) << texts[1].toStdString();
-  EXPECT_EQ(texts[2], QStringLiteral("0 Texturen ersetzt!"));
+  EXPECT_EQ(texts[0], "Es sind 1 Fehler aufgetreten! Dateien: car.txd, ");
+  EXPECT_TRUE(Contains(texts[1], "\ncar.txd: ")) << texts[1];
+  EXPECT_EQ(texts[2], "0 Texturen ersetzt!");
   EXPECT_EQ(scene.Data(), scene.original);
   EXPECT_EQ(sw::test::ReadBytes(scene.backupFolder + "/car.txd"), scene.car);
 }
@@ -153,12 +148,11 @@ TEST_F(MainWindowTest, ADirectoryBackupThatCannotBeMadeEndsTheRunBeforeAnySlotIs
   fs::create_directory(scene.dirBackup);  // something in the way of the directory's copy
   StartImport(scene.archive.img, {"car.txd"});
   ASSERT_TRUE(WaitForRun(form));
-  const QStringList texts = Messages().Texts();
+  const std::vector<std::string> texts = Messages().Texts();
   ASSERT_EQ(texts.size(), 3);
-  EXPECT_EQ(texts[0], QStringLiteral("0 Texturen ersetzt!"));
-  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Der Vorgang wurde abgebrochen: ")));
-  EXPECT_TRUE(texts[1].contains(QString::fromStdString("\"" + scene.dirBackup + "\"")))
-      << texts[1].toStdString();
+  EXPECT_EQ(texts[0], "0 Texturen ersetzt!");
+  EXPECT_TRUE(texts[1].starts_with("Der Vorgang wurde abgebrochen: "));
+  EXPECT_TRUE(Contains(texts[1], "\"" + scene.dirBackup + "\"")) << texts[1];
   EXPECT_EQ(scene.Data(), scene.original);
   EXPECT_TRUE(AllNames(scene.backupFolder).empty());
 }
@@ -169,10 +163,9 @@ TEST_F(MainWindowTest, ASetInUseByAnotherRunIsNotImportedIntoAndTheWindowSaysSo)
     StartImport(scene.archive.img, {"car.txd"});
     ASSERT_TRUE(WaitForRun(form));
   }
-  const QStringList texts = Messages().Texts();
+  const std::vector<std::string> texts = Messages().Texts();
   ASSERT_EQ(texts.size(), 3);
-  EXPECT_TRUE(texts[1].contains(QStringLiteral("wird von einem anderen Programm verwendet")))
-      << texts[1].toStdString();
+  EXPECT_TRUE(Contains(texts[1], "wird von einem anderen Programm verwendet")) << texts[1];
   EXPECT_EQ(scene.Data(), scene.original);
 }
 
@@ -187,9 +180,9 @@ TEST_F(MainWindowTest, ARelativeArchivePathIsTakenFromTheFolderTheProgramStarted
   Select(started.FileListBox1, {"tree.dff"});
   Press(started.Button2);
   ASSERT_TRUE(WaitForRun(started));
-  EXPECT_EQ(Messages().Texts(),
-            Q({"1 Texturen ersetzt!", "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
-                                          scene.backupFolder + "\""}));
+  EXPECT_EQ(Messages().Texts(), Texts({"1 Texturen ersetzt!",
+                                       "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
+                                           scene.backupFolder + "\""}));
   EXPECT_EQ(sw::test::ReadBytes(scene.backupFolder + "/tree.dff"), scene.OriginalSlot(4, 1));
 }
 
@@ -200,8 +193,7 @@ TEST_F(MainWindowTest, AWorkerThatCannotBeCreatedLeavesTheWindowUsableAndSaysWhy
   };
   StartImport(scene.archive.img, {"car.txd"});
   ASSERT_EQ(Messages().Texts().size(), 1);
-  EXPECT_TRUE(Messages().Texts()[0].startsWith(
-      QStringLiteral("Der Vorgang konnte nicht gestartet werden: ")));
+  EXPECT_TRUE(Messages().Texts()[0].starts_with("Der Vorgang konnte nicht gestartet werden: "));
   ExpectRunControlsEnabled(form, true);
   EXPECT_FALSE(form.Running());
   EXPECT_EQ(scene.Data(), scene.original);
@@ -211,7 +203,7 @@ TEST_F(MainWindowTest, AWorkerThatCannotBeCreatedLeavesTheWindowUsableAndSaysWhy
   Messages().Clear();
   StartImport(scene.archive.img, {"car.txd"});
   ASSERT_TRUE(WaitForRun(form));
-  EXPECT_EQ(Messages().Texts().value(0), QStringLiteral("1 Texturen ersetzt!"));
+  EXPECT_EQ(FirstOf(Messages().Texts()), "1 Texturen ersetzt!");
 }
 
 TEST_F(MainWindowTest, InfoPanelCoversTheControlsAndHidesAgain) {
@@ -232,12 +224,11 @@ TEST_F(MainWindowTest, BrowseButtonTakesTheChosenPathAndCancelKeepsTheField) {
   sw::test::FileDialogs().Answer(std::nullopt);
   Press(form.Button1);
   EXPECT_EQ(form.Edit3.Text(), scene.folder / "neu.img");
-  EXPECT_EQ(sw::test::FileDialogs().Filters(),
-            QStringList(2, QStringLiteral("IMG Dateien (*.img) (*.img)")));
+  EXPECT_EQ(sw::test::FileDialogs().Filters(), Texts(2, "IMG Dateien (*.img)|*.img"));
 
   Press(form.Button2);
   EXPECT_EQ(Messages().Texts(),
-            Q({"Datei \"" + scene.folder / "neu.img" + "\" konnte nicht gefunden werden!"}));
+            Texts({"Datei \"" + scene.folder / "neu.img" + "\" konnte nicht gefunden werden!"}));
 }
 
 TEST_F(MainWindowTest, ClosingDuringARunWaitsForItsEndAndItsSummary) {
@@ -249,19 +240,19 @@ TEST_F(MainWindowTest, ClosingDuringARunWaitsForItsEndAndItsSummary) {
   StartImport(scene.archive.img, {"car.txd"});
   // Looked at while the close waits; then the run may go on.
   bool looked = false;
-  QTimer::singleShot(0, [&] {
+  form.Post([&] {
     looked = true;
     EXPECT_TRUE(form.Visible()) << "the window stays while the run goes on";
     EXPECT_TRUE(form.Running());
     EXPECT_EQ(form.StatusBar1.SimpleText(), CloseWaitsText());
-    EXPECT_TRUE(Messages().Texts().isEmpty());
+    EXPECT_TRUE(Messages().Texts().empty());
     gate.Open();
   });
   form.Beenden1.Click();
   EXPECT_TRUE(looked);
   EXPECT_FALSE(form.Visible());
   EXPECT_FALSE(form.Running());
-  EXPECT_EQ(Messages().Texts().value(0), QStringLiteral("1 Texturen ersetzt!"));
+  EXPECT_EQ(FirstOf(Messages().Texts()), "1 Texturen ersetzt!");
   std::string expected = scene.original;
   expected.replace(2048, scene.car.size(), scene.car);
   EXPECT_EQ(scene.Data(), expected);
@@ -270,7 +261,7 @@ TEST_F(MainWindowTest, ClosingDuringARunWaitsForItsEndAndItsSummary) {
 TEST_F(MainWindowTest, ClosingWithoutARunClosesAtOnce) {
   form.Beenden1.Click();
   EXPECT_FALSE(form.Visible());
-  EXPECT_TRUE(Messages().Texts().isEmpty());
+  EXPECT_TRUE(Messages().Texts().empty());
 }
 
 // The restore window is destroyed before the main window (as at the program's end, where it
@@ -290,11 +281,11 @@ TEST_F(MainWindowTest, QuittingDuringAnImportAfterTheRestoreWindowIsGoneLeavesIt
     return std::make_unique<GatedImporter>(gate, std::move(inputs), record, progress);
   };
   StartImport(scene.archive.img, {"car.txd"});
-  QTimer::singleShot(0, [&] { gate.Open(); });
+  form.Post([&] { gate.Open(); });
   form.Beenden1.Click();
   EXPECT_FALSE(form.Visible());
   EXPECT_FALSE(form.Running());
-  EXPECT_EQ(Messages().Texts().value(0), QStringLiteral("1 Texturen ersetzt!"));
+  EXPECT_EQ(FirstOf(Messages().Texts()), "1 Texturen ersetzt!");
 }
 
 }  // namespace

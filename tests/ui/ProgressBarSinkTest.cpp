@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QProgressBar>
 #include <thread>
 
 #include "platform/gui/Controls.h"
-#include "platform/gui/qt/QtControls.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/ui/Screen.h"
 
 namespace sw::ui {
 namespace {
@@ -36,9 +35,9 @@ TEST_F(ProgressBarSinkTest, ARunWithNoFilesShowsAnEmptyBarNotABusyOne) {
   sink.SetMaximum(0);
   ASSERT_TRUE(sw::test::SpinUntil([&] { return bar.Max() != 100; }));
   EXPECT_EQ(bar.Max(), 0);
-  const QProgressBar* shown = platform::qt::Widget(bar);
-  EXPECT_GT(shown->maximum(), shown->minimum());
-  EXPECT_EQ(shown->value(), 0);
+  const sw::test::ShownBar shown = sw::test::Shown(bar);
+  EXPECT_GT(shown.max, shown.min);
+  EXPECT_EQ(shown.value, 0);
 }
 
 }  // namespace

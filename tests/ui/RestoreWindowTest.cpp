@@ -1,20 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <QTest>
-#include <QTimer>
 #include <system_error>
 
 #include "platform/FileStream.h"
 #include "platform/gui/FileListBox.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/ui/Screen.h"
 #include "tests/ui/WindowScene.h"
 
 namespace sw::ui {
 namespace {
 
 using namespace test;  // NOLINT(google-build-using-namespace): the scene's helpers
+using sw::test::Contains;
 using sw::test::FileDialogs;
+using sw::test::FirstOf;
 using sw::test::Messages;
+using Texts = std::vector<std::string>;
 
 std::vector<const platform::TControl*> RunControls(const TForm2& form) {
   return {&form.Button1, &form.Button2, &form.Button3, &form.Button4, &form.Edit1, &form.Edit2};
@@ -61,8 +63,7 @@ TEST_F(RestoreWindowTest, RoundTripThroughBothWindowsEndsWithTheOriginalArchive)
   ASSERT_TRUE(form2.Visible());
   Choose(scene.dirBackup, scene.archive.img);
   EXPECT_EQ(FileDialogs().Filters(),
-            (QStringList{QStringLiteral("IMG BackupFile (*.dirbak) (*.dirbak)"),
-                         QStringLiteral("GTA3 IMG File (*.img) (*.img)")}));
+            (Texts{"IMG BackupFile (*.dirbak)|*.dirbak", "GTA3 IMG File (*.img)|*.img"}));
   EXPECT_EQ(form2.Edit1.Text(), scene.dirBackup);
   EXPECT_EQ(form2.Edit2.Text(), scene.archive.img);
   EXPECT_EQ(form2.FileListBox1.Folder(), fs::path(scene.backupFolder));
@@ -73,7 +74,7 @@ TEST_F(RestoreWindowTest, RoundTripThroughBothWindowsEndsWithTheOriginalArchive)
   ExpectRunControlsEnabled(form2, false);
   ASSERT_TRUE(WaitForRun(form2));
 
-  EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("2 Texturen ersetzt!")});
+  EXPECT_EQ(Messages().Texts(), Texts{"2 Texturen ersetzt!"});
   EXPECT_EQ(scene.Data(), scene.original);
   EXPECT_FALSE(fs::exists(scene.backupFolder));
   EXPECT_FALSE(fs::exists(scene.dirBackup));
@@ -85,8 +86,8 @@ TEST_F(RestoreWindowTest, RoundTripThroughBothWindowsEndsWithTheOriginalArchive)
 
   // Both fields are empty now, but the button stays enabled and names the empty path.
   Press(form2.Button2);
-  EXPECT_EQ(Messages().Texts().value(1),
-            QStringLiteral("Datei \"\" konnte nicht gefunden werden!"));
+  ASSERT_EQ(Messages().Texts().size(), 2);
+  EXPECT_EQ(Messages().Texts()[1], "Datei \"\" konnte nicht gefunden werden!");
 }
 
 TEST_F(RestoreWindowTest, ChoosingTheSetReadsItsFolderAnewEvenWhenItIsShownAlready) {
@@ -158,8 +159,7 @@ TEST_F(RestoreWindowTest, StartWithAMissingFileNamesTheFirstMissingPathAndStarts
     form2.Edit2.SetText(c.edit2);
     form2.Button2.SetEnabled(true);
     Press(form2.Button2);
-    EXPECT_EQ(Messages().Texts(), QStringList{QString::fromStdString(
-                                      "Datei \"" + c.named + "\" konnte nicht gefunden werden!")});
+    EXPECT_EQ(Messages().Texts(), Texts{"Datei \"" + c.named + "\" konnte nicht gefunden werden!"});
     ExpectRunControlsEnabled(form2, true);
   }
   EXPECT_EQ(form2.WorkersMade, 0);
@@ -176,7 +176,7 @@ TEST_F(RestoreWindowTest, RunWorksOnTheBackupFolderOfTheTypedFileNotOnWhatTheLis
   form2.Edit2.SetText(scene.archive.img);
   Press(form2.Button2);
   ASSERT_TRUE(WaitForRun(form2));
-  EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("2 Texturen ersetzt!")});
+  EXPECT_EQ(Messages().Texts(), Texts{"2 Texturen ersetzt!"});
   EXPECT_EQ(scene.Data(), scene.original);
   EXPECT_EQ(AllNames(other), Names{"tree.dff"});
 }
@@ -188,12 +188,11 @@ TEST_F(RestoreWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRestoreAndSaysSo) {
     Press(form2.Button2);
     ASSERT_TRUE(WaitForRun(form2));
   }
-  const QStringList texts = Messages().Texts();
+  const std::vector<std::string> texts = Messages().Texts();
   ASSERT_EQ(texts.size(), 2);
-  EXPECT_EQ(texts[0], QStringLiteral("0 Texturen ersetzt!"));
-  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Der Vorgang wurde abgebrochen: ")));
-  EXPECT_TRUE(texts[1].contains(QString::fromStdString(scene.archive.img)))
-      << texts[1].toStdString();
+  EXPECT_EQ(texts[0], "0 Texturen ersetzt!");
+  EXPECT_TRUE(texts[1].starts_with("Der Vorgang wurde abgebrochen: "));
+  EXPECT_TRUE(Contains(texts[1], scene.archive.img)) << texts[1];
   // The set is whole and can be picked again, and a second restore completes it.
   EXPECT_EQ(AllNames(scene.backupFolder), (Names{"bridge.txd", "car.txd"}));
   EXPECT_TRUE(fs::exists(scene.dirBackup));
@@ -202,7 +201,7 @@ TEST_F(RestoreWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRestoreAndSaysSo) {
   Choose(scene.dirBackup, scene.archive.img);
   Press(form2.Button2);
   ASSERT_TRUE(WaitForRun(form2));
-  EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("2 Texturen ersetzt!")});
+  EXPECT_EQ(Messages().Texts(), Texts{"2 Texturen ersetzt!"});
   EXPECT_EQ(scene.Data(), scene.original);
   EXPECT_FALSE(fs::exists(scene.dirBackup));
 }
@@ -213,17 +212,20 @@ TEST_F(RestoreWindowTest, ALinkInTheSetIsNeitherReadNorDeletedAndTheSetStaysPick
   constexpr std::size_t slotBytes = std::size_t{2} * 2048;
   const std::string unrelated = scene.folder / "unrelated";
   sw::test::WriteBytes(unrelated, sw::test::Pattern(slotBytes, 3));
+  if (!sw::test::CanMakeLinks()) {
+    GTEST_SKIP() << "links cannot be made here";
+  }
   fs::remove(scene.backupFolder + "/car.txd");
-  fs::create_symlink(unrelated, scene.backupFolder + "/car.txd");
+  sw::test::MakeLink(unrelated, scene.backupFolder + "/car.txd");
   const std::string before = scene.Data();
   Choose(scene.dirBackup, scene.archive.img);
   Press(form2.Button2);
   ASSERT_TRUE(WaitForRun(form2));
-  const QStringList texts = Messages().Texts();
+  const std::vector<std::string> texts = Messages().Texts();
   ASSERT_EQ(texts.size(), 3);
-  EXPECT_EQ(texts[0], QStringLiteral("Es sind 1 Fehler aufgetreten! Dateien: car.txd, "));
-  EXPECT_TRUE(texts[1].contains(QStringLiteral("\ncar.txd: "))) << texts[1].toStdString();
-  EXPECT_EQ(texts[2], QStringLiteral("1 Texturen ersetzt!"));
+  EXPECT_EQ(texts[0], "Es sind 1 Fehler aufgetreten! Dateien: car.txd, ");
+  EXPECT_TRUE(Contains(texts[1], "\ncar.txd: ")) << texts[1];
+  EXPECT_EQ(texts[2], "1 Texturen ersetzt!");
   EXPECT_TRUE(fs::is_symlink(scene.backupFolder + "/car.txd"));
   EXPECT_EQ(sw::test::ReadBytes(unrelated), sw::test::Pattern(slotBytes, 3));
   EXPECT_EQ(scene.Data().substr(slotStart, slotBytes), before.substr(slotStart, slotBytes));
@@ -238,8 +240,7 @@ TEST_F(RestoreWindowTest, AWorkerThatCannotBeCreatedEnablesTheControlsAgainAndSa
   Choose(scene.dirBackup, scene.archive.img);
   Press(form2.Button2);
   ASSERT_EQ(Messages().Texts().size(), 1);
-  EXPECT_TRUE(Messages().Texts()[0].startsWith(
-      QStringLiteral("Der Vorgang konnte nicht gestartet werden: ")));
+  EXPECT_TRUE(Messages().Texts()[0].starts_with("Der Vorgang konnte nicht gestartet werden: "));
   ExpectRunControlsEnabled(form2, true);
   EXPECT_FALSE(form2.Running());
   EXPECT_TRUE(fs::exists(scene.dirBackup));
@@ -260,7 +261,7 @@ TEST_F(RestoreWindowTest, HidingTheWindowDuringARunDoesNotStopItsRunOrItsSummary
   EXPECT_TRUE(form2.Edit2.Text().empty());
   gate.Open();
   ASSERT_TRUE(WaitForRun(form2));
-  EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("2 Texturen ersetzt!")});
+  EXPECT_EQ(Messages().Texts(), Texts{"2 Texturen ersetzt!"});
   EXPECT_EQ(scene.Data(), scene.original);
 }
 
@@ -273,7 +274,7 @@ TEST_F(RestoreWindowTest, ClosingTheMainWindowDuringARestoreWaitsForItsEndAndIts
   Choose(scene.dirBackup, scene.archive.img);
   Press(form2.Button2);
   bool looked = false;
-  QTimer::singleShot(0, [&] {
+  form1.Post([&] {
     looked = true;
     EXPECT_TRUE(form1.Visible()) << "the main window stays while the restore goes on";
     EXPECT_TRUE(form2.Running());
@@ -283,7 +284,7 @@ TEST_F(RestoreWindowTest, ClosingTheMainWindowDuringARestoreWaitsForItsEndAndIts
   EXPECT_TRUE(looked);
   EXPECT_FALSE(form1.Visible());
   EXPECT_FALSE(form2.Running());
-  EXPECT_EQ(Messages().Texts(), QStringList{QStringLiteral("2 Texturen ersetzt!")});
+  EXPECT_EQ(Messages().Texts(), Texts{"2 Texturen ersetzt!"});
   EXPECT_EQ(scene.Data(), scene.original);
 }
 

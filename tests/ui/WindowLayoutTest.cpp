@@ -1,95 +1,54 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QScreen>
-#include <QStatusBar>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
-#include <QListWidget>
-
-#include "platform/gui/qt/QtControls.h"
+#include "tests/ui/Screen.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
 namespace sw::ui {
 namespace {
 
-using platform::qt::Widget;
+using sw::test::ShownControl;
+using Names = std::vector<std::string>;
 
 // One control as the window shows it: its name, parent, bounds and text.
 struct Control {
   const char* name;
   const char* parent;
-  QRect bounds;
+  platform::TRect bounds;
   const char* text;  // null: the control shows no text of its own
 };
 
-QString TextOf(const QWidget* widget) {
-  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-    return button->text();
-  }
-  if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-    return label->text();
-  }
-  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
-    return edit->text();
-  }
-  if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
-    return box->title();
-  }
-  return {};
-}
-
-void ExpectControls(const QWidget& window, const std::vector<Control>& table) {
+void ExpectControls(const platform::TForm& window, const std::vector<Control>& table) {
+  const std::vector<ShownControl> shown = sw::test::ShownControls(window);
   for (const Control& expected : table) {
     SCOPED_TRACE(expected.name);
-    const auto* control = window.findChild<QWidget*>(QString::fromLatin1(expected.name));
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->parentWidget()->objectName().toStdString(), expected.parent);
-    if (qobject_cast<const QLabel*>(control) != nullptr) {
+    const auto control = std::find_if(
+        shown.begin(), shown.end(), [&](const ShownControl& c) { return c.name == expected.name; });
+    ASSERT_NE(control, shown.end());
+    EXPECT_EQ(control->parent, expected.parent);
+    if (control->sizesItself) {
       // Labels size themselves to their text; their corner is fixed.
-      EXPECT_EQ(control->pos(), expected.bounds.topLeft());
+      EXPECT_EQ(control->bounds.left, expected.bounds.left);
+      EXPECT_EQ(control->bounds.top, expected.bounds.top);
     } else {
-      EXPECT_EQ(control->geometry(), expected.bounds);
+      EXPECT_EQ(control->bounds, expected.bounds);
     }
-    EXPECT_EQ(TextOf(control).toStdString(), expected.text == nullptr ? "" : expected.text);
+    EXPECT_EQ(control->text, expected.text == nullptr ? "" : expected.text);
   }
 }
 
-// The room a control leaves for its text, and the text's width in the control's font.
-void ExpectTextFits(const QWidget& window) {
-  for (const QWidget* control : window.findChildren<QWidget*>()) {
-    const QString text = TextOf(control);
-    if (text.isEmpty() || qobject_cast<const QLineEdit*>(control) != nullptr) {
+// The room a control leaves for its text, and the text's size in the control's font.
+void ExpectTextFits(const platform::TForm& window) {
+  for (const ShownControl& control : sw::test::ShownControls(window)) {
+    if (control.text.empty()) {
       continue;
     }
-    SCOPED_TRACE(control->objectName().toStdString());
-    const int needed = control->fontMetrics().horizontalAdvance(text);
-    int room = control->width();
-    if (const auto* check = qobject_cast<const QCheckBox*>(control)) {
-      QStyleOptionButton option;
-      option.initFrom(check);
-      option.text = text;
-      room = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check).width();
-    } else if (qobject_cast<const QPushButton*>(control) != nullptr) {
-      room -= 2 * control->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, control);
-    } else if (qobject_cast<const QGroupBox*>(control) != nullptr) {
-      room -= 16;
-    }
-    EXPECT_LE(needed, room) << text.toStdString();
-    EXPECT_LE(control->fontMetrics().height(), control->height()) << text.toStdString();
+    SCOPED_TRACE(control.name);
+    EXPECT_LE(control.textWidth, control.textRoom) << control.text;
+    EXPECT_LE(control.textHeight, control.bounds.height) << control.text;
   }
 }
 
@@ -97,7 +56,7 @@ TEST(MainWindowLayout, ControlsHaveTheirNamesTextsAndBounds) {
   TForm1 form;
   EXPECT_EQ(form.Caption(), "GTA3 - Sektorwerk Version 1.0 Beta");
   ExpectControls(
-      *Widget(form),
+      form,
       {
           {"Button1", "ClientArea", {272, 27, 33, 17}, "..."},
           {"Button2", "ClientArea", {232, 232, 75, 25}, "Import File(s)"},
@@ -118,8 +77,12 @@ TEST(MainWindowLayout, ControlsHaveTheirNamesTextsAndBounds) {
   EXPECT_EQ(form.ProgressBar1.Min(), 0);
   EXPECT_EQ(form.ProgressBar1.Max(), 100);
   EXPECT_EQ(form.ProgressBar1.Position(), 0);
-  EXPECT_EQ(Widget(form.FileListBox1)->selectionMode(), QAbstractItemView::ExtendedSelection);
-  EXPECT_TRUE(Widget(form.Memo1)->isReadOnly());
+  EXPECT_TRUE(sw::test::ExtendedSelection(form.FileListBox1));
+  EXPECT_TRUE(sw::test::ReadOnly(form.Memo1));
+  const sw::test::ShownBar bar = sw::test::Shown(form.ProgressBar1);
+  EXPECT_EQ(bar.min, 0);
+  EXPECT_EQ(bar.max, 100);
+  EXPECT_EQ(bar.value, 0);
   EXPECT_EQ(form.OpenDialog1.Filter().name, "IMG Dateien (*.img)");
   EXPECT_EQ(form.OpenDialog1.Filter().pattern, "*.img");
 }
@@ -127,72 +90,79 @@ TEST(MainWindowLayout, ControlsHaveTheirNamesTextsAndBounds) {
 TEST(MainWindowLayout, ClientAreaIsFixedBelowTheMenuAndTheWindowCannotBeMaximized) {
   TForm1 form;
   form.Show();
-  const QWidget* window = Widget(form);
-  const auto* client = window->findChild<QWidget*>(QStringLiteral("ClientArea"));
-  ASSERT_NE(client, nullptr);
-  EXPECT_EQ(client->size(), QSize(313, 285));
-  EXPECT_EQ(client->y(), Widget(form.MainMenu1)->height());
-  EXPECT_EQ(window->minimumSize(), window->maximumSize());
-  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+  const sw::test::ShownWindow window = sw::test::Shown(form);
+  EXPECT_EQ(window.clientWidth, 313);
+  EXPECT_EQ(window.clientHeight, 285);
+  EXPECT_TRUE(window.menuAboveClient);
+  EXPECT_TRUE(window.fixedSize);
+  EXPECT_FALSE(window.maximizeBox);
+  EXPECT_TRUE(window.minimizeBox);
 }
 
 TEST(MainWindowLayout, MenuHasItsItemsAndTheInfoTextNamesTheProject) {
   TForm1 form;
-  const QList<QAction*> menus = Widget(form.MainMenu1)->actions();
-  ASSERT_EQ(menus.size(), 2);
-  EXPECT_EQ(menus[0]->text(), QStringLiteral("Datei"));
-  EXPECT_EQ(menus[1]->text(), QStringLiteral("?"));
-  const QList<QAction*> file = platform::qt::Menu(form.Datei1)->actions();
-  ASSERT_EQ(file.size(), 2);
-  EXPECT_EQ(file[0], platform::qt::Action(form.Backup1));
-  EXPECT_EQ(file[0]->text(), QStringLiteral("Backup ..."));
-  EXPECT_EQ(file[1], platform::qt::Action(form.Beenden1));
-  EXPECT_EQ(file[1]->text(), QStringLiteral("Beenden"));
-  ASSERT_EQ(platform::qt::Menu(form.N1)->actions().size(), 1);
-  EXPECT_EQ(platform::qt::Menu(form.N1)->actions()[0]->text(), QStringLiteral("Über ..."));
+  EXPECT_EQ(sw::test::MenuCaptions(form.MainMenu1), (Names{"Datei", "?"}));
+  EXPECT_EQ(sw::test::MenuCaptions(form.MainMenu1, 0), (Names{"Backup ...", "Beenden"}));
+  EXPECT_EQ(sw::test::MenuCaptions(form.MainMenu1, 1), (Names{"Über ..."}));
 
-  const QStringList lines = Widget(form.Memo1)->toPlainText().split(QLatin1Char('\n'));
+  const Names lines = sw::test::MemoLines(form.Memo1);
   ASSERT_EQ(lines.size(), 12);
-  EXPECT_EQ(lines[0], QStringLiteral("Programm-Version: 1.0 Beta"));
+  EXPECT_EQ(lines[0], "Programm-Version: 1.0 Beta");
   for (const int blank : {1, 2, 4, 6, 8, 9}) {
-    EXPECT_TRUE(lines[blank].isEmpty()) << blank;
+    EXPECT_TRUE(lines[blank].empty()) << blank;
   }
   for (const auto& [line, start] : {std::pair{3, "programmiert von "}, std::pair{5, "Web-Site:   "},
                                     std::pair{7, "Email:          "}}) {
-    EXPECT_TRUE(lines[line].startsWith(QString::fromLatin1(start))) << line;
-    EXPECT_TRUE(lines[line].contains(QStringLiteral("Sektorwerk"))) << line;
+    EXPECT_TRUE(lines[line].starts_with(start)) << line;
+    EXPECT_NE(lines[line].find("Sektorwerk"), std::string::npos) << line;
   }
-  EXPECT_EQ(lines[10], QStringLiteral("Die Benutzung dieser Software ist auf eigene Gefahr!"));
-  EXPECT_EQ(lines[11], QStringLiteral("Ich hafte nicht für Datenverluste oder andere Schäden."));
-  EXPECT_TRUE(Widget(form.StatusBar1)->currentMessage().contains(QStringLiteral("Sektorwerk")));
+  EXPECT_EQ(lines[10], "Die Benutzung dieser Software ist auf eigene Gefahr!");
+  EXPECT_EQ(lines[11], "Ich hafte nicht für Datenverluste oder andere Schäden.");
+  EXPECT_NE(form.StatusBar1.SimpleText().find("Sektorwerk"), std::string::npos);
+}
+
+// Each item of the menu, chosen by its place as a person does, does its own thing.
+TEST(MainWindowLayout, EachMenuItemDoesItsOwnThing) {
+  TForm1 form;
+  TForm2 restore;
+  form.SetRestoreWindow(&restore);
+  form.Show();
+  sw::test::Choose(form.MainMenu1, 1, 0);
+  EXPECT_TRUE(form.GroupBox1.Visible()) << "Über ...";
+  EXPECT_FALSE(restore.Visible());
+  sw::test::Choose(form.MainMenu1, 0, 0);
+  EXPECT_TRUE(restore.Visible()) << "Backup ...";
+  EXPECT_TRUE(form.Visible());
+  sw::test::Choose(form.MainMenu1, 0, 1);
+  EXPECT_FALSE(form.Visible()) << "Beenden";
 }
 
 TEST(RestoreWindowLayout, ControlsHaveTheirNamesTextsAndBounds) {
   TForm2 form;
   EXPECT_EQ(form.Caption(), "Backup IMG ");
-  ExpectControls(*Widget(form), {
-                                    {"Edit1", "ClientArea", {8, 24, 185, 21}, nullptr},
-                                    {"Button1", "ClientArea", {200, 27, 35, 17}, "..."},
-                                    {"Button2", "ClientArea", {80, 128, 75, 25}, "Backup File!"},
-                                    {"Edit2", "ClientArea", {8, 72, 185, 21}, nullptr},
-                                    {"Button3", "ClientArea", {200, 75, 35, 17}, "..."},
-                                    {"FileListBox1", "ClientArea", {8, 160, 145, 25}, nullptr},
-                                    {"Button4", "ClientArea", {160, 128, 75, 25}, "Abbrechen"},
-                                    {"ProgressBar1", "ClientArea", {8, 104, 225, 16}, nullptr},
-                                    {"Label1", "ClientArea", {8, 8, 68, 13}, "Backup-Datei:"},
-                                    {"Label2",
-                                     "ClientArea",
-                                     {8, 56, 206, 13},
-                                     "IMG-Datei die wiederhergestellt werden soll:"},
-                                });
-  const QWidget* window = Widget(form);
-  EXPECT_EQ(window->size(), QSize(246, 158));
-  EXPECT_EQ(window->minimumSize(), window->maximumSize());
-  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  ExpectControls(form, {
+                           {"Edit1", "ClientArea", {8, 24, 185, 21}, nullptr},
+                           {"Button1", "ClientArea", {200, 27, 35, 17}, "..."},
+                           {"Button2", "ClientArea", {80, 128, 75, 25}, "Backup File!"},
+                           {"Edit2", "ClientArea", {8, 72, 185, 21}, nullptr},
+                           {"Button3", "ClientArea", {200, 75, 35, 17}, "..."},
+                           {"FileListBox1", "ClientArea", {8, 160, 145, 25}, nullptr},
+                           {"Button4", "ClientArea", {160, 128, 75, 25}, "Abbrechen"},
+                           {"ProgressBar1", "ClientArea", {8, 104, 225, 16}, nullptr},
+                           {"Label1", "ClientArea", {8, 8, 68, 13}, "Backup-Datei:"},
+                           {"Label2",
+                            "ClientArea",
+                            {8, 56, 206, 13},
+                            "IMG-Datei die wiederhergestellt werden soll:"},
+                       });
+  const sw::test::ShownWindow window = sw::test::Shown(form);
+  EXPECT_EQ(window.clientWidth, 246);
+  EXPECT_EQ(window.clientHeight, 158);
+  EXPECT_TRUE(window.fixedSize);
+  EXPECT_FALSE(window.maximizeBox);
   EXPECT_FALSE(form.Visible());
   EXPECT_FALSE(form.FileListBox1.Visible());
-  EXPECT_EQ(Widget(form.FileListBox1)->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_FALSE(sw::test::ExtendedSelection(form.FileListBox1));
   EXPECT_EQ(form.ProgressBar1.Max(), 100);
   EXPECT_EQ(form.OpenDialog1.Filter().name, "IMG BackupFile (*.dirbak)");
   EXPECT_EQ(form.OpenDialog1.Filter().pattern, "*.dirbak");
@@ -206,10 +176,10 @@ TEST(WindowLayout, NoTextIsCutOffAtTheGivenBounds) {
   form1.Show();
   form1.ber1Click();  // the info panel too
   form2.Show();
-  ExpectTextFits(*Widget(form1));
-  ExpectTextFits(*Widget(form2));
+  ExpectTextFits(form1);
+  ExpectTextFits(form2);
   const platform::TRect longest = form2.Label2.Bounds();
-  EXPECT_LE(longest.left + longest.width, Widget(form2)->width())
+  EXPECT_LE(longest.left + longest.width, sw::test::Shown(form2).clientWidth)
       << "the label stays inside its window";
 }
 
@@ -220,13 +190,9 @@ TEST(WindowLayout, BothWindowsAreCentredOnTheScreenAtTheirFinalSize) {
        {static_cast<platform::TForm*>(&form1), static_cast<platform::TForm*>(&form2)}) {
     SCOPED_TRACE(form->Name());
     form->Show();
-    QWidget* window = Widget(*form);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QCoreApplication::processEvents();
-    const QPoint offset =
-        window->frameGeometry().center() - window->screen()->availableGeometry().center();
-    EXPECT_LE(std::abs(offset.x()), 1) << offset.x();
-    EXPECT_LE(std::abs(offset.y()), 1) << offset.y();
+    const sw::test::ShownWindow window = sw::test::Shown(*form);
+    EXPECT_LE(std::abs(window.centreOffsetX), 1) << window.centreOffsetX;
+    EXPECT_LE(std::abs(window.centreOffsetY), 1) << window.centreOffsetY;
   }
 }
 

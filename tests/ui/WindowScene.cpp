@@ -2,16 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <algorithm>
-#include <system_error>
-
-#include <QListWidget>
-#include <QPushButton>
 
 #include "platform/gui/DirectoryListBox.h"
-#include "platform/gui/qt/QtControls.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/ui/Screen.h"
 
 namespace sw::ui::test {
 
@@ -25,15 +20,11 @@ void OpenFolder(TForm1& form, const fs::path& folder) {
   for (int row = 0; row < list.Count(); ++row) {
     if (list.FolderAt(row) == folder) {
       list.SetItemIndex(row);
-      QTest::keyClick(platform::qt::Widget(list), Qt::Key_Return);
+      sw::test::PressEnter(list);
       break;
     }
   }
   ASSERT_EQ(list.Directory(), folder);
-}
-
-void Press(platform::TButton& button) {
-  QTest::mouseClick(platform::qt::Widget(button), Qt::LeftButton);
 }
 
 void Select(platform::TFileListBox& list, const Names& names) {

@@ -14,6 +14,7 @@
 #include "platform/gui/FileListBox.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui/Screen.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -58,8 +59,7 @@ Names AllNames(const fs::path& folder);
 
 // Opens folder in the main window's folder list the way a person does: its line, then Enter.
 void OpenFolder(TForm1& form, const fs::path& folder);
-// Clicks a button with the mouse.
-void Press(platform::TButton& button);
+using sw::test::Press;
 // Selects exactly these names in a file list.
 void Select(platform::TFileListBox& list, const Names& names);
 // Handles events until the window's run has ended and its completion handler has returned.

@@ -16,9 +16,7 @@ namespace {
 
 constexpr wchar_t FormClass[] = L"SektorwerkForm";
 
-NativeControl* NativeOf(HWND hwnd) {
-  return reinterpret_cast<NativeControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
+using win32::NativeOf;
 
 // The window font of the program: MS Sans Serif, 8 point.
 HFONT ClassicFont() {
@@ -246,7 +244,9 @@ NativeControl::~NativeControl() {
 // TControl
 
 TControl::TControl(std::string name, std::unique_ptr<NativeControl> native)
-    : name_(std::move(name)), native_(std::move(native)) {}
+    : name_(std::move(name)), native_(std::move(native)) {
+  native_->control = this;
+}
 
 TControl::~TControl() = default;
 
@@ -583,6 +583,10 @@ namespace win32 {
 
 HWND Window(const TControl& control) {
   return control.Native().hwnd;
+}
+
+NativeControl* NativeOf(HWND hwnd) {
+  return reinterpret_cast<NativeControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 HWND ClientArea(const TWinControl& parent) {

@@ -3,6 +3,17 @@
 #include <windows.h>
 
 namespace sw::platform::win32 {
+namespace {
+
+void Dispatch(MSG& message) {
+  HWND top = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  if (top == nullptr || !IsDialogMessageW(top, &message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+}  // namespace
 
 bool HandleMessagesUntil(const std::function<bool()>& done) {
   MSG message{};
@@ -12,13 +23,20 @@ bool HandleMessagesUntil(const std::function<bool()>& done) {
       PostQuitMessage(static_cast<int>(message.wParam));
       return true;
     }
-    HWND top = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (top == nullptr || !IsDialogMessageW(top, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+    Dispatch(message);
   }
   return false;
+}
+
+void HandlePendingMessages() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    Dispatch(message);
+  }
 }
 
 }  // namespace sw::platform::win32

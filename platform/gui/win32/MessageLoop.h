@@ -9,4 +9,8 @@ namespace sw::platform::win32 {
 // quit is passed on to the loop outside. Whether it ended by a quit.
 bool HandleMessagesUntil(const std::function<bool()>& done);
 
+// Dispatches the messages that are waiting in the same way, and returns; a quit is left for the
+// loop outside.
+void HandlePendingMessages();
+
 }  // namespace sw::platform::win32

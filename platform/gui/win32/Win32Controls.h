@@ -23,6 +23,8 @@ struct NativeControl {
   ~NativeControl();
 
   HWND hwnd = nullptr;
+  // The control it stands for: tests find a window's controls by their names through it.
+  const TControl* control = nullptr;
   // Where children go: the window itself for a form or a group box.
   HWND client = nullptr;
   // A notification (WM_COMMAND's code) from this control.
@@ -69,6 +71,9 @@ int Scale(int pixels);
 int Unscale(int pixels);
 
 HWND Window(const TControl& control);
+// The control side of a window the controls made (kept in its user data); null for a window
+// made by the system, such as a box's own parts.
+NativeControl* NativeOf(HWND hwnd);
 // Sizes a form so that its client area (below its menu bar, if any) has its given size.
 void FitClientArea(const NativeControl& form);
 HWND ClientArea(const TWinControl& parent);

@@ -17,6 +17,7 @@
 #include "platform/gui/MessageLines.h"
 #include "platform/gui/qt/MessageBoxPresenter.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/ui/qt/ModalBoxes.h"
 
 namespace sw::platform {
 namespace {
@@ -138,10 +139,8 @@ TEST(MessageLines, BreakBetweenWordsAndInsidePathsOnlyAfterSeparators) {
 TEST(MessageBox, ShowMessageCarriesTheApplicationTitleAsCaption) {
   ShowMessage("Datei \"x\" konnte nicht gefunden werden!");
   ASSERT_EQ(test::Messages().Texts().size(), 1);
-  EXPECT_EQ(test::Messages().Texts()[0],
-            QStringLiteral("Datei \"x\" konnte nicht gefunden werden!"));
-  EXPECT_EQ(test::Messages().Captions()[0],
-            QString::fromStdString(TApplication::Instance()->Title()));
+  EXPECT_EQ(test::Messages().Texts()[0], "Datei \"x\" konnte nicht gefunden werden!");
+  EXPECT_EQ(test::Messages().Captions()[0], TApplication::Instance()->Title());
 }
 
 // An object whose event handler fails, as a handler of the program's may.
@@ -158,9 +157,9 @@ class FailingReceiver : public QObject {
 TEST(StandardErrorBox, ShowsAnErrorRaisedInAnEventHandlerAndTheProgramGoesOn) {
   FailingReceiver receiver;
   QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-  ASSERT_TRUE(test::SpinUntil([] { return !test::Messages().Texts().isEmpty(); }));
+  ASSERT_TRUE(test::SpinUntil([] { return !test::Messages().Texts().empty(); }));
   EXPECT_EQ(test::Messages().Texts(),
-            QStringList{QStringLiteral("Datei \"/x/gta3.img\" konnte nicht geöffnet werden")});
+            std::vector<std::string>{"Datei \"/x/gta3.img\" konnte nicht geöffnet werden"});
 
   // Later events are delivered as before.
   bool delivered = false;
@@ -172,8 +171,7 @@ TEST(StandardErrorBox, GuardedHandlerShowsItsErrorInsteadOfUnwinding) {
   Guarded([] { throw std::runtime_error("kaputt"); })();
   Guarded([] { throw 42; })();
   EXPECT_EQ(test::Messages().Texts(),
-            (QStringList{QStringLiteral("kaputt"),
-                         QStringLiteral("Ein unbekannter Fehler ist aufgetreten.")}));
+            (std::vector<std::string>{"kaputt", "Ein unbekannter Fehler ist aufgetreten."}));
 }
 
 }  // namespace

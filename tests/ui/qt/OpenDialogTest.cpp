@@ -18,6 +18,7 @@
 #include "platform/gui/qt/Text.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/ui/qt/ModalBoxes.h"
 
 namespace sw::platform {
 namespace {
@@ -41,7 +42,7 @@ TEST(OpenDialog, ExecuteTakesTheConfirmedPathAndCancelKeepsTheLastOne) {
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(dialog.FileName(), "/spiel/models/gta3.img");
   EXPECT_EQ(test::FileDialogs().Filters(),
-            QStringList(2, QStringLiteral("GTA3 IMG File (*.img) (*.img)")));
+            std::vector<std::string>(2, "GTA3 IMG File (*.img)|*.img"));
 }
 
 // The real dialog, driven as a person would: a typed name of a file that does not exist is

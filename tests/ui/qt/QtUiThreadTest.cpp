@@ -73,7 +73,8 @@ TEST(QtUiThreadTest, AnErrorRaisedByOnTerminateReachesTheStandardErrorBox) {
   worker.Resume();
   loop.exec();
   worker.WaitFor();
-  EXPECT_EQ(test::Messages().Texts(), QStringList{"Datei \"x\" konnte nicht gelesen werden"});
+  EXPECT_EQ(test::Messages().Texts(),
+            std::vector<std::string>{"Datei \"x\" konnte nicht gelesen werden"});
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Menu.h"
+
+// The windows as a person meets them, for the GUI tests of every toolkit: what the screen shows,
+// read from the toolkit's own windows rather than from the controls' fields, and the clicks and
+// keys a person gives. One implementation per toolkit (tests/ui/qt, tests/ui/win32). Lengths are
+// in the pixels of a 96-DPI screen, like the controls' bounds.
+
+namespace sw::test {
+
+// Readies the toolkit for tests, before the application object is made (no display needed).
+void PrepareToolkit();
+// After it is made: windows that tests close do not end the application.
+void PrepareApplication(platform::TApplication& app);
+
+// Handles the events that are waiting, and returns.
+void HandlePendingEvents();
+
+// One control of a window as it is shown.
+struct ShownControl {
+  std::string name;
+  // The control it lies in; "ClientArea" for the window's client area.
+  std::string parent;
+  platform::TRect bounds;
+  // Its caption or single-line text; empty for controls without one.
+  std::string text;
+  // Labels size themselves to their text; only their corner is given.
+  bool sizesItself = false;
+  // The width and height its text takes in its font, and the width it leaves its text.
+  int textWidth = 0;
+  int textHeight = 0;
+  int textRoom = 0;
+};
+
+// Every named control of the window, in no particular order.
+std::vector<ShownControl> ShownControls(const platform::TForm& form);
+
+struct ShownWindow {
+  // The client area below the menu bar.
+  int clientWidth = 0;
+  int clientHeight = 0;
+  // The menu bar, when there is one, lies above the client area and not over it.
+  bool menuAboveClient = true;
+  // The frame cannot be resized, nor maximized; it can be minimized.
+  bool fixedSize = false;
+  bool maximizeBox = false;
+  bool minimizeBox = false;
+  // The frame's centre less the centre of the screen's work area.
+  int centreOffsetX = 0;
+  int centreOffsetY = 0;
+};
+
+ShownWindow Shown(const platform::TForm& form);
+
+// The captions of the menus on the bar, and of the items of one of them.
+std::vector<std::string> MenuCaptions(const platform::TMainMenu& bar);
+std::vector<std::string> MenuCaptions(const platform::TMainMenu& bar, int menu);
+// Chooses item of menu on the bar, by their places, as a person does with the mouse.
+void Choose(const platform::TMainMenu& bar, int menu, int item);
+
+std::vector<std::string> MemoLines(const platform::TMemo& memo);
+bool ReadOnly(const platform::TMemo& memo);
+bool ExtendedSelection(const platform::TListBox& list);
+
+struct ShownBar {
+  int min = 0;
+  int max = 0;
+  int value = 0;
+};
+ShownBar Shown(const platform::TProgressBar& bar);
+
+// A click of the mouse on the button: nothing when it is disabled or hidden.
+void Press(const platform::TButton& button);
+// The Enter key in a list.
+void PressEnter(const platform::TListBox& list);
+// Types text into the field, key by key, at its end.
+void Type(const platform::TEdit& edit, const std::string& text);
+
+}  // namespace sw::test

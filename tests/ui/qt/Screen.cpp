@@ -1,0 +1,196 @@
+// The windows as a person meets them, on Qt: read from the widgets, driven through QTest's
+// mouse and key events, on the offscreen platform.
+#include "tests/ui/Screen.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include "platform/gui/qt/QtControls.h"
+
+namespace sw::test {
+namespace {
+
+using platform::qt::Widget;
+
+std::string Text(const QString& text) {
+  return text.toStdString();
+}
+
+QString TextOf(const QWidget* widget) {
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+    return button->text();
+  }
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+    return label->text();
+  }
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+    return edit->text();
+  }
+  if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+    return box->title();
+  }
+  return {};
+}
+
+// What the widget's style leaves its text.
+int TextRoom(const QWidget* control, const QString& text) {
+  if (const auto* check = qobject_cast<const QCheckBox*>(control)) {
+    QStyleOptionButton option;
+    option.initFrom(check);
+    option.text = text;
+    return check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check).width();
+  }
+  if (qobject_cast<const QPushButton*>(control) != nullptr) {
+    return control->width() -
+           2 * control->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, control);
+  }
+  if (qobject_cast<const QGroupBox*>(control) != nullptr) {
+    return control->width() - 16;
+  }
+  return control->width();
+}
+
+// Qt's own parts of a widget (viewports, scroll bars) carry names of Qt's.
+bool IsControl(const QWidget* widget) {
+  const QString name = widget->objectName();
+  return !name.isEmpty() && !name.startsWith(QStringLiteral("qt_")) &&
+         name != QStringLiteral("ClientArea");
+}
+
+QMenuBar* Bar(const platform::TMainMenu& bar) {
+  return Widget(bar);
+}
+
+QMenu* MenuAt(const platform::TMainMenu& bar, int menu) {
+  return Bar(bar)->actions().at(menu)->menu();
+}
+
+}  // namespace
+
+void PrepareToolkit() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+}
+
+void PrepareApplication(platform::TApplication& /*app*/) {
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void HandlePendingEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+std::vector<ShownControl> ShownControls(const platform::TForm& form) {
+  std::vector<ShownControl> shown;
+  for (const QWidget* control : Widget(form)->findChildren<QWidget*>()) {
+    if (!IsControl(control)) {
+      continue;
+    }
+    const QString text = TextOf(control);
+    const QRect bounds = control->geometry();
+    shown.push_back({Text(control->objectName()),
+                     Text(control->parentWidget()->objectName()),
+                     {bounds.x(), bounds.y(), bounds.width(), bounds.height()},
+                     Text(text),
+                     qobject_cast<const QLabel*>(control) != nullptr,
+                     control->fontMetrics().horizontalAdvance(text),
+                     control->fontMetrics().height(),
+                     TextRoom(control, text)});
+  }
+  return shown;
+}
+
+ShownWindow Shown(const platform::TForm& form) {
+  QWidget* window = Widget(form);
+  if (window->isVisible()) {
+    (void)QTest::qWaitForWindowExposed(window);
+    QCoreApplication::processEvents();
+  }
+  const auto* client = window->findChild<QWidget*>(QStringLiteral("ClientArea"));
+  const auto* bar = window->findChild<QMenuBar*>();
+  ShownWindow shown;
+  shown.clientWidth = client->width();
+  shown.clientHeight = client->height();
+  shown.menuAboveClient = client->y() == (bar != nullptr ? bar->height() : 0);
+  shown.fixedSize = window->minimumSize() == window->maximumSize();
+  shown.maximizeBox = window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+  shown.minimizeBox = window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+  const QPoint offset =
+      window->frameGeometry().center() - window->screen()->availableGeometry().center();
+  shown.centreOffsetX = offset.x();
+  shown.centreOffsetY = offset.y();
+  return shown;
+}
+
+std::vector<std::string> MenuCaptions(const platform::TMainMenu& bar) {
+  std::vector<std::string> captions;
+  for (const QAction* action : Bar(bar)->actions()) {
+    captions.push_back(Text(action->text()));
+  }
+  return captions;
+}
+
+std::vector<std::string> MenuCaptions(const platform::TMainMenu& bar, int menu) {
+  std::vector<std::string> captions;
+  for (const QAction* action : MenuAt(bar, menu)->actions()) {
+    captions.push_back(Text(action->text()));
+  }
+  return captions;
+}
+
+void Choose(const platform::TMainMenu& bar, int menu, int item) {
+  MenuAt(bar, menu)->actions().at(item)->trigger();
+}
+
+std::vector<std::string> MemoLines(const platform::TMemo& memo) {
+  std::vector<std::string> lines;
+  for (const QString& line : Widget(memo)->toPlainText().split(QLatin1Char('\n'))) {
+    lines.push_back(Text(line));
+  }
+  return lines;
+}
+
+bool ReadOnly(const platform::TMemo& memo) {
+  return Widget(memo)->isReadOnly();
+}
+
+bool ExtendedSelection(const platform::TListBox& list) {
+  return Widget(list)->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+ShownBar Shown(const platform::TProgressBar& bar) {
+  const QProgressBar* shown = Widget(bar);
+  return {shown->minimum(), shown->maximum(), shown->value()};
+}
+
+void Press(const platform::TButton& button) {
+  QTest::mouseClick(Widget(button), Qt::LeftButton);
+}
+
+void PressEnter(const platform::TListBox& list) {
+  QTest::keyClick(Widget(list), Qt::Key_Return);
+}
+
+void Type(const platform::TEdit& edit, const std::string& text) {
+  QLineEdit* field = Widget(edit);
+  field->end(false);
+  QTest::keyClicks(field, QString::fromStdString(text));
+}
+
+}  // namespace sw::test

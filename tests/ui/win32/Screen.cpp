@@ -1,0 +1,265 @@
+// The windows as a person meets them, on Win32: read from the native windows with the
+// messages screen readers use, driven by the messages a click or a key sends, through the
+// program's own message dispatch.
+#include "tests/ui/Screen.h"
+
+// windows.h first: the other system headers build on it.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string_view>
+
+#include "platform/gui/win32/MessageLoop.h"
+#include "platform/gui/win32/Win32Controls.h"
+
+namespace sw::test {
+namespace {
+
+using platform::win32::NarrowUtf8;
+using platform::win32::NativeOf;
+using platform::win32::Unscale;
+using platform::win32::Widen;
+using platform::win32::Window;
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return name;
+}
+
+LONG_PTR StyleOf(HWND hwnd) {
+  return GetWindowLongPtrW(hwnd, GWL_STYLE);
+}
+
+std::wstring TextOf(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+bool IsClass(HWND hwnd, std::wstring_view name) {
+  return CompareStringOrdinal(ClassOf(hwnd).c_str(), -1, name.data(), static_cast<int>(name.size()),
+                              TRUE) == CSTR_EQUAL;
+}
+
+bool IsButtonOfType(HWND hwnd, LONG_PTR type) {
+  return IsClass(hwnd, L"Button") && (StyleOf(hwnd) & BS_TYPEMASK) == type;
+}
+
+// The controls that show a caption or a single line of text.
+bool ShowsText(HWND hwnd) {
+  return IsClass(hwnd, L"Static") || IsClass(hwnd, L"Button") ||
+         (IsClass(hwnd, L"Edit") && (StyleOf(hwnd) & ES_MULTILINE) == 0);
+}
+
+platform::TRect BoundsInParent(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return {Unscale(r.left), Unscale(r.top), Unscale(r.right - r.left), Unscale(r.bottom - r.top)};
+}
+
+// The text's size in the control's own font.
+SIZE TextExtent(HWND hwnd, const std::wstring& text) {
+  HDC dc = GetDC(hwnd);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  const HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return {size.cx, metrics.tmHeight};
+}
+
+// What the system's drawing of the control leaves its text, in screen pixels.
+int TextRoom(HWND hwnd, int width) {
+  if (IsButtonOfType(hwnd, BS_AUTOCHECKBOX) || IsButtonOfType(hwnd, BS_CHECKBOX)) {
+    // The box, then a gap of the width of an edge on either side of it.
+    return width - GetSystemMetrics(SM_CXMENUCHECK) - 2 * GetSystemMetrics(SM_CXEDGE);
+  }
+  if (IsButtonOfType(hwnd, BS_PUSHBUTTON) || IsButtonOfType(hwnd, BS_DEFPUSHBUTTON)) {
+    return width - 2 * GetSystemMetrics(SM_CXEDGE);
+  }
+  if (IsButtonOfType(hwnd, BS_GROUPBOX)) {
+    return width - platform::win32::Scale(16);
+  }
+  return width;
+}
+
+std::string NameOf(HWND hwnd) {
+  const platform::NativeControl* native = NativeOf(hwnd);
+  return native != nullptr && native->control != nullptr ? native->control->Name() : std::string();
+}
+
+struct Collected {
+  HWND form;
+  std::vector<ShownControl>* shown;
+};
+
+BOOL CALLBACK Collect(HWND hwnd, LPARAM data) {
+  auto& collected = *reinterpret_cast<Collected*>(data);
+  const std::string name = NameOf(hwnd);
+  if (name.empty()) {
+    return TRUE;
+  }
+  HWND parent = GetParent(hwnd);
+  ShownControl control;
+  control.name = name;
+  control.parent = parent == collected.form ? std::string("ClientArea") : NameOf(parent);
+  control.bounds = BoundsInParent(hwnd);
+  control.sizesItself = IsClass(hwnd, L"Static");
+  if (ShowsText(hwnd)) {
+    const std::wstring text = TextOf(hwnd);
+    control.text = NarrowUtf8(text);
+    if (!text.empty()) {
+      RECT r{};
+      GetWindowRect(hwnd, &r);
+      const SIZE extent = TextExtent(hwnd, text);
+      control.textWidth = Unscale(extent.cx);
+      control.textHeight = Unscale(extent.cy);
+      control.textRoom = Unscale(TextRoom(hwnd, r.right - r.left));
+    }
+  }
+  collected.shown->push_back(std::move(control));
+  return TRUE;
+}
+
+HMENU SubMenu(const platform::TMainMenu& bar, int menu) {
+  return GetSubMenu(bar.Native().menu, menu);
+}
+
+std::vector<std::string> CaptionsOf(HMENU menu) {
+  std::vector<std::string> captions;
+  const int count = GetMenuItemCount(menu);
+  for (int item = 0; item < count; ++item) {
+    wchar_t caption[256] = {};
+    GetMenuStringW(menu, static_cast<UINT>(item), caption, 256, MF_BYPOSITION);
+    captions.push_back(NarrowUtf8(caption));
+  }
+  return captions;
+}
+
+// A message posted to the window as the system posts input, then handled as the program's
+// message loop handles it.
+void Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  PostMessageW(hwnd, message, wParam, lParam);
+  platform::win32::HandlePendingMessages();
+}
+
+}  // namespace
+
+void PrepareToolkit() {}
+
+void PrepareApplication(platform::TApplication& /*app*/) {}
+
+void HandlePendingEvents() {
+  platform::win32::HandlePendingMessages();
+}
+
+std::vector<ShownControl> ShownControls(const platform::TForm& form) {
+  std::vector<ShownControl> shown;
+  Collected collected{Window(form), &shown};
+  EnumChildWindows(Window(form), Collect, reinterpret_cast<LPARAM>(&collected));
+  return shown;
+}
+
+ShownWindow Shown(const platform::TForm& form) {
+  HandlePendingEvents();
+  HWND hwnd = Window(form);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  ShownWindow shown;
+  shown.clientWidth = Unscale(client.right - client.left);
+  shown.clientHeight = Unscale(client.bottom - client.top);
+  if (GetMenu(hwnd) != nullptr) {
+    MENUBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    POINT clientTop{0, 0};
+    ClientToScreen(hwnd, &clientTop);
+    // The bar's rectangle takes in the line below it, which is the client area's first.
+    shown.menuAboveClient = GetMenuBarInfo(hwnd, OBJID_MENU, 0, &bar) != FALSE &&
+                            bar.rcBar.top < clientTop.y && bar.rcBar.bottom <= clientTop.y + 1;
+  }
+  const LONG_PTR style = StyleOf(hwnd);
+  shown.fixedSize = (style & WS_THICKFRAME) == 0;
+  shown.maximizeBox = (style & WS_MAXIMIZEBOX) != 0;
+  shown.minimizeBox = (style & WS_MINIMIZEBOX) != 0;
+  RECT frame{};
+  GetWindowRect(hwnd, &frame);
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  shown.centreOffsetX = Unscale((frame.left + frame.right) / 2 - (area.left + area.right) / 2);
+  shown.centreOffsetY = Unscale((frame.top + frame.bottom) / 2 - (area.top + area.bottom) / 2);
+  return shown;
+}
+
+std::vector<std::string> MenuCaptions(const platform::TMainMenu& bar) {
+  return CaptionsOf(bar.Native().menu);
+}
+
+std::vector<std::string> MenuCaptions(const platform::TMainMenu& bar, int menu) {
+  return CaptionsOf(SubMenu(bar, menu));
+}
+
+void Choose(const platform::TMainMenu& bar, int menu, int item) {
+  const UINT command = GetMenuItemID(SubMenu(bar, menu), item);
+  SendMessageW(bar.Native().owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+std::vector<std::string> MemoLines(const platform::TMemo& memo) {
+  const std::string text = NarrowUtf8(TextOf(Window(memo)));
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end = text.find("\r\n"); end != std::string::npos;
+       end = text.find("\r\n", start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+bool ReadOnly(const platform::TMemo& memo) {
+  return (StyleOf(Window(memo)) & ES_READONLY) != 0;
+}
+
+bool ExtendedSelection(const platform::TListBox& list) {
+  return (StyleOf(Window(list)) & LBS_EXTENDEDSEL) != 0;
+}
+
+ShownBar Shown(const platform::TProgressBar& bar) {
+  HWND hwnd = Window(bar);
+  PBRANGE range{};
+  SendMessageW(hwnd, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+  return {range.iLow, range.iHigh, static_cast<int>(SendMessageW(hwnd, PBM_GETPOS, 0, 0))};
+}
+
+void Press(const platform::TButton& button) {
+  HWND hwnd = Window(button);
+  // The mouse reaches only a button that is shown and enabled.
+  if (IsWindowVisible(hwnd) != FALSE && IsWindowEnabled(hwnd) != FALSE) {
+    SendMessageW(hwnd, BM_CLICK, 0, 0);
+  }
+}
+
+void PressEnter(const platform::TListBox& list) {
+  HWND hwnd = Window(list);
+  Deliver(hwnd, WM_KEYDOWN, VK_RETURN, 1);
+  Deliver(hwnd, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001U));
+}
+
+void Type(const platform::TEdit& edit, const std::string& text) {
+  HWND hwnd = Window(edit);
+  const LRESULT end = GetWindowTextLengthW(hwnd);
+  SendMessageW(hwnd, EM_SETSEL, static_cast<WPARAM>(end), end);
+  for (const wchar_t key : Widen(text)) {
+    Deliver(hwnd, WM_CHAR, key, 1);
+  }
+}
+
+}  // namespace sw::test
