@@ -75,6 +75,15 @@ struct ShownBar {
 };
 ShownBar Shown(const platform::TProgressBar& bar);
 
+// The text a list shows on a line, and the line's height.
+std::string LineText(const platform::TListBox& list, int row);
+int LineHeight(const platform::TListBox& list, int row);
+
+enum class HeldKey { None, Control, Shift };
+// A click of the mouse on a line of the list, with a key held; and a double click.
+void ClickLine(const platform::TListBox& list, int row, HeldKey key = HeldKey::None);
+void DoubleClickLine(const platform::TListBox& list, int row);
+
 // A click of the mouse on the button: nothing when it is disabled or hidden.
 void Press(const platform::TButton& button);
 // The Enter key in a list.

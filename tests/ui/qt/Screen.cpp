@@ -179,6 +179,32 @@ ShownBar Shown(const platform::TProgressBar& bar) {
   return {shown->minimum(), shown->maximum(), shown->value()};
 }
 
+std::string LineText(const platform::TListBox& list, int row) {
+  return Text(Widget(list)->item(row)->text());
+}
+
+int LineHeight(const platform::TListBox& list, int row) {
+  QListWidget* view = Widget(list);
+  return view->visualItemRect(view->item(row)).height();
+}
+
+void ClickLine(const platform::TListBox& list, int row, HeldKey key) {
+  QListWidget* view = Widget(list);
+  const Qt::KeyboardModifiers modifiers = key == HeldKey::Control ? Qt::ControlModifier
+                                          : key == HeldKey::Shift ? Qt::ShiftModifier
+                                                                  : Qt::NoModifier;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                    view->visualItemRect(view->item(row)).center());
+}
+
+void DoubleClickLine(const platform::TListBox& list, int row) {
+  QListWidget* view = Widget(list);
+  const QPoint centre = view->visualItemRect(view->item(row)).center();
+  // A double click is a click and then the second press (Qt's item views need the first).
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
 void Press(const platform::TButton& button) {
   QTest::mouseClick(Widget(button), Qt::LeftButton);
 }

@@ -151,6 +151,19 @@ void Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   platform::win32::HandlePendingMessages();
 }
 
+RECT LineRect(const platform::TListBox& list, int row) {
+  RECT r{};
+  SendMessageW(Window(list), LB_GETITEMRECT, static_cast<WPARAM>(row),
+               reinterpret_cast<LPARAM>(&r));
+  return r;
+}
+
+// The centre of a line, in the list's client pixels, as a mouse message carries it.
+LPARAM LineCentre(const platform::TListBox& list, int row) {
+  const RECT r = LineRect(list, row);
+  return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
 }  // namespace
 
 void PrepareToolkit() {}
@@ -237,6 +250,36 @@ ShownBar Shown(const platform::TProgressBar& bar) {
   PBRANGE range{};
   SendMessageW(hwnd, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
   return {range.iLow, range.iHigh, static_cast<int>(SendMessageW(hwnd, PBM_GETPOS, 0, 0))};
+}
+
+std::string LineText(const platform::TListBox& list, int row) {
+  HWND hwnd = Window(list);
+  const auto length = SendMessageW(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+  std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+  SendMessageW(hwnd, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+  return platform::win32::Narrow(text);
+}
+
+int LineHeight(const platform::TListBox& list, int row) {
+  return Unscale(LineRect(list, row).bottom - LineRect(list, row).top);
+}
+
+void ClickLine(const platform::TListBox& list, int row, HeldKey key) {
+  const WPARAM keys = key == HeldKey::Control ? MK_CONTROL : key == HeldKey::Shift ? MK_SHIFT : 0;
+  const LPARAM at = LineCentre(list, row);
+  HWND hwnd = Window(list);
+  Deliver(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+  Deliver(hwnd, WM_LBUTTONUP, keys, at);
+}
+
+void DoubleClickLine(const platform::TListBox& list, int row) {
+  const LPARAM at = LineCentre(list, row);
+  HWND hwnd = Window(list);
+  Deliver(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  Deliver(hwnd, WM_LBUTTONUP, 0, at);
+  Deliver(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  Deliver(hwnd, WM_LBUTTONUP, 0, at);
 }
 
 void Press(const platform::TButton& button) {

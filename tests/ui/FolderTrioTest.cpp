@@ -1,23 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <QListWidget>
 
 #include "platform/gui/Controls.h"
 #include "platform/gui/DirectoryListBox.h"
 #include "platform/gui/DriveComboBox.h"
 #include "platform/gui/FileListBox.h"
-#include "platform/gui/qt/QtControls.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui/Screen.h"
 
 namespace sw::platform {
 namespace {
 
 using Names = std::vector<std::string>;
+
+using sw::test::HeldKey;
 
 // A folder with files of mixed case, a hidden file, sub-folders and a hidden sub-folder.
 class FolderTrioTest : public ::testing::Test {
@@ -29,6 +28,8 @@ class FolderTrioTest : public ::testing::Test {
     for (const char* name : {"Models", "audio", ".cache"}) {
       std::filesystem::create_directory(folder.Path() / name);
     }
+    test::MarkHidden(folder.Path() / ".hidden");
+    test::MarkHidden(folder.Path() / ".cache");
     test::WriteBytes(folder.Path() / "Models" / "gta3.img", "img");
     dirList.SetFileList(&fileList);
     drives.SetDirList(&dirList);
@@ -64,29 +65,29 @@ TEST_F(FolderTrioTest, FileListShowsOnlyVisibleFilesSortedWithoutRegardToCase) {
 TEST_F(FolderTrioTest, SelectedNamesComeInTheListsOrderWhateverTheOrderOfSelecting) {
   fileList.SetFolder(folder.Path());
   host.Show();
-  QListWidget* view = qt::Widget(fileList);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(qt::Widget(host)));
-  const auto click = [view](int row, Qt::KeyboardModifiers modifiers) {
-    const QRect rect = view->visualItemRect(view->item(row));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
-  };
-  click(3, Qt::NoModifier);
-  click(0, Qt::ControlModifier);
-  click(2, Qt::ControlModifier);
+  (void)sw::test::Shown(host);
+  using sw::test::ClickLine;
+  ClickLine(fileList, 3);
+  ClickLine(fileList, 0, HeldKey::Control);
+  ClickLine(fileList, 2, HeldKey::Control);
   EXPECT_EQ(fileList.SelectedNames(), (Names{"a.col", "b.txd", "c.TXD"}));
-  click(1, Qt::NoModifier);
-  click(3, Qt::ShiftModifier);
+  ClickLine(fileList, 1);
+  ClickLine(fileList, 3, HeldKey::Shift);
   EXPECT_EQ(fileList.SelectedNames(), (Names{"A.dff", "b.txd", "c.TXD"}));
-  click(2, Qt::ControlModifier);
+  ClickLine(fileList, 2, HeldKey::Control);
   EXPECT_EQ(fileList.SelectedNames(), (Names{"A.dff", "c.TXD"}));
-  EXPECT_EQ(view->visualItemRect(view->item(1)).height(), 13);
+  EXPECT_EQ(sw::test::LineHeight(fileList, 1), 13);
+  for (int row = 0; row < fileList.Count(); ++row) {
+    EXPECT_EQ(sw::test::LineText(fileList, row), fileList.Names()[static_cast<std::size_t>(row)]);
+  }
 }
 
 TEST_F(FolderTrioTest, FolderListShowsThePathDownToItsFolderThenItsSubFolders) {
   dirList.SetDirectory(folder.Path());
   ASSERT_GE(dirList.Count(), 2);
-  EXPECT_EQ(dirList.Lines()[0].text, "/");
-  EXPECT_EQ(qt::Widget(dirList)->item(0)->text(), QStringLiteral("/"));
+  const std::string root = folder.Path().root_path().string();
+  EXPECT_EQ(dirList.Lines()[0].text, root);
+  EXPECT_EQ(sw::test::LineText(dirList, 0), root);
   EXPECT_EQ(dirList.FolderAt(dirList.ItemIndex()), folder.Path());
   EXPECT_EQ(dirList.Lines()[static_cast<std::size_t>(dirList.ItemIndex())].text,
             folder.Path().filename().string());
@@ -103,21 +104,19 @@ TEST_F(FolderTrioTest, FolderListShowsThePathDownToItsFolderThenItsSubFolders) {
 TEST_F(FolderTrioTest, OpeningAFolderByEnterOrDoubleClickShowsItsFiles) {
   dirList.SetDirectory(folder.Path());
   host.Show();
-  QListWidget* view = qt::Widget(dirList);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(qt::Widget(host)));
+  (void)sw::test::Shown(host);
 
   dirList.SetItemIndex(dirList.ItemIndex() + 2);  // "Models"
-  QTest::keyClick(view, Qt::Key_Return);
+  sw::test::PressEnter(dirList);
   EXPECT_EQ(dirList.Directory(), folder.Path() / "Models");
   EXPECT_EQ(fileList.Names(), (Names{"gta3.img"}));
   EXPECT_TRUE(SubFolderLines(dirList).empty());
 
   // Back up to the parent by its line in the path.
-  const QRect parent = view->visualItemRect(view->item(dirList.ItemIndex() - 1));
-  // A double click is a click and then the second press (Qt's item views need the first).
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, parent.center());
+  const int parent = dirList.ItemIndex() - 1;
+  sw::test::ClickLine(dirList, parent);
   EXPECT_EQ(dirList.Directory(), folder.Path() / "Models") << "a single click opens nothing";
-  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, parent.center());
+  sw::test::DoubleClickLine(dirList, parent);
   EXPECT_EQ(dirList.Directory(), folder.Path());
   EXPECT_EQ(fileList.Names(), (Names{"a.col", "A.dff", "b.txd", "c.TXD"}));
 }
@@ -131,7 +130,13 @@ TEST_F(FolderTrioTest, AFolderThatIsGoneFallsBackToTheNearestOneAboveIt) {
 
 TEST_F(FolderTrioTest, DriveBoxListsTheRootFirstAndFollowsAndMovesTheFolderList) {
   ASSERT_FALSE(drives.Drives().empty());
-  EXPECT_EQ(drives.Drives().front(), std::filesystem::path("/"));
+#ifdef _WIN32
+  const std::filesystem::path first = drives.Drives().front();
+  EXPECT_EQ(first, first.root_path()) << "a drive letter's root";
+#else
+  const std::filesystem::path first("/");
+  EXPECT_EQ(drives.Drives().front(), first);
+#endif
 
   dirList.SetDirectory(folder.Path());
   ASSERT_GE(drives.ItemIndex(), 0);
@@ -141,8 +146,8 @@ TEST_F(FolderTrioTest, DriveBoxListsTheRootFirstAndFollowsAndMovesTheFolderList)
       << volume << " does not hold " << folder.Path();
 
   drives.ChooseDrive(0);
-  EXPECT_EQ(dirList.Directory(), std::filesystem::path("/"));
-  EXPECT_EQ(fileList.Folder(), std::filesystem::path("/"));
+  EXPECT_EQ(dirList.Directory(), first);
+  EXPECT_EQ(fileList.Folder(), first);
   EXPECT_EQ(dirList.Count(), 1 + static_cast<int>(SubFolderLines(dirList).size()));
 }
 
