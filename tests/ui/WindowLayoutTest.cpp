@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "tests/ui/Screen.h"
+#include "tests/ui/WindowTables.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -13,22 +14,16 @@ namespace {
 using sw::test::ShownControl;
 using Names = std::vector<std::string>;
 
-// One control as the window shows it: its name, parent, bounds and text.
-struct Control {
-  const char* name;
-  const char* parent;
-  platform::TRect bounds;
-  const char* text;  // null: the control shows no text of its own
-};
-
-void ExpectControls(const platform::TForm& window, const std::vector<Control>& table) {
+void ExpectControls(const platform::TForm& window, const sw::test::WindowTable& table) {
+  EXPECT_EQ(window.Caption(), table.caption);
   const std::vector<ShownControl> shown = sw::test::ShownControls(window);
-  for (const Control& expected : table) {
+  for (const sw::test::ControlRow& expected : table.controls) {
     SCOPED_TRACE(expected.name);
     const auto control = std::find_if(
         shown.begin(), shown.end(), [&](const ShownControl& c) { return c.name == expected.name; });
     ASSERT_NE(control, shown.end());
     EXPECT_EQ(control->parent, expected.parent);
+    EXPECT_EQ(control->sizesItself, expected.sizesItself);
     if (control->sizesItself) {
       // Labels size themselves to their text; their corner is fixed.
       EXPECT_EQ(control->bounds.left, expected.bounds.left);
@@ -54,24 +49,7 @@ void ExpectTextFits(const platform::TForm& window) {
 
 TEST(MainWindowLayout, ControlsHaveTheirNamesTextsAndBounds) {
   TForm1 form;
-  EXPECT_EQ(form.Caption(), "GTA3 - Sektorwerk Version 1.0 Beta");
-  ExpectControls(
-      form,
-      {
-          {"Button1", "ClientArea", {272, 27, 33, 17}, "..."},
-          {"Button2", "ClientArea", {232, 232, 75, 25}, "Import File(s)"},
-          {"Edit3", "ClientArea", {8, 24, 257, 21}, nullptr},
-          {"DriveComboBox1", "ClientArea", {8, 192, 145, 19}, nullptr},
-          {"DirectoryListBox1", "ClientArea", {8, 56, 145, 129}, nullptr},
-          {"FileListBox1", "ClientArea", {160, 56, 145, 153}, nullptr},
-          {"ProgressBar1", "ClientArea", {8, 240, 217, 16}, nullptr},
-          {"GroupBox1", "ClientArea", {304, 0, 313, 265}, "Infos"},
-          {"Button3", "GroupBox1", {216, 208, 91, 25}, "Info ausblenden"},
-          {"Memo1", "GroupBox1", {8, 24, 297, 177}, nullptr},
-          {"CheckBox1", "ClientArea", {8, 216, 209, 17}, "Backup der ersetzten Dateien erstellen"},
-          {"Label1", "ClientArea", {8, 8, 71, 13}, "Ziel-IMG-Datei:"},
-          {"StatusBar1", "ClientArea", {0, 266, 313, 19}, nullptr},
-      });
+  ExpectControls(form, sw::test::MainWindowTable());
   EXPECT_TRUE(form.CheckBox1.Checked());
   EXPECT_FALSE(form.GroupBox1.Visible());
   EXPECT_EQ(form.ProgressBar1.Min(), 0);
@@ -91,8 +69,8 @@ TEST(MainWindowLayout, ClientAreaIsFixedBelowTheMenuAndTheWindowCannotBeMaximize
   TForm1 form;
   form.Show();
   const sw::test::ShownWindow window = sw::test::Shown(form);
-  EXPECT_EQ(window.clientWidth, 313);
-  EXPECT_EQ(window.clientHeight, 285);
+  EXPECT_EQ(window.clientWidth, sw::test::MainWindowTable().clientWidth);
+  EXPECT_EQ(window.clientHeight, sw::test::MainWindowTable().clientHeight);
   EXPECT_TRUE(window.menuAboveClient);
   EXPECT_TRUE(window.fixedSize);
   EXPECT_FALSE(window.maximizeBox);
@@ -139,25 +117,10 @@ TEST(MainWindowLayout, EachMenuItemDoesItsOwnThing) {
 
 TEST(RestoreWindowLayout, ControlsHaveTheirNamesTextsAndBounds) {
   TForm2 form;
-  EXPECT_EQ(form.Caption(), "Backup IMG ");
-  ExpectControls(form, {
-                           {"Edit1", "ClientArea", {8, 24, 185, 21}, nullptr},
-                           {"Button1", "ClientArea", {200, 27, 35, 17}, "..."},
-                           {"Button2", "ClientArea", {80, 128, 75, 25}, "Backup File!"},
-                           {"Edit2", "ClientArea", {8, 72, 185, 21}, nullptr},
-                           {"Button3", "ClientArea", {200, 75, 35, 17}, "..."},
-                           {"FileListBox1", "ClientArea", {8, 160, 145, 25}, nullptr},
-                           {"Button4", "ClientArea", {160, 128, 75, 25}, "Abbrechen"},
-                           {"ProgressBar1", "ClientArea", {8, 104, 225, 16}, nullptr},
-                           {"Label1", "ClientArea", {8, 8, 68, 13}, "Backup-Datei:"},
-                           {"Label2",
-                            "ClientArea",
-                            {8, 56, 206, 13},
-                            "IMG-Datei die wiederhergestellt werden soll:"},
-                       });
+  ExpectControls(form, sw::test::RestoreWindowTable());
   const sw::test::ShownWindow window = sw::test::Shown(form);
-  EXPECT_EQ(window.clientWidth, 246);
-  EXPECT_EQ(window.clientHeight, 158);
+  EXPECT_EQ(window.clientWidth, sw::test::RestoreWindowTable().clientWidth);
+  EXPECT_EQ(window.clientHeight, sw::test::RestoreWindowTable().clientHeight);
   EXPECT_TRUE(window.fixedSize);
   EXPECT_FALSE(window.maximizeBox);
   EXPECT_FALSE(form.Visible());

@@ -42,17 +42,20 @@ struct NativeControl {
   bool quitsOnClose = false;
 };
 
+// The command of a bar's first item; the others follow in the order they are made.
+inline constexpr UINT FirstMenuCommand = 100;
+
 struct NativeMenuItem {
   NativeMenuItem() = default;
   NativeMenuItem(const NativeMenuItem&) = delete;
   NativeMenuItem& operator=(const NativeMenuItem&) = delete;
   ~NativeMenuItem();
 
-  HWND owner = nullptr;    // the form whose bar holds it
-  HMENU menu = nullptr;    // the bar, or the menu an item on it opens
-  UINT id = 0;             // a plain item's command
-  UINT* nextId = nullptr;  // the bar's counter of commands
-  UINT ownIds = 100;       // the bar's own counter
+  HWND owner = nullptr;            // the form whose bar holds it
+  HMENU menu = nullptr;            // the bar, or the menu an item on it opens
+  UINT id = 0;                     // a plain item's command
+  UINT* nextId = nullptr;          // the bar's counter of commands
+  UINT ownIds = FirstMenuCommand;  // the bar's own counter
   std::string caption;
   std::function<void()> onClick;
 };

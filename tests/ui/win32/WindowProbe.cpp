@@ -1,0 +1,162 @@
+// Starts the program and looks at its windows from outside its process, as a screen reader
+// does: each window by its class and caption, each control by its place in its parent and its
+// text. Then it opens the restore window from the menu and ends the program by closing the
+// main window. Prints each check; the exit code is the number failed.
+//   window_probe PROGRAM.exe
+// windows.h first: the other system headers build on it.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/gui/win32/Win32Controls.h"
+#include "tests/ui/WindowTables.h"
+
+namespace {
+
+int failed = 0;
+
+void Check(bool ok, const std::string& what) {
+  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+  failed += ok ? 0 : 1;
+}
+
+std::wstring Wide(const char* utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
+  wide.resize(static_cast<std::size_t>(length > 0 ? length - 1 : 0));
+  return wide;
+}
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t text[512] = {};
+  GetWindowTextW(hwnd, text, 512);
+  return text;
+}
+
+int Scale(int pixels) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return MulDiv(pixels, dpi > 0 ? dpi : 96, 96);
+}
+
+HWND WaitForWindow(const char* caption) {
+  const std::wstring wide = Wide(caption);
+  for (int tries = 0; tries < 600; ++tries) {
+    HWND hwnd = FindWindowW(L"SektorwerkForm", wide.c_str());
+    if (hwnd != nullptr && IsWindowVisible(hwnd) != FALSE) {
+      return hwnd;
+    }
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+std::vector<HWND> Children(HWND window) {
+  std::vector<HWND> children;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
+RECT InParent(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The control of row: a child of the window, or of the control named as its parent, at the
+// row's bounds on this screen, showing the row's text; null when there is none.
+HWND Find(HWND window, const std::vector<HWND>& children, const sw::test::WindowTable& table,
+          const sw::test::ControlRow& row) {
+  HWND parent = std::string(row.parent) == "ClientArea" ? window : nullptr;
+  for (const sw::test::ControlRow& other : table.controls) {
+    if (std::string(other.name) == row.parent) {
+      parent = Find(window, children, table, other);
+    }
+  }
+  if (parent == nullptr) {
+    return nullptr;
+  }
+  for (HWND child : children) {
+    if (GetParent(child) != parent) {
+      continue;
+    }
+    const RECT r = InParent(child);
+    const bool corner = r.left == Scale(row.bounds.left) && r.top == Scale(row.bounds.top);
+    const bool size = row.sizesItself || (r.right - r.left == Scale(row.bounds.width) &&
+                                          r.bottom - r.top == Scale(row.bounds.height));
+    const bool text = row.text == nullptr || TextOf(child) == Wide(row.text);
+    if (corner && size && text) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+void CheckWindow(HWND window, const sw::test::WindowTable& table) {
+  Check(window != nullptr, std::string("the window \"") + table.caption + "\" shows");
+  if (window == nullptr) {
+    return;
+  }
+  RECT client{};
+  GetClientRect(window, &client);
+  Check(client.right == Scale(table.clientWidth) && client.bottom == Scale(table.clientHeight),
+        std::string("its client area is ") + std::to_string(table.clientWidth) + " x " +
+            std::to_string(table.clientHeight));
+  const std::vector<HWND> children = Children(window);
+  for (const sw::test::ControlRow& row : table.controls) {
+    Check(Find(window, children, table, row) != nullptr,
+          std::string("  ") + row.name + " at its bounds");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: window_probe PROGRAM.exe\n");
+    return 2;
+  }
+  std::wstring command = L"\"" + Wide(argv[1]) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     &startup, &process) == FALSE) {
+    std::fprintf(stderr, "window_probe: cannot start %s (error %lu)\n", argv[1], GetLastError());
+    return 2;
+  }
+  WaitForInputIdle(process.hProcess, 30000);
+
+  HWND main = WaitForWindow(sw::test::MainWindowTable().caption);
+  CheckWindow(main, sw::test::MainWindowTable());
+  if (main != nullptr) {
+    // Datei > Backup ..., the bar's first item, shows the restore window. (Another process's
+    // menus cannot be read under wine, so the item is chosen by its command.)
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(sw::platform::FirstMenuCommand, 0), 0);
+    CheckWindow(WaitForWindow(sw::test::RestoreWindowTable().caption),
+                sw::test::RestoreWindowTable());
+    PostMessageW(main, WM_CLOSE, 0, 0);
+  }
+  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  Check(ended && code == 0, "closing the main window ends the program with 0");
+  if (!ended) {
+    TerminateProcess(process.hProcess, 1);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  std::printf("%d failed\n", failed);
+  return failed;
+}
