@@ -158,10 +158,16 @@ RECT LineRect(const platform::TListBox& list, int row) {
   return r;
 }
 
-// The centre of a line, in the list's client pixels, as a mouse message carries it.
-LPARAM LineCentre(const platform::TListBox& list, int row) {
+// The centre of a line, in the list's client pixels, as a mouse message carries it. The
+// cursor is put there too, and the press and release are sent at once, so that nothing the list
+// reads from the mouse meanwhile (a drag's timer, a move) points elsewhere.
+LPARAM PointAtLine(const platform::TListBox& list, int row) {
   const RECT r = LineRect(list, row);
-  return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  POINT onScreen = centre;
+  ClientToScreen(Window(list), &onScreen);
+  SetCursorPos(onScreen.x, onScreen.y);
+  return MAKELPARAM(centre.x, centre.y);
 }
 
 }  // namespace
@@ -267,26 +273,32 @@ int LineHeight(const platform::TListBox& list, int row) {
 
 void ClickLine(const platform::TListBox& list, int row, HeldKey key) {
   const WPARAM keys = key == HeldKey::Control ? MK_CONTROL : key == HeldKey::Shift ? MK_SHIFT : 0;
-  const LPARAM at = LineCentre(list, row);
   HWND hwnd = Window(list);
-  Deliver(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
-  Deliver(hwnd, WM_LBUTTONUP, keys, at);
+  const LPARAM at = PointAtLine(list, row);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+  SendMessageW(hwnd, WM_LBUTTONUP, keys, at);
+  HandlePendingEvents();
 }
 
 void DoubleClickLine(const platform::TListBox& list, int row) {
-  const LPARAM at = LineCentre(list, row);
   HWND hwnd = Window(list);
-  Deliver(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  Deliver(hwnd, WM_LBUTTONUP, 0, at);
-  Deliver(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-  Deliver(hwnd, WM_LBUTTONUP, 0, at);
+  const LPARAM at = PointAtLine(list, row);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+  HandlePendingEvents();
 }
 
 void Press(const platform::TButton& button) {
   HWND hwnd = Window(button);
-  // The mouse reaches only a button that is shown and enabled.
+  // The mouse reaches only a button that is shown and enabled. Its click reaches the program as
+  // the button reports it to its parent: the button's own press and release would need the
+  // focus, which another test program's window may take meanwhile.
   if (IsWindowVisible(hwnd) != FALSE && IsWindowEnabled(hwnd) != FALSE) {
-    SendMessageW(hwnd, BM_CLICK, 0, 0);
+    SendMessageW(GetParent(hwnd), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(hwnd), static_cast<WORD>(BN_CLICKED)),
+                 reinterpret_cast<LPARAM>(hwnd));
   }
 }
 

@@ -43,16 +43,37 @@ int Scale(int pixels) {
   return MulDiv(pixels, dpi > 0 ? dpi : 96, 96);
 }
 
-HWND WaitForWindow(const char* caption) {
-  const std::wstring wide = Wide(caption);
-  for (int tries = 0; tries < 600; ++tries) {
-    HWND hwnd = FindWindowW(L"SektorwerkForm", wide.c_str());
-    if (hwnd != nullptr && IsWindowVisible(hwnd) != FALSE) {
-      return hwnd;
+struct Wanted {
+  DWORD process;
+  std::wstring caption;
+  HWND found = nullptr;
+};
+
+// A shown window of the program's class with the caption, of the started process only: other
+// programs (tests among them) may show windows of the same caption meanwhile.
+HWND WaitForWindow(DWORD process, const char* caption) {
+  Wanted wanted{process, Wide(caption)};
+  for (int tries = 0; tries < 600 && wanted.found == nullptr; ++tries) {
+    EnumWindows(
+        [](HWND hwnd, LPARAM data) {
+          auto& wanted = *reinterpret_cast<Wanted*>(data);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(hwnd, &owner);
+          wchar_t windowClass[64] = {};
+          GetClassNameW(hwnd, windowClass, 64);
+          if (owner == wanted.process && std::wstring(windowClass) == L"SektorwerkForm" &&
+              TextOf(hwnd) == wanted.caption && IsWindowVisible(hwnd) != FALSE) {
+            wanted.found = hwnd;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&wanted));
+    if (wanted.found == nullptr) {
+      Sleep(50);
     }
-    Sleep(50);
   }
-  return nullptr;
+  return wanted.found;
 }
 
 std::vector<HWND> Children(HWND window) {
@@ -138,13 +159,13 @@ int main(int argc, char** argv) {
   }
   WaitForInputIdle(process.hProcess, 30000);
 
-  HWND main = WaitForWindow(sw::test::MainWindowTable().caption);
+  HWND main = WaitForWindow(process.dwProcessId, sw::test::MainWindowTable().caption);
   CheckWindow(main, sw::test::MainWindowTable());
   if (main != nullptr) {
     // Datei > Backup ..., the bar's first item, shows the restore window. (Another process's
     // menus cannot be read under wine, so the item is chosen by its command.)
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(sw::platform::FirstMenuCommand, 0), 0);
-    CheckWindow(WaitForWindow(sw::test::RestoreWindowTable().caption),
+    CheckWindow(WaitForWindow(process.dwProcessId, sw::test::RestoreWindowTable().caption),
                 sw::test::RestoreWindowTable());
     PostMessageW(main, WM_CLOSE, 0, 0);
   }
