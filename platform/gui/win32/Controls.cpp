@@ -10,6 +10,7 @@
 
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/win32/Win32Controls.h"
+#include "platform/win/ScreenText.h"
 
 namespace sw::platform {
 namespace {
@@ -594,20 +595,7 @@ HWND ClientArea(const TWinControl& parent) {
 }
 
 std::wstring Widen(const std::string& text) {
-  if (text.empty()) {
-    return {};
-  }
-  const auto size = static_cast<int>(text.size());
-  UINT codePage = CP_UTF8;
-  int length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-  if (length == 0) {
-    codePage = CP_ACP;
-    length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
-  }
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(codePage, codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0, text.data(), size,
-                      wide.data(), length);
-  return wide;
+  return win::ScreenText(text);
 }
 
 namespace {
