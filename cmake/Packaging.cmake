@@ -1,5 +1,6 @@
 # Packages of the build: a Debian package of the Linux program (cpack -G DEB), and on Windows a
-# zip of the one program file with the README (cpack -G ZIP). scripts/package makes both.
+# zip of the program files with the README (cpack -G ZIP) and an installer of the same files
+# (the target setup). scripts/package makes them all.
 set(CPACK_PACKAGE_NAME "sektorwerk")
 set(CPACK_PACKAGE_VENDOR "Sektorwerk")
 set(CPACK_PACKAGE_CONTACT "Sektorwerk <sektorwerk@localhost>")
@@ -27,6 +28,25 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "sektorwerk-${PROJECT_VERSION}-windows-x64")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+
+  # The installer (cmake --build BUILD --target setup), made with makensis (Debian's nsis) from
+  # the same files the zip holds, into dist/ beside it.
+  find_program(SEKTORWERK_MAKENSIS makensis)
+  if(SEKTORWERK_MAKENSIS AND TARGET sektorwerk AND TARGET sektorwerk-cli)
+    set(SETUP_FILES ${PROJECT_BINARY_DIR}/setup-files)
+    set(SETUP_ICON ${PROJECT_BINARY_DIR}/ui/sektorwerk.ico)
+    set(SETUP_OUTPUT ${CPACK_OUTPUT_FILE_PREFIX}/${CPACK_PACKAGE_FILE_NAME}-setup.exe)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/sektorwerk-setup.nsi.in sektorwerk-setup.nsi @ONLY)
+    add_custom_target(setup
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${SETUP_FILES}
+      COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${SETUP_FILES}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CPACK_OUTPUT_FILE_PREFIX}
+      COMMAND ${SEKTORWERK_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8
+              ${PROJECT_BINARY_DIR}/sektorwerk-setup.nsi
+      COMMENT "Making ${SETUP_OUTPUT}"
+      VERBATIM)
+    add_dependencies(setup sektorwerk sektorwerk-cli)
+  endif()
 else()
   set(CPACK_GENERATOR DEB)
 endif()
