@@ -35,13 +35,22 @@ def parse_colour(text):
     return ((value >> 16) & 255, (value >> 8) & 255, value & 255)
 
 
+def length(element, name, default=None):
+    text = element.get(name)
+    if text is None and default is not None:
+        return default
+    try:
+        return float(text)
+    except (TypeError, ValueError):
+        raise DesignError(f"<rect> has no number {name}={text!r}") from None
+
+
 def rect_outline(element):
-    x, y = float(element.get("x", 0)), float(element.get("y", 0))
-    w, h = float(element.get("width")), float(element.get("height"))
-    rx = element.get("rx")
-    ry = element.get("ry", rx)
-    rx = float(rx if rx is not None else ry or 0)
-    ry = float(ry if ry is not None else rx)
+    x, y = length(element, "x", 0.0), length(element, "y", 0.0)
+    w, h = length(element, "width"), length(element, "height")
+    # A corner radius given in one direction only holds for both.
+    rx = length(element, "rx", length(element, "ry", 0.0))
+    ry = length(element, "ry", rx)
     rx, ry = min(rx, w / 2), min(ry, h / 2)
     if rx <= 0 or ry <= 0:
         return [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
@@ -55,14 +64,18 @@ def rect_outline(element):
     return points
 
 
+PATH_TOKEN = r"[MLHVZmlhvz]|[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?"
+
+
 def path_outlines(d):
     """The closed outlines of a path made of M, L, H, V and Z (absolute or relative)."""
-    tokens = re.findall(r"[MLHVZmlhvz]|[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?", d)
-    leftover = re.sub(r"[MLHVZmlhvz]|[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?|[\s,]", "", d)
+    tokens = re.findall(PATH_TOKEN, d)
+    leftover = re.sub(PATH_TOKEN + r"|[\s,]", "", d)
     if leftover:
         raise DesignError(f"path commands {leftover!r} are not supported (only M L H V Z)")
     outlines, current = [], []
     x = y = 0.0
+    start = (x, y)
     command = None
     i = 0
 
@@ -85,6 +98,7 @@ def path_outlines(d):
             if current:
                 outlines.append(current)
             current = []
+            x, y = start  # what follows starts where the closed outline did
             command = None
             continue
         if kind in "ML":
@@ -95,6 +109,7 @@ def path_outlines(d):
                 if current:
                     outlines.append(current)
                 current = []
+                start = (nx, ny)
                 command = "l" if relative else "L"  # further pairs after a move are lines
         elif kind == "H":
             nx, ny = number() + (x if relative else 0), y
@@ -107,30 +122,48 @@ def path_outlines(d):
     return outlines
 
 
+# What each element may carry; an attribute outside these (a transform, a stroke, an opacity)
+# would change the drawing in a way this module does not follow.
+ATTRIBUTES = {
+    "svg": {"width", "height", "viewBox", "version"},
+    "g": {"fill"},
+    "rect": {"x", "y", "width", "height", "rx", "ry", "fill"},
+    "path": {"d", "fill"},
+}
+
+
 def shapes(svg_path):
-    """The design's filled outlines in drawing order, with the scale of its view box."""
+    """The design's view box and its filled outlines in drawing order."""
     root = ElementTree.parse(svg_path).getroot()
     if root.tag != SVG + "svg":
         raise DesignError(f"{svg_path} is not an SVG document")
-    view = [float(v) for v in root.get("viewBox", "").replace(",", " ").split()]
+    view = root.get("viewBox", "").replace(",", " ").split()
     if len(view) != 4:
         raise DesignError(f"{svg_path} has no viewBox")
+    view = [float(v) for v in view]
+    if view[2] <= 0 or view[3] <= 0:
+        raise DesignError(f"{svg_path} has an empty viewBox")
     found = []
 
-    def walk(element, fill):
-        fill = element.get("fill", fill)
+    def walk(element, fill, top):
         tag = element.tag[len(SVG):] if element.tag.startswith(SVG) else element.tag
+        if tag in ("title", "desc", "metadata"):
+            return
+        if tag not in ATTRIBUTES or (tag == "svg") != top:
+            raise DesignError(f"element <{tag}> is not supported")
+        for name in element.keys():
+            if name not in ATTRIBUTES[tag]:
+                raise DesignError(f"attribute {name} of <{tag}> is not supported")
+        fill = element.get("fill", fill)
         if tag in ("svg", "g"):
             for child in element:
-                walk(child, fill)
+                walk(child, fill, False)
         elif tag == "rect":
             found.append((parse_colour(fill), [rect_outline(element)]))
-        elif tag == "path":
+        else:
             found.append((parse_colour(fill), path_outlines(element.get("d", ""))))
-        elif tag not in ("title", "desc", "metadata"):
-            raise DesignError(f"element <{tag}> is not supported")
 
-    walk(root, "#000000")
+    walk(root, "#000000", True)
     return view, found
 
 

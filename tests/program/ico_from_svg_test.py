@@ -113,6 +113,9 @@ class IcoFromSvgTest(unittest.TestCase):
              4, lambda x, y: full if x >= 2 else clear),
             (svg("0 0 4 4", '<path d="m0 0 h4 v2 h-4 z" fill="#102030"/>'), 4,
              lambda x, y: full if y < 2 else clear),
+            # After a close, relative moves start from where the closed outline began.
+            (svg("0 0 4 4", '<path d="m2 0 h2 v2 h-2 z m-2 2 h2 v2 h-2 z" fill="#102030"/>'), 4,
+             lambda x, y: full if (x >= 2) == (y < 2) else clear),
             # The later shape covers the earlier one where they overlap.
             (svg("0 0 4 4", '<rect width="4" height="4" fill="#102030"/>'
                  '<rect x="2" width="2" height="4" fill="#f0a030"/>'), 4,
@@ -179,6 +182,9 @@ class IcoFromSvgTest(unittest.TestCase):
             (svg("0 0 4 4", '<circle cx="2" cy="2" r="2" fill="#102030"/>'), "circle"),
             (svg("0 0 4 4", '<rect width="4" height="4" fill="red"/>'), "red"),
             (svg("0 0 4 4", '<path d="M0 0 C1 1 2 2 3 3 Z" fill="#102030"/>'), "C"),
+            (svg("0 0 4 4", '<rect width="4" height="4" transform="scale(2)"/>'), "transform"),
+            (svg("0 0 4 4", '<rect width="4" fill="#102030"/>'), "height"),
+            (svg("0 0 4 4", '<svg viewBox="0 0 2 2"><rect width="4" height="4"/></svg>'), "svg"),
             ('<svg xmlns="http://www.w3.org/2000/svg"><rect width="4" height="4"/></svg>',
              "viewBox"),
             ("<svg", "design.svg"),
