@@ -222,14 +222,6 @@ std::unique_ptr<NativeControl> Made(const TWinControl& parent, const wchar_t* wi
   return native;
 }
 
-std::wstring WindowText(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  GetWindowTextW(hwnd, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
-
 }  // namespace
 
 void win32::FitClientArea(const NativeControl& form) {
@@ -327,7 +319,7 @@ TForm::TForm(std::string name, const std::string& caption, int clientWidth, int 
 TForm::~TForm() = default;
 
 std::string TForm::Caption() const {
-  return win32::NarrowUtf8(WindowText(Native().hwnd));
+  return win32::NarrowUtf8(win32::WindowText(Native().hwnd));
 }
 
 void TForm::Close() {
@@ -410,7 +402,7 @@ TEdit::TEdit(TWinControl& parent, std::string name, TRect bounds)
 }
 
 std::string TEdit::Text() const {
-  return win32::Narrow(WindowText(Native().hwnd));
+  return win32::Narrow(win32::WindowText(Native().hwnd));
 }
 
 void TEdit::SetText(const std::string& text) {
@@ -591,6 +583,13 @@ namespace win32 {
 
 HWND Window(const TControl& control) {
   return control.Native().hwnd;
+}
+
+std::wstring WindowText(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+  return text;
 }
 
 NativeControl* NativeOf(HWND hwnd) {

@@ -75,6 +75,8 @@ int Scale(int pixels);
 int Unscale(int pixels);
 
 HWND Window(const TControl& control);
+// A window's text (a caption, an edit field's text), of this process or another.
+std::wstring WindowText(HWND hwnd);
 // The control side of a window the controls made (kept in its user data); null for a window
 // made by the system, such as a box's own parts.
 NativeControl* NativeOf(HWND hwnd);

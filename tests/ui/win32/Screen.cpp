@@ -12,6 +12,7 @@
 
 #include "platform/gui/win32/MessageLoop.h"
 #include "platform/gui/win32/Win32Controls.h"
+#include "tests/ui/win32/NativeWindows.h"
 
 namespace sw::test {
 namespace {
@@ -21,28 +22,11 @@ using platform::win32::NativeOf;
 using platform::win32::Unscale;
 using platform::win32::Widen;
 using platform::win32::Window;
-
-std::wstring ClassOf(HWND hwnd) {
-  wchar_t name[64] = {};
-  GetClassNameW(hwnd, name, 64);
-  return name;
-}
+using win32::IsClass;
+using win32::WindowText;
 
 LONG_PTR StyleOf(HWND hwnd) {
   return GetWindowLongPtrW(hwnd, GWL_STYLE);
-}
-
-std::wstring TextOf(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  GetWindowTextW(hwnd, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
-
-bool IsClass(HWND hwnd, std::wstring_view name) {
-  return CompareStringOrdinal(ClassOf(hwnd).c_str(), -1, name.data(), static_cast<int>(name.size()),
-                              TRUE) == CSTR_EQUAL;
 }
 
 bool IsButtonOfType(HWND hwnd, LONG_PTR type) {
@@ -114,7 +98,7 @@ BOOL CALLBACK Collect(HWND hwnd, LPARAM data) {
   control.bounds = BoundsInParent(hwnd);
   control.sizesItself = IsClass(hwnd, L"Static");
   if (ShowsText(hwnd)) {
-    const std::wstring text = TextOf(hwnd);
+    const std::wstring text = WindowText(hwnd);
     control.text = NarrowUtf8(text);
     if (!text.empty()) {
       RECT r{};
@@ -231,7 +215,7 @@ void Choose(const platform::TMainMenu& bar, int menu, int item) {
 }
 
 std::vector<std::string> MemoLines(const platform::TMemo& memo) {
-  const std::string text = NarrowUtf8(TextOf(Window(memo)));
+  const std::string text = NarrowUtf8(WindowText(Window(memo)));
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t end = text.find("\r\n"); end != std::string::npos;

@@ -21,36 +21,18 @@
 #include "platform/gui/win32/Win32Controls.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/GuiTestSupport.h"
+#include "tests/ui/win32/NativeWindows.h"
 
 namespace sw::platform {
 namespace {
 
 using win32::NarrowUtf8;
 using win32::Widen;
+using win32::WindowText;
 
-std::wstring TextOf(HWND hwnd) {
-  wchar_t text[1024] = {};
-  GetWindowTextW(hwnd, text, 1024);
-  return text;
-}
-
-std::wstring ClassOf(HWND hwnd) {
-  wchar_t name[64] = {};
-  GetClassNameW(hwnd, name, 64);
-  return name;
-}
-
-std::vector<HWND> Children(HWND window) {
-  std::vector<HWND> children;
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM list) {
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&children));
-  return children;
-}
+using test::win32::Children;
+using test::win32::ClassOf;
+using test::win32::IsClass;
 
 // The dialog box this process shows, once it shows.
 HWND WaitForDialog() {
@@ -136,20 +118,19 @@ struct SeenBox {
 
 SeenBox LookAt(HWND box) {
   SeenBox seen;
-  seen.caption = NarrowUtf8(TextOf(box));
+  seen.caption = NarrowUtf8(WindowText(box));
   for (HWND child : Children(box)) {
-    const std::wstring kind = ClassOf(child);
     const auto style = GetWindowLongPtrW(child, GWL_STYLE);
     if (IsWindowVisible(child) == FALSE) {
       continue;
     }
-    if (CompareStringOrdinal(kind.c_str(), -1, L"Button", -1, TRUE) == CSTR_EQUAL) {
-      seen.buttons.push_back(NarrowUtf8(TextOf(child)));
-    } else if (CompareStringOrdinal(kind.c_str(), -1, L"Static", -1, TRUE) == CSTR_EQUAL) {
+    if (IsClass(child, L"Button")) {
+      seen.buttons.push_back(NarrowUtf8(WindowText(child)));
+    } else if (IsClass(child, L"Static")) {
       if ((style & SS_TYPEMASK) == SS_ICON) {
         seen.icon = seen.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
-      } else if (!TextOf(child).empty()) {
-        seen.text = NarrowUtf8(TextOf(child));
+      } else if (!WindowText(child).empty()) {
+        seen.text = NarrowUtf8(WindowText(child));
       }
     }
   }

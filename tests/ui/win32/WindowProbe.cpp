@@ -12,8 +12,13 @@
 
 #include "platform/gui/win32/Win32Controls.h"
 #include "tests/ui/WindowTables.h"
+#include "tests/ui/win32/NativeWindows.h"
 
 namespace {
+
+using sw::test::win32::Children;
+using sw::test::win32::ClassOf;
+using sw::test::win32::WindowText;
 
 int failed = 0;
 
@@ -28,12 +33,6 @@ std::wstring Wide(const char* utf8) {
   MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
   wide.resize(static_cast<std::size_t>(length > 0 ? length - 1 : 0));
   return wide;
-}
-
-std::wstring TextOf(HWND hwnd) {
-  wchar_t text[512] = {};
-  GetWindowTextW(hwnd, text, 512);
-  return text;
 }
 
 int Scale(int pixels) {
@@ -59,10 +58,8 @@ HWND WaitForWindow(DWORD process, const char* caption) {
           auto& wanted = *reinterpret_cast<Wanted*>(data);
           DWORD owner = 0;
           GetWindowThreadProcessId(hwnd, &owner);
-          wchar_t windowClass[64] = {};
-          GetClassNameW(hwnd, windowClass, 64);
-          if (owner == wanted.process && std::wstring(windowClass) == L"SektorwerkForm" &&
-              TextOf(hwnd) == wanted.caption && IsWindowVisible(hwnd) != FALSE) {
+          if (owner == wanted.process && ClassOf(hwnd) == L"SektorwerkForm" &&
+              WindowText(hwnd) == wanted.caption && IsWindowVisible(hwnd) != FALSE) {
             wanted.found = hwnd;
             return FALSE;
           }
@@ -74,18 +71,6 @@ HWND WaitForWindow(DWORD process, const char* caption) {
     }
   }
   return wanted.found;
-}
-
-std::vector<HWND> Children(HWND window) {
-  std::vector<HWND> children;
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM list) {
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&children));
-  return children;
 }
 
 RECT InParent(HWND hwnd) {
@@ -116,7 +101,7 @@ HWND Find(HWND window, const std::vector<HWND>& children, const sw::test::Window
     const bool corner = r.left == Scale(row.bounds.left) && r.top == Scale(row.bounds.top);
     const bool size = row.sizesItself || (r.right - r.left == Scale(row.bounds.width) &&
                                           r.bottom - r.top == Scale(row.bounds.height));
-    const bool text = row.text == nullptr || TextOf(child) == Wide(row.text);
+    const bool text = row.text == nullptr || WindowText(child) == Wide(row.text);
     if (corner && size && text) {
       return child;
     }
