@@ -110,6 +110,8 @@ class TCheckBox : public TControl {
   void SetChecked(bool checked);
 };
 
+// A single-line field for a path: its text is the disk's 8-bit text, read back byte for byte as
+// it was set.
 class TEdit : public TControl {
  public:
   TEdit(TWinControl& parent, std::string name, TRect bounds);

@@ -406,7 +406,8 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(const std::string& text) {
-  SetWindowTextW(Native().hwnd, win32::Widen(text).c_str());
+  // A path: what is set is what Text() reads back, byte for byte.
+  SetWindowTextW(Native().hwnd, win32::WidenAnsi(text).c_str());
 }
 
 TGroupBox::TGroupBox(TWinControl& parent, std::string name, TRect bounds,
@@ -610,12 +611,26 @@ std::string NarrowIn(UINT codePage, const std::wstring& text) {
   if (text.empty()) {
     return {};
   }
+  // No best-fit stand-ins in the ANSI code page ("o" for "ő"): a path must never come to name
+  // another file. A character without a byte becomes "?", which names no file.
+  const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
   const auto size = static_cast<int>(text.size());
   const int length =
-      WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+      WideCharToMultiByte(codePage, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
   std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(codePage, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
+  WideCharToMultiByte(codePage, flags, text.data(), size, narrow.data(), length, nullptr, nullptr);
   return narrow;
+}
+
+std::wstring WidenIn(UINT codePage, const std::string& text) {
+  if (text.empty()) {
+    return {};
+  }
+  const auto size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
+  return wide;
 }
 
 int ScreenDpi() {
@@ -629,6 +644,10 @@ int ScreenDpi() {
 
 std::string Narrow(const std::wstring& text) {
   return NarrowIn(CP_ACP, text);
+}
+
+std::wstring WidenAnsi(const std::string& text) {
+  return WidenIn(CP_ACP, text);
 }
 
 std::string NarrowUtf8(const std::wstring& text) {

@@ -66,8 +66,11 @@ namespace win32 {
 // the screen is read by win::ScreenText's rule: UTF-8 sequences as UTF-8, other bytes in the
 // ANSI code page.
 std::wstring Widen(const std::string& text);
-// What the user typed or chose, as the disk layer's 8-bit text (the ANSI code page).
+// What the user typed or chose, as the disk layer's 8-bit text (the ANSI code page), and such
+// text for an edit field, so that it reads back the same. No character stands in for another
+// ("o" for "ő"): one without a byte in the code page becomes "?", which names no file.
 std::string Narrow(const std::wstring& text);
+std::wstring WidenAnsi(const std::string& text);
 // Program text read back from the screen (UTF-8).
 std::string NarrowUtf8(const std::wstring& text);
 // A length in 96-DPI pixels on the screen's DPI, and back.
