@@ -1,9 +1,8 @@
 #include <exception>
 
-#include "cli/ArgumentChecks.h"
 #include "cli/CliTexts.h"
 #include "cli/Commands.h"
-#include "cli/FileArguments.h"
+#include "cli/ImportRequest.h"
 #include "cli/ImportVerdicts.h"
 #include "cli/JsonText.h"
 #include "jobs/ImportJob.h"
@@ -12,21 +11,12 @@
 namespace sw::cli {
 
 Outcome CheckCommand(const Arguments& arguments) {
-  RequireArchive(arguments.archive);
-  if (arguments.items.empty()) {
-    throw BadInput(NoFilesNamed());
-  }
-  NamedFiles files = CollectFiles(arguments.items);
-
   Outcome outcome;
-  for (const DroppedFile& d : files.dropped) {
-    outcome.notes.push_back(DroppedNote(d.file, d.usedFile));
-  }
+  const ImportRequest request = TakeImportRequest(arguments, outcome);
+  const jobs::ImportInputs& inputs = request.inputs;
   outcome.document["command"] = "check";
-  PutName(outcome.document, "archive", arguments.archive);
-  outcome.document["backup"] = !arguments.noBackup;
-  const jobs::ImportInputs inputs{
-      arguments.archive, !arguments.noBackup, {}, std::move(files.names), std::move(files.sources)};
+  PutName(outcome.document, "archive", inputs.archivePath);
+  outcome.document["backup"] = inputs.backup;
   std::vector<Verdict> verdicts;
   try {
     verdicts = JudgeImport(inputs);
@@ -63,7 +53,7 @@ Outcome CheckCommand(const Arguments& arguments) {
   outcome.document["files"] = list;
   outcome.document["replacing"] = replacing;
   outcome.document["refused"] = verdicts.size() - replacing;
-  outcome.document["ignored"] = DroppedJson(files.dropped);
+  outcome.document["ignored"] = DroppedJson(request.dropped);
   outcome.document["error"] = nullptr;
   outcome.status = replacing == verdicts.size() ? ExitDone : ExitSomeFailed;
   return outcome;

@@ -1,0 +1,25 @@
+#include "cli/ImportRequest.h"
+
+#include "cli/ArgumentChecks.h"
+#include "cli/CliTexts.h"
+
+namespace sw::cli {
+
+ImportRequest TakeImportRequest(const Arguments& arguments, Outcome& outcome) {
+  RequireArchive(arguments.archive);
+  if (arguments.items.empty()) {
+    throw BadInput(NoFilesNamed());
+  }
+  NamedFiles files = CollectFiles(arguments.items);
+  for (const DroppedFile& d : files.dropped) {
+    outcome.notes.push_back(DroppedNote(d.file, d.usedFile));
+  }
+  return {{arguments.archive,
+           !arguments.noBackup,
+           {},
+           std::move(files.names),
+           std::move(files.sources)},
+          std::move(files.dropped)};
+}
+
+}  // namespace sw::cli
