@@ -11,24 +11,14 @@ bool QtUiThread::IsCurrent() const {
 }
 
 void QtUiThread::Post(std::function<void()> call) {
-  {
-    const std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(call));
-  }
+  calls_.Push(std::move(call));
   QMetaObject::invokeMethod(this, "RunPosted", Qt::QueuedConnection);
 }
 
 void QtUiThread::RunPosted() {
-  std::function<void()> call;
-  {
-    const std::lock_guard lock(mutex_);
-    if (calls_.empty()) {
-      return;
-    }
-    call = std::move(calls_.front());
-    calls_.pop_front();
+  if (const std::function<void()> call = calls_.TakeNext()) {
+    call();
   }
-  call();
 }
 
 }  // namespace sw::platform

@@ -1,18 +1,16 @@
 #pragma once
 
 #include <QObject>
-#include <deque>
 #include <functional>
-#include <mutex>
 
 #include "platform/UiThread.h"
+#include "platform/gui/PostedCalls.h"
 
 namespace sw::platform {
 
 // The thread of the object's creator (the application object's) as the UI thread: posted
 // calls run from its event loop, so that an error they raise reaches the standard error box
-// like any event handler's. The calls wait in a queue of ours, behind our own mutex, and Qt
-// only carries the wake-up: the hand-off is one that ThreadSanitizer can follow.
+// like any event handler's. The calls wait in a queue of ours; Qt only carries the wake-up.
 class QtUiThread : public QObject, public UiThread {
   Q_OBJECT
 
@@ -26,8 +24,7 @@ class QtUiThread : public QObject, public UiThread {
   // Runs the next posted call; queued by name, so that no functor of ours crosses threads.
   Q_INVOKABLE void RunPosted();
 
-  std::mutex mutex_;
-  std::deque<std::function<void()>> calls_;
+  PostedCalls calls_;
 };
 
 }  // namespace sw::platform

@@ -34,25 +34,15 @@ bool Win32UiThread::IsCurrent() const {
 }
 
 void Win32UiThread::Post(std::function<void()> call) {
-  {
-    const std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(call));
-  }
+  calls_.Push(std::move(call));
   PostMessageW(window_, Wake, 0, 0);
 }
 
 void Win32UiThread::RunPosted() {
-  std::function<void()> call;
-  {
-    const std::lock_guard lock(mutex_);
-    if (calls_.empty()) {
-      return;
-    }
-    call = std::move(calls_.front());
-    calls_.pop_front();
+  if (std::function<void()> call = calls_.TakeNext()) {
+    // Like any event handler's, an error it raises reaches the standard error box.
+    Guarded(std::move(call))();
   }
-  // Like any event handler's, an error it raises reaches the standard error box.
-  Guarded(call)();
 }
 
 LRESULT CALLBACK Win32UiThread::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

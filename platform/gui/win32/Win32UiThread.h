@@ -2,11 +2,10 @@
 
 #include <windows.h>
 
-#include <deque>
 #include <functional>
-#include <mutex>
 
 #include "platform/UiThread.h"
+#include "platform/gui/PostedCalls.h"
 
 namespace sw::platform {
 
@@ -27,8 +26,7 @@ class Win32UiThread : public UiThread {
 
   DWORD threadId_;
   HWND window_ = nullptr;
-  std::mutex mutex_;
-  std::deque<std::function<void()>> calls_;
+  PostedCalls calls_;
 };
 
 }  // namespace sw::platform
