@@ -43,14 +43,8 @@ TEST(ConcurrentRuns, ImportAndRestoreRunAtTheSameTimeWithoutBlockingTheWindows) 
   ASSERT_TRUE(WaitForRun(form1));
   Messages().Clear();
 
-  form1.MakeWorker = [&importGate](jobs::ImportInputs inputs, jobs::RunRecord& record,
-                                   jobs::ProgressSink& progress) {
-    return std::make_unique<GatedImporter>(importGate, std::move(inputs), record, progress);
-  };
-  form2.MakeWorker = [&restoreGate](jobs::RestoreInputs inputs, jobs::RunRecord& record,
-                                    jobs::ProgressSink& progress) {
-    return std::make_unique<GatedBackupper>(restoreGate, std::move(inputs), record, progress);
-  };
+  form1.HoldRunsAt(importGate);
+  form2.HoldRunsAt(restoreGate);
 
   OpenFolder(form1, target.mods);
   form1.Edit3.SetText(target.archive.img);

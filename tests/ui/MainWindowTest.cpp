@@ -233,10 +233,7 @@ TEST_F(MainWindowTest, BrowseButtonTakesTheChosenPathAndCancelKeepsTheField) {
 
 TEST_F(MainWindowTest, ClosingDuringARunWaitsForItsEndAndItsSummary) {
   Gate gate;
-  form.MakeWorker = [&gate](jobs::ImportInputs inputs, jobs::RunRecord& record,
-                            jobs::ProgressSink& progress) {
-    return std::make_unique<GatedImporter>(gate, std::move(inputs), record, progress);
-  };
+  form.HoldRunsAt(gate);
   StartImport(scene.archive.img, {"car.txd"});
   // Looked at while the close waits; then the run may go on.
   bool looked = false;
@@ -276,10 +273,7 @@ TEST_F(MainWindowTest, QuittingDuringAnImportAfterTheRestoreWindowIsGoneLeavesIt
   form.Backup1.Click();  // shows nothing, and touches nothing
 
   Gate gate;
-  form.MakeWorker = [&gate](jobs::ImportInputs inputs, jobs::RunRecord& record,
-                            jobs::ProgressSink& progress) {
-    return std::make_unique<GatedImporter>(gate, std::move(inputs), record, progress);
-  };
+  form.HoldRunsAt(gate);
   StartImport(scene.archive.img, {"car.txd"});
   form.Post([&] { gate.Open(); });
   form.Beenden1.Click();

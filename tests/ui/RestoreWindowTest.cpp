@@ -248,10 +248,7 @@ TEST_F(RestoreWindowTest, AWorkerThatCannotBeCreatedEnablesTheControlsAgainAndSa
 
 TEST_F(RestoreWindowTest, HidingTheWindowDuringARunDoesNotStopItsRunOrItsSummary) {
   Gate gate;
-  form2.MakeWorker = [&gate](jobs::RestoreInputs inputs, jobs::RunRecord& record,
-                             jobs::ProgressSink& progress) {
-    return std::make_unique<GatedBackupper>(gate, std::move(inputs), record, progress);
-  };
+  form2.HoldRunsAt(gate);
   Choose(scene.dirBackup, scene.archive.img);
   Press(form2.Button2);
   form2.Close();
@@ -267,10 +264,7 @@ TEST_F(RestoreWindowTest, HidingTheWindowDuringARunDoesNotStopItsRunOrItsSummary
 
 TEST_F(RestoreWindowTest, ClosingTheMainWindowDuringARestoreWaitsForItsEndAndItsSummary) {
   Gate gate;
-  form2.MakeWorker = [&gate](jobs::RestoreInputs inputs, jobs::RunRecord& record,
-                             jobs::ProgressSink& progress) {
-    return std::make_unique<GatedBackupper>(gate, std::move(inputs), record, progress);
-  };
+  form2.HoldRunsAt(gate);
   Choose(scene.dirBackup, scene.archive.img);
   Press(form2.Button2);
   bool looked = false;

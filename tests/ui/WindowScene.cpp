@@ -9,6 +9,30 @@
 #include "tests/ui/Screen.h"
 
 namespace sw::ui::test {
+namespace {
+
+// A worker whose job waits at a gate first.
+template <class Worker>
+class Gated : public Worker {
+ public:
+  template <class Inputs>
+  Gated(Gate& gate, Inputs inputs, jobs::RunRecord& record, jobs::ProgressSink& progress)
+      : Worker(std::move(inputs), record, progress), gate_(gate) {}
+  ~Gated() override { this->EndThread(); }
+  Gated(const Gated&) = delete;
+  Gated& operator=(const Gated&) = delete;
+
+ protected:
+  void Execute() override {
+    gate_.Wait();
+    Worker::Execute();
+  }
+
+ private:
+  Gate& gate_;
+};
+
+}  // namespace
 
 Names AllNames(const fs::path& folder) {
   return sw::test::NamesIn(folder);
@@ -75,14 +99,18 @@ std::unique_ptr<jobs::backupper> TestForm2::CreateBackupper(jobs::RestoreInputs 
   return TForm2::CreateBackupper(std::move(inputs));
 }
 
-void GatedImporter::Execute() {
-  gate_.Wait();
-  Importer::Execute();
+void TestForm1::HoldRunsAt(Gate& gate) {
+  MakeWorker = [&gate](jobs::ImportInputs inputs, jobs::RunRecord& record,
+                       jobs::ProgressSink& progress) {
+    return std::make_unique<Gated<jobs::Importer>>(gate, std::move(inputs), record, progress);
+  };
 }
 
-void GatedBackupper::Execute() {
-  gate_.Wait();
-  backupper::Execute();
+void TestForm2::HoldRunsAt(Gate& gate) {
+  MakeWorker = [&gate](jobs::RestoreInputs inputs, jobs::RunRecord& record,
+                       jobs::ProgressSink& progress) {
+    return std::make_unique<Gated<jobs::backupper>>(gate, std::move(inputs), record, progress);
+  };
 }
 
 }  // namespace sw::ui::test

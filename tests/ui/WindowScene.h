@@ -87,6 +87,8 @@ class TestForm1 : public TForm1 {
                                                 jobs::ProgressSink&)>
       MakeWorker;
   int WorkersMade = 0;
+  // Every run from now on is held at gate before its job starts.
+  void HoldRunsAt(Gate& gate);
 
  protected:
   std::unique_ptr<jobs::Importer> CreateImporter(jobs::ImportInputs inputs) override;
@@ -98,38 +100,10 @@ class TestForm2 : public TForm2 {
                                                  jobs::ProgressSink&)>
       MakeWorker;
   int WorkersMade = 0;
+  void HoldRunsAt(Gate& gate);
 
  protected:
   std::unique_ptr<jobs::backupper> CreateBackupper(jobs::RestoreInputs inputs) override;
-};
-
-// Workers whose job waits at a gate first.
-class GatedImporter : public jobs::Importer {
- public:
-  GatedImporter(Gate& gate, jobs::ImportInputs inputs, jobs::RunRecord& record,
-                jobs::ProgressSink& progress)
-      : Importer(std::move(inputs), record, progress), gate_(gate) {}
-  ~GatedImporter() override { EndThread(); }
-
- protected:
-  void Execute() override;
-
- private:
-  Gate& gate_;
-};
-
-class GatedBackupper : public jobs::backupper {
- public:
-  GatedBackupper(Gate& gate, jobs::RestoreInputs inputs, jobs::RunRecord& record,
-                 jobs::ProgressSink& progress)
-      : backupper(std::move(inputs), record, progress), gate_(gate) {}
-  ~GatedBackupper() override { EndThread(); }
-
- protected:
-  void Execute() override;
-
- private:
-  Gate& gate_;
 };
 
 }  // namespace sw::ui::test

@@ -11,22 +11,13 @@
 #include <utility>
 
 #include "platform/TThread.h"
+#include "tests/support/ProbeThread.h"
 #include "tests/ui/GuiTestSupport.h"
 
 namespace sw::platform {
 namespace {
 
-class Probe : public TThread {
- public:
-  explicit Probe(std::function<void()> body) : body_(std::move(body)) {}
-  ~Probe() override { EndThread(); }
-
- protected:
-  void Execute() override { body_(); }
-
- private:
-  std::function<void()> body_;
-};
+using Probe = test::ProbeThread;
 
 bool OnApplicationThread() {
   return QThread::currentThread() == QApplication::instance()->thread();
