@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/ErrorText.h"
+#include "tests/support/ProbeThread.h"
 #include "tests/support/QueuedUiThread.h"
 
 namespace sw::platform {
@@ -16,18 +17,7 @@ namespace {
 
 using test::QueuedUiThread;
 
-// A worker whose run method is a function, ended before that function is destroyed.
-class Probe : public TThread {
- public:
-  explicit Probe(std::function<void()> body) : body_(std::move(body)) {}
-  ~Probe() override { EndThread(); }
-
- protected:
-  void Execute() override { body_(); }
-
- private:
-  std::function<void()> body_;
-};
+using Probe = test::ProbeThread;
 
 // What the completion handler saw when it ran.
 struct Completion {
