@@ -16,6 +16,9 @@ enum class OpenMode {
   ReadExisting,     // open an existing file, read only
   WriteExisting,    // open an existing file, write only, not truncated
   CreateReadWrite,  // create the file, or empty it if it exists; read and write
+  // Open an existing file for reading and hold it as a write does: while it is held, no other
+  // program may open it (where the system can tell, see DiskFile::ConfirmHeld).
+  HoldExisting,
 };
 
 // What a folder entry or a path is, without following a link.
@@ -41,6 +44,7 @@ struct EntryStatus {
   EntryKind kind = EntryKind::Other;
   std::uint64_t length = 0;  // of a file; 0 otherwise
   FileIdentity identity;
+  std::uint64_t links = 1;  // the names the file has (hard links); 1 for anything else
 };
 
 // A file held open exclusively: while it is open, every other open of it fails, in this
@@ -62,6 +66,10 @@ class DiskFile {
   // The file's data (and its length) are on the disk when this returns.
   virtual void SyncData() = 0;
   virtual FileIdentity Identity() = 0;
+  // Raises a FileError (DiskError::InUse) when another program has opened the file since it
+  // was opened for writing or holding; where the system cannot tell (a lock without a lease),
+  // it passes.
+  virtual void ConfirmHeld() = 0;
 
  protected:
   explicit DiskFile(std::filesystem::path path) : path_(std::move(path)) {}

@@ -44,6 +44,8 @@ std::string ReasonText(SystemError error) {
       return "ist keine gewöhnliche Datei";
     case DiskError::InvalidName:
       return "ungültiger Name für dieses Dateisystem";
+    case DiskError::NotSupported:
+      return "vom Dateisystem nicht unterstützt";
     case DiskError::Other:
       break;
   }

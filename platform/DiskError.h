@@ -26,6 +26,7 @@ enum class DiskError {
   TooLarge,
   NotRegular,  // a device, a pipe or another odd entry where a file is expected
   InvalidName,
+  NotSupported,  // the file system does not offer the operation
   Other
 };
 

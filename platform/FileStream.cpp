@@ -31,7 +31,11 @@ void FileStream::WriteAll(const void* buffer, std::size_t count) {
   position_ += count;
 }
 
-void CopyBytes(FileStream& from, FileStream& to, std::uint64_t count) {
+namespace {
+
+// Reads count bytes from from block by block, handing each block to take.
+template <typename Take>
+void ForEachBlock(FileStream& from, std::uint64_t count, const Take& take) {
   if (count == 0) {
     return;
   }
@@ -40,9 +44,26 @@ void CopyBytes(FileStream& from, FileStream& to, std::uint64_t count) {
   while (count > 0) {
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, blockSize));
     from.ReadExact(block.get(), n);
-    to.WriteAll(block.get(), n);
+    take(block.get(), n);
     count -= n;
   }
+}
+
+}  // namespace
+
+void CopyBytes(FileStream& from, FileStream& to, std::uint64_t count, Sha256* hash) {
+  ForEachBlock(from, count, [&](const char* block, std::size_t n) {
+    if (hash != nullptr) {
+      hash->Update(block, n);
+    }
+    to.WriteAll(block, n);
+  });
+}
+
+Sha256Digest HashBytes(FileStream& from, std::uint64_t count) {
+  Sha256 hash;
+  ForEachBlock(from, count, [&](const char* block, std::size_t n) { hash.Update(block, n); });
+  return hash.Finish();
 }
 
 }  // namespace sw::platform

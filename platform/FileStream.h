@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/Disk.h"
+#include "platform/Sha256.h"
 
 namespace sw::platform {
 
@@ -39,10 +40,15 @@ class FileStream {
   std::uint64_t position_ = 0;
 };
 
+class Sha256;
+
 // Copies exactly count bytes from from's position to to's position through one buffer of at
 // most CopyBlockSize bytes. Each block is read whole before it is written, so a source that
-// ends early leaves the whole blocks written and then fails with a read error.
+// ends early leaves the whole blocks written and then fails with a read error. With a hash,
+// every byte copied is fed to it too.
 inline constexpr std::size_t CopyBlockSize = 61440;
-void CopyBytes(FileStream& from, FileStream& to, std::uint64_t count);
+void CopyBytes(FileStream& from, FileStream& to, std::uint64_t count, Sha256* hash = nullptr);
+// The SHA-256 of count bytes from from's position on, read block by block as above.
+Sha256Digest HashBytes(FileStream& from, std::uint64_t count);
 
 }  // namespace sw::platform

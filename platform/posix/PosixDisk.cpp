@@ -86,6 +86,9 @@ SystemError FromErrno(int code) {
     case EFBIG:
       kind = DiskError::TooLarge;
       break;
+    case EOPNOTSUPP:  // also ENOTSUP on Linux
+      kind = DiskError::NotSupported;
+      break;
     case ENXIO:  // a pipe without a reader, a device that is not there
     case ENODEV:
       kind = DiskError::NotRegular;
@@ -277,6 +280,13 @@ class PosixFile : public DiskFile {
 
   FileIdentity Identity() override { return identity_; }
 
+  void ConfirmHeld() override {
+    if (LeaseBroken()) {
+      ReleaseLease();
+      throw FileError(FileOp::Lock, Path(), DiskError::InUse);
+    }
+  }
+
   int Fd() const noexcept { return fd_.Get(); }
 
  private:
@@ -308,6 +318,36 @@ class PosixFile : public DiskFile {
   std::uint64_t breaksSeen_;
 };
 
+// Gives the file at from the name to, never replacing a file there: renameat2 where the file
+// system offers it, else a hard link, which never replaces either. A file system that offers
+// neither (exFAT or FAT through FUSE) gets a plain rename once no file has that name; the
+// jobs call this only for names in a set they hold, so that no run of ours comes in between.
+SystemError RenameNeverReplacing(const std::filesystem::path& from,
+                                 const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return {};
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+    return LastError();
+  }
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return {};
+  }
+  // link() says EPERM where the file system has no hard links.
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
+    return LastError();
+  }
+  struct stat there {};
+  if (::lstat(to.c_str(), &there) == 0) {
+    return {DiskError::Exists, EEXIST};
+  }
+  if (errno != ENOENT) {
+    return LastError();
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0 ? SystemError{} : LastError();
+}
+
 // A staged file: unnamed (O_TMPFILE) where the file system offers it, linked in under its
 // final name by Commit; elsewhere a hidden name of ours beside the final one, renamed to it.
 class PosixStagedFile : public StagedFile {
@@ -334,6 +374,7 @@ class PosixStagedFile : public StagedFile {
   void Truncate(std::uint64_t length) override { file_.Truncate(length); }
   void SyncData() override { file_.SyncData(); }
   FileIdentity Identity() override { return file_.Identity(); }
+  void ConfirmHeld() override {}  // no one else can open a file without a name
   int Fd() const noexcept { return file_.Fd(); }
 
   void CommitReplacing() override {
@@ -373,15 +414,12 @@ class PosixStagedFile : public StagedFile {
       const std::string procName = "/proc/self/fd/" + std::to_string(file_.Fd());
       result = ::linkat(AT_FDCWD, procName.c_str(), AT_FDCWD, Path().c_str(), AT_SYMLINK_FOLLOW);
     } else {
-      result =
-          ::renameat2(AT_FDCWD, hiddenPath_.c_str(), AT_FDCWD, Path().c_str(), RENAME_NOREPLACE);
-      if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // Without renameat2: a hard link never replaces an existing name either.
-        result = ::link(hiddenPath_.c_str(), Path().c_str());
-        if (result == 0) {
-          ::unlink(hiddenPath_.c_str());
-        }
+      const SystemError error = RenameNeverReplacing(hiddenPath_, Path());
+      if (error) {
+        throw FileError(FileOp::Create, Path(), error);
       }
+      committed_ = true;
+      return;
     }
     if (result != 0) {
       throw FileError(FileOp::Create, Path(), LastError());
@@ -423,6 +461,7 @@ int OpenFlags(OpenMode mode) {
   constexpr int common = O_CLOEXEC | O_NONBLOCK;
   switch (mode) {
     case OpenMode::ReadExisting:
+    case OpenMode::HoldExisting:
       return O_RDONLY | common;
     case OpenMode::WriteExisting:
       return O_WRONLY | common;
@@ -488,7 +527,7 @@ class PosixDisk : public Disk {
     Descriptor fd(OpenRetrying(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
     std::filesystem::path hidden;
     if (!fd) {
-      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS) {
         throw FileError(FileOp::Create, finalPath, LastError());
       }
       for (int attempt = 0; !fd; ++attempt) {
@@ -563,17 +602,7 @@ class PosixDisk : public Disk {
 
   SystemError RenameNoReplace(const std::filesystem::path& from,
                               const std::filesystem::path& to) override {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-      return {};
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-      return LastError();
-    }
-    if (::link(from.c_str(), to.c_str()) != 0) {
-      return LastError();
-    }
-    ::unlink(from.c_str());
-    return {};
+    return RenameNeverReplacing(from, to);
   }
 
   SystemError RenameOver(const std::filesystem::path& from,
@@ -657,6 +686,7 @@ class PosixDisk : public Disk {
     status.kind = KindOf(st.st_mode);
     status.length = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
     status.identity = IdentityOf(st);
+    status.links = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_nlink) : 1;
     return {};
   }
 

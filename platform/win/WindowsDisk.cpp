@@ -196,6 +196,8 @@ class WindowsFile : public DiskFile {
   }
 
   FileIdentity Identity() override { return identity_; }
+  // Share mode 0 keeps every other opener out for as long as the handle is open.
+  void ConfirmHeld() override {}
 
   HANDLE Get() const noexcept { return handle_.Get(); }
 
@@ -242,6 +244,7 @@ class WindowsStagedFile : public StagedFile {
   void Truncate(std::uint64_t length) override { file_.Truncate(length); }
   void SyncData() override { file_.SyncData(); }
   FileIdentity Identity() override { return file_.Identity(); }
+  void ConfirmHeld() override {}
 
   void Commit() override { Name(0, FileOp::Create); }
   void CommitReplacing() override { Name(MOVEFILE_REPLACE_EXISTING, FileOp::Rename); }
@@ -524,6 +527,7 @@ class WindowsDisk : public Disk {
     status.length =
         status.kind == EntryKind::File ? Combine(info.nFileSizeHigh, info.nFileSizeLow) : 0;
     status.identity = {info.dwVolumeSerialNumber, Combine(info.nFileIndexHigh, info.nFileIndexLow)};
+    status.links = status.kind == EntryKind::File ? info.nNumberOfLinks : 1;
     return {};
   }
 

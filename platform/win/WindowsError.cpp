@@ -44,8 +44,9 @@ DiskError KindOf(DWORD code) {
       return DiskError::CrossDevice;
     case ERROR_INVALID_PARAMETER:
     case ERROR_INVALID_FUNCTION:
-    case ERROR_NOT_SUPPORTED:
       return DiskError::InvalidArgument;
+    case ERROR_NOT_SUPPORTED:
+      return DiskError::NotSupported;
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_BUFFER_OVERFLOW:
       return DiskError::NameTooLong;

@@ -45,6 +45,7 @@ class Stacked : public Base {
     disk_.Synced(*this);
   }
   platform::FileIdentity Identity() override { return inner_->Identity(); }
+  void ConfirmHeld() override { inner_->ConfirmHeld(); }
   DiskFile& Inner() { return *inner_; }
 
  protected:
