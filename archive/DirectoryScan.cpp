@@ -26,8 +26,8 @@ bool StartsWith(const unsigned char* field, std::string_view wanted) {
 // Hands each 32-byte record of the directory, in place in the reader's buffer, to look, in
 // directory order; the directory is streamed, never loaded whole.
 template <typename Look>
-void ForEachRecordInPlace(std::string_view dataPath, const Look& look) {
-  platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
+void ForEachRecordInPlace(platform::DiskFile& file, const Look& look) {
+  platform::FileStream directory(file);
   auto remaining = static_cast<std::int64_t>(directory.SizeAtOpen());
   platform::BufferedReader reader(directory, platform::BufferedReader::DefaultBufferSize,
                                   directory.SizeAtOpen());
@@ -52,6 +52,18 @@ TDirRecord DecodeInPlace(const unsigned char* bytes) {
 
 void ScanDirectory(std::string_view dataPath, std::string_view wanted,
                    const std::function<void(const MatchedRecord&)>& action) {
+  platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
+  ScanDirectory(directory.File(), wanted, action);
+}
+
+void ScanAllRecords(std::string_view dataPath,
+                    const std::function<void(const RecordView&)>& action) {
+  platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
+  ScanAllRecords(directory.File(), action);
+}
+
+void ScanDirectory(platform::DiskFile& directory, std::string_view wanted,
+                   const std::function<void(const MatchedRecord&)>& action) {
   // Nearly every record of a large directory is told apart from the wanted name by the first
   // byte of its name, looked at in place; only the others are decoded and compared in full. A
   // record can match only when its name starts with a blank or control character (trimmed
@@ -63,7 +75,7 @@ void ScanDirectory(std::string_view dataPath, std::string_view wanted,
     mayMatch[c] = true;
   }
   const bool wantedFits = wanted.size() <= TDirRecord::NameSize;
-  ForEachRecordInPlace(dataPath, [&](const unsigned char* bytes) {
+  ForEachRecordInPlace(directory, [&](const unsigned char* bytes) {
     const unsigned char* name = bytes + TDirRecord::NameOffset;
     if (!mayMatch[name[0]] || (name[0] > 32 && (!wantedFits || !StartsWith(name, wanted)))) {
       return;
@@ -76,17 +88,21 @@ void ScanDirectory(std::string_view dataPath, std::string_view wanted,
   });
 }
 
-void ScanAllRecords(std::string_view dataPath,
+void ScanAllRecords(platform::DiskFile& directory,
                     const std::function<void(const RecordView&)>& action) {
-  ForEachRecordInPlace(dataPath, [&](const unsigned char* bytes) {
+  ForEachRecordInPlace(directory, [&](const unsigned char* bytes) {
     const TDirRecord record = DecodeInPlace(bytes);
     action(RecordView{record.ByteStart(), record.SlotBytes(), record.NameAsRead()});
   });
 }
 
 void CheckDirectory(std::string_view dataPath) {
-  const platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
-  if (directory.SizeAtOpen() % TDirRecord::Size != 0) {
+  platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
+  CheckDirectory(directory.File());
+}
+
+void CheckDirectory(platform::DiskFile& directory) {
+  if (directory.Length() % TDirRecord::Size != 0) {
     throw platform::FileError::Damaged(directory.Path(), "Länge kein Vielfaches von 32 Bytes");
   }
 }

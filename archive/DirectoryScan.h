@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Disk.h"
+
 namespace sw::archive {
 
 // What the scan hands to its action for a matching record.
@@ -33,8 +35,17 @@ void ScanDirectory(std::string_view dataPath, std::string_view wanted,
 void ScanAllRecords(std::string_view dataPath,
                     const std::function<void(const RecordView&)>& action);
 
+// As above, over a directory file open already (held for a whole run): each pass reads it
+// anew from its start.
+void ScanDirectory(platform::DiskFile& directory, std::string_view wanted,
+                   const std::function<void(const MatchedRecord&)>& action);
+void ScanAllRecords(platform::DiskFile& directory,
+                    const std::function<void(const RecordView&)>& action);
+
 // Opens the directory of the data file at dataPath and checks that it holds whole records
 // only; raises a platform::FileError naming it otherwise (also when it cannot be opened).
 void CheckDirectory(std::string_view dataPath);
+// The same check of a directory file open already.
+void CheckDirectory(platform::DiskFile& directory);
 
 }  // namespace sw::archive

@@ -32,10 +32,11 @@ bool ReplaceRecord(const std::string& archivePath, const MatchedRecord& record,
   return true;
 }
 
-void CopyFromOpenData(FileStream& data, const MatchedRecord& record, platform::DiskFile& target) {
+void CopyFromOpenData(FileStream& data, const MatchedRecord& record, platform::DiskFile& target,
+                      platform::Sha256* hash = nullptr) {
   data.Seek(record.byteStart);
   FileStream out(target);
-  platform::CopyBytes(data, out, record.slotBytes);
+  platform::CopyBytes(data, out, record.slotBytes, hash);
 }
 
 }  // namespace
@@ -74,9 +75,9 @@ bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
 }
 
 void CopySlot(const std::string& archivePath, const MatchedRecord& record,
-              platform::DiskFile& target) {
+              platform::DiskFile& target, platform::Sha256* hash) {
   FileStream data(archivePath, OpenMode::ReadExisting);
-  CopyFromOpenData(data, record, target);
+  CopyFromOpenData(data, record, target, hash);
 }
 
 bool ReplaceEntry(const std::string& archivePath, const std::string& sourcePath,
@@ -104,10 +105,32 @@ bool ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRec
   return result;
 }
 
+bool ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
+                    const std::string& sourcePath) {
+  std::unique_ptr<platform::DiskFile> source;
+  bool result = false;
+  for (const MatchedRecord& record : records) {
+    const bool took = ReplaceRecord(archivePath, record, [&]() -> platform::DiskFile& {
+      if (!source) {
+        source = platform::TheDisk().Open(sourcePath, OpenMode::ReadExisting);
+      }
+      return *source;
+    });
+    result = took || result;
+  }
+  return result;
+}
+
 std::vector<MatchedRecord> FindRecords(const std::string& archivePath,
                                        const std::string& entryName) {
+  FileStream directory(DirFilePath(archivePath), OpenMode::ReadExisting);
+  return FindRecords(directory.File(), entryName);
+}
+
+std::vector<MatchedRecord> FindRecords(platform::DiskFile& directory,
+                                       const std::string& entryName) {
   std::vector<MatchedRecord> records;
-  ScanDirectory(archivePath, entryName,
+  ScanDirectory(directory, entryName,
                 [&](const MatchedRecord& record) { records.push_back(record); });
   return records;
 }

@@ -6,6 +6,7 @@
 
 #include "archive/DirectoryScan.h"
 #include "platform/Disk.h"
+#include "platform/Sha256.h"
 
 namespace sw::archive {
 
@@ -24,9 +25,10 @@ bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
 bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
                   const std::string& targetFolder, const TargetOpener& openTarget);
 
-// Copies one record's whole slot from the data file into target, from target's start.
+// Copies one record's whole slot from the data file into target, from target's start; with a
+// hash, the slot's bytes are fed to it on the way.
 void CopySlot(const std::string& archivePath, const MatchedRecord& record,
-              platform::DiskFile& target);
+              platform::DiskFile& target, platform::Sha256* hash = nullptr);
 
 // Overwrites the slot of every record named entryName in place with the contents of the file
 // at sourcePath, when it is no larger than the slot; the rest of the slot keeps its bytes.
@@ -36,9 +38,14 @@ bool ReplaceEntry(const std::string& archivePath, const std::string& sourcePath,
 // As ReplaceEntry, for records found before and a source file already open.
 bool ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
                     platform::DiskFile& source);
+// As ReplaceEntry, for records found before: the source file is opened at the first record
+// with a non-empty slot.
+bool ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
+                    const std::string& sourcePath);
 
 // The records named entryName, in directory order.
 std::vector<MatchedRecord> FindRecords(const std::string& archivePath,
                                        const std::string& entryName);
+std::vector<MatchedRecord> FindRecords(platform::DiskFile& directory, const std::string& entryName);
 
 }  // namespace sw::archive
