@@ -96,6 +96,11 @@ std::string NoEntryReason() {
   return "kein Eintrag dieses Namens im Archiv";
 }
 
+std::string BlankEdgeReason() {
+  return "kein Eintrag kann so heißen: Namen im Archiv werden ohne Leer- und Steuerzeichen am "
+         "Anfang und am Ende verglichen";
+}
+
 std::string EmptySlotReason() {
   return "der Eintrag hat keinen Platz (0 Sektoren)";
 }

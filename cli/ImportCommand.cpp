@@ -32,7 +32,7 @@ Outcome ImportCommand(const Arguments& arguments, TerminalProgress& progress) {
   PutRunSummary(outcome, record, ExplainFailures(inputs, watch.Failed(), record), error);
   outcome.document["ignored"] = DroppedJson(request.dropped);
   const std::string backupFolder = jobs::BackupFolderOfArchive(inputs.archivePath);
-  if (inputs.backup) {
+  if (jobs::NamesBackupFolder(inputs)) {
     outcome.lines.push_back(jobs::BackupFolderMessage(backupFolder));
     PutName(outcome.document, "backupFolder", backupFolder);
   } else {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "archive/DirRecord.h"
 #include "cli/CliTexts.h"
 #include "jobs/ImportPlan.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
+#include "platform/FileStream.h"
 
 namespace sw::cli {
 namespace {
@@ -32,6 +34,10 @@ const char* RefusalKind(jobs::Refusal refusal) {
       return "foreignFile";
     case jobs::Refusal::NameRefused:
       return "nameRefused";
+    case jobs::Refusal::EntryMoved:
+      return "entryMoved";
+    case jobs::Refusal::RecordsChanged:
+      return "recordsChanged";
   }
   return "refused";
 }
@@ -47,7 +53,10 @@ std::uint64_t FileLength(const std::string& path) {
 Verdict Judge(const jobs::ImportInputs& inputs, const jobs::NamePlan& plan,
               const std::string& source) {
   if (plan.records.empty()) {
-    if (plan.refusal == jobs::Refusal::CaseTwin) {
+    if (archive::NameAsMatched(plan.name) != plan.name) {
+      return Refused("noEntry", BlankEdgeReason());
+    }
+    if (!plan.other.empty()) {
       return Refused("caseOnly", "kein Eintrag dieses Namens; im Archiv steht \"" + plan.other +
                                      "\" (anders geschrieben)");
     }
@@ -79,7 +88,9 @@ Verdict Judge(const jobs::ImportInputs& inputs, const jobs::NamePlan& plan,
 }  // namespace
 
 std::vector<Verdict> JudgeImport(const jobs::ImportInputs& inputs) {
-  const jobs::ImportPlan plan = jobs::PlanImport(inputs);
+  platform::FileStream directory(archive::DirFilePath(inputs.archivePath),
+                                 platform::OpenMode::ReadExisting);
+  const jobs::ImportPlan plan = jobs::PlanImport(inputs, directory.File());
   std::vector<Verdict> verdicts;
   verdicts.reserve(inputs.selectedNames.size());
   for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {

@@ -8,10 +8,12 @@
 
 #include "archive/DirRecord.h"
 #include "archive/EntryOperations.h"
+#include "jobs/SetRecord.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
 #include "platform/PathRules.h"
+#include "platform/Sha256.h"
 
 namespace sw::jobs {
 namespace {
@@ -36,13 +38,17 @@ std::string FolderOf(const std::string& path) {
   return folder.empty() ? std::string(".") : folder;
 }
 
-// The directory file, written as a staged file beside the directory backup file.
-std::unique_ptr<StagedFile> StageDirBackup(const ImportInputs& inputs, const ImportPlan& plan) {
+// The directory file, written as a staged file beside the directory backup file; its length
+// and hash go into the record of a set this run begins.
+std::unique_ptr<StagedFile> StageDirBackup(DiskFile& directory, const ImportPlan& plan,
+                                           SetRecord& record) {
   std::unique_ptr<StagedFile> staged = platform::TheDisk().Stage(plan.dirBackupFile);
-  platform::FileStream directory(archive::DirFilePath(inputs.archivePath),
-                                 platform::OpenMode::ReadExisting);
+  platform::FileStream from(directory);
   platform::FileStream target(*staged);
-  platform::CopyBytes(directory, target, directory.SizeAtOpen());
+  platform::Sha256 hash;
+  platform::CopyBytes(from, target, from.SizeAtOpen(), &hash);
+  record.dirLength = from.SizeAtOpen();
+  record.dirHash = hash.Finish();
   return staged;
 }
 
@@ -79,15 +85,71 @@ std::unordered_map<std::string, bool> ListedAsFiles(const std::string& backupFol
   return listed;
 }
 
+// What this run made of the set: taken away again when the run ends without a copy in the
+// set, also when an error ends it. The directory backup file goes first, so that it never
+// stands without the record (it would then pass for a set of an earlier version).
+class MadeByThisRun {
+ public:
+  explicit MadeByThisRun(const ImportPlan& plan) : plan_(plan) {}
+  ~MadeByThisRun() {
+    if (!keep_) {
+      Undo();
+    }
+  }
+  MadeByThisRun(const MadeByThisRun&) = delete;
+  MadeByThisRun& operator=(const MadeByThisRun&) = delete;
+
+  bool folder = false;
+  bool record = false;
+  bool dirBackup = false;
+  void Keep() noexcept { keep_ = true; }
+
+ private:
+  void Undo() noexcept {
+    platform::Disk& disk = platform::TheDisk();
+    try {
+      if (dirBackup) {
+        if (disk.Delete(plan_.dirBackupFile)) {
+          return;
+        }
+        disk.SyncFolder(FolderOf(plan_.dirBackupFile));
+      }
+      if (record) {
+        disk.Delete(SetRecordFileOf(plan_.backupFolder));
+      }
+      if (folder) {
+        disk.RemoveFolder(plan_.backupFolder);
+      }
+    } catch (...) {
+      // Only what this run made is at stake, and none of it holds a copy.
+    }
+  }
+
+  const ImportPlan& plan_;
+  bool keep_ = false;
+};
+
 }  // namespace
 
-void TakeBackupCopies(const ImportInputs& inputs, ImportPlan& plan) {
+void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPlan& plan) {
   platform::Disk& disk = platform::TheDisk();
   const platform::PathRules& rules = platform::PathRules::Host();
+  MadeByThisRun made(plan);
   // A missing folder shows when the copies are to be put there.
-  disk.CreateFolder(plan.backupFolder);
+  made.folder = !plan.folderExisted && !disk.CreateFolder(plan.backupFolder);
 
-  std::unique_ptr<StagedFile> dirBackup = StageDirBackup(inputs, plan);
+  const bool recorded = plan.kind != SetKind::Legacy;
+  SetRecord record;
+  std::unique_ptr<StagedFile> dirBackup = StageDirBackup(directory, plan, record);
+  record.imgLength = plan.dataLength;
+  if (plan.record && !plan.staying.empty()) {
+    // The set goes on: it was begun with the archive as its record says.
+    record.dirLength = plan.record->dirLength;
+    record.dirHash = plan.record->dirHash;
+    record.imgLength = plan.record->imgLength;
+  }
+  record.copies = plan.staying;
+
   // The older copies that stay are part of the first barrier: an earlier run may not have
   // seen them onto the disk.
   std::vector<std::unique_ptr<DiskFile>> kept;
@@ -95,6 +157,10 @@ void TakeBackupCopies(const ImportInputs& inputs, ImportPlan& plan) {
     if (name.refusal == Refusal::None && name.keepsOlderCopy) {
       kept.push_back(OpenToFlush(rules.Join(plan.backupFolder, name.name)));
     }
+  }
+  const bool keepsAny = !kept.empty();
+  if (keepsAny) {
+    made.Keep();  // the set holds copies already
   }
 
   std::vector<NamePlan*> wanted;
@@ -119,14 +185,25 @@ void TakeBackupCopies(const ImportInputs& inputs, ImportPlan& plan) {
         name.refusal = Refusal::NameRefused;
         continue;
       }
-      archive::CopySlot(inputs.archivePath, *name.SlotToKeep(), *file);
+      platform::Sha256 hash;
+      const archive::MatchedRecord& slot = *name.SlotToKeep();
+      archive::CopySlot(inputs.archivePath, slot, *file, &hash);
+      record.copies.push_back(
+          {name.name, slot.slotBytes, hash.Finish(), CopiedRecordsOf(name.records)});
       batch.push_back({&name, std::move(file)});
+    }
+    std::unique_ptr<StagedFile> recordFile;
+    if (recorded) {
+      recordFile = StageSetRecord(plan.backupFolder, record);
     }
 
     std::vector<DiskFile*> barrier;
-    barrier.reserve(batch.size() + 1 + kept.size());
+    barrier.reserve(batch.size() + 2 + kept.size());
     for (const StagedCopy& copy : batch) {
       barrier.push_back(copy.file.get());
+    }
+    if (recordFile) {
+      barrier.push_back(recordFile.get());
     }
     if (dirBackup) {
       barrier.push_back(dirBackup.get());
@@ -136,9 +213,17 @@ void TakeBackupCopies(const ImportInputs& inputs, ImportPlan& plan) {
     }
     disk.SyncFiles(barrier);
 
+    // The record names every copy before any of them has a name: the set never holds a copy
+    // of ours that it does not list.
+    if (recordFile) {
+      recordFile->CommitReplacing();
+      made.record = made.record || !plan.record;
+      disk.SyncFolder(plan.backupFolder);
+    }
     if (dirBackup) {
       // Named before any copy, and its name on the disk first: no copy is ever without it.
       dirBackup->CommitReplacing();
+      made.dirBackup = !plan.dirBackupExisted;
       dirBackup.reset();
       kept.clear();
       disk.SyncFolder(FolderOf(plan.dirBackupFile));
@@ -159,11 +244,11 @@ void TakeBackupCopies(const ImportInputs& inputs, ImportPlan& plan) {
         continue;
       }
       named.push_back(copy.plan);
+      made.Keep();  // the set holds a copy of this run
     }
   } while (next < wanted.size());
-  if (named.empty() && std::none_of(plan.names.begin(), plan.names.end(),
-                                    [](const NamePlan& name) { return name.keepsOlderCopy; })) {
-    return;
+  if (named.empty() && !keepsAny) {
+    return;  // no copy in the set: what this run made goes again
   }
   disk.SyncFolder(plan.backupFolder);
 

@@ -2,22 +2,29 @@
 
 #include "jobs/ImportJob.h"
 #include "jobs/ImportPlan.h"
+#include "platform/Disk.h"
 
 namespace sw::jobs {
 
-// Takes the backup copies an import plan asks for, and the directory backup file, and makes
+// Takes the backup copies an import plan asks for, the directory backup file (a copy of
+// directory, the archive's directory file held by the run) and the set's record, and makes
 // them durable before any slot of the run is written:
 //
-//  1. every new copy and the directory backup file are written as staged files, which no
-//     listing shows, and their data synced as one barrier (with the older copies that stay);
-//  2. the directory backup file takes its name (replacing an older one), then the folder
-//     entries leading to it are synced, so that a copy never exists without it;
-//  3. the copies take their names (never replacing a file), and the backup folder is synced.
+//  1. every new copy, the directory backup file and the record listing every copy of the set
+//     are written as staged files, which no listing shows, and their data synced as one
+//     barrier (with the older copies that stay);
+//  2. the record takes its name (replacing an older one) and the backup folder is synced;
+//  3. the directory backup file takes its name (replacing an older one), then the folder
+//     entries leading to it are synced, so that it never stands without the record;
+//  4. the copies take their names (never replacing a file), and the backup folder is synced.
 //
-// A name whose copy the file system will not take, or does not list as given, is refused in
-// the plan (NameRefused) instead of ending the run. Any other failure raises a
-// platform::FileError naming the file the user can act on: the backup copy, or the directory
-// backup file. Staged files not yet named are gone with the error.
-void TakeBackupCopies(const ImportInputs& inputs, ImportPlan& plan);
+// A run with more copies than fit one barrier repeats 1, 2 and 4 for each batch. A legacy set
+// (a directory backup file without a record) gets no record. A name whose copy the file
+// system will not take, or does not list as given, is refused in the plan (NameRefused)
+// instead of ending the run. Any other failure raises a platform::FileError naming the file
+// the user can act on: the backup copy, the record or the directory backup file. When the run
+// leaves no copy in the set, the record, the directory backup file and the folder go again
+// where this run made them.
+void TakeBackupCopies(const ImportInputs& inputs, platform::DiskFile& directory, ImportPlan& plan);
 
 }  // namespace sw::jobs

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "archive/DirectoryScan.h"
 #include "archive/EntryOperations.h"
+#include "archive/HeldDirectory.h"
 #include "jobs/BackupCopies.h"
 #include "jobs/BackupSet.h"
 #include "jobs/ImportPlan.h"
@@ -14,10 +14,21 @@
 namespace sw::jobs {
 namespace {
 
-// Writes the selected file at index into its entry and counts it.
-void Replace(const ImportInputs& inputs, std::size_t index, RunRecord& record) {
+// Writes the selected file at index into its entry and counts it. With planned records (backup
+// on), only when the directory still holds exactly those: their bytes are the ones the set
+// keeps.
+void Replace(const ImportInputs& inputs, std::size_t index, archive::HeldDirectory& directory,
+             const NamePlan* planned, RunRecord& record) {
   const std::string& name = inputs.selectedNames[index];
-  if (archive::ReplaceEntry(inputs.archivePath, SourcePath(inputs, index), name)) {
+  const std::vector<archive::MatchedRecord> records = archive::FindRecords(directory.File(), name);
+  if (planned != nullptr && !SameRecords(records, planned->records)) {
+    record.CountRefused(name, RefusalReason(*planned, Refusal::RecordsChanged));
+    return;
+  }
+  if (!records.empty()) {
+    directory.ConfirmHeld();
+  }
+  if (archive::ReplaceRecords(inputs.archivePath, records, SourcePath(inputs, index))) {
     record.CountReplaced();
   } else {
     record.CountFailed(name);
@@ -39,12 +50,13 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   if (inputs.selectedNames.empty()) {
     return;
   }
-  // A damaged directory ends the run before anything is created or written.
-  archive::CheckDirectory(inputs.archivePath);
+  // Held from here to the end of the run; a damaged directory ends the run before anything is
+  // created or written.
+  archive::HeldDirectory directory(inputs.archivePath);
 
   if (!inputs.backup) {
     for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
-      Replace(inputs, i, record);
+      Replace(inputs, i, directory, nullptr, record);
       progress.SetPosition(record.ReplacedCount + record.ErrorCount);
     }
     return;
@@ -55,8 +67,8 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   RemoveLeftovers(dirBackupFile, BackupFolderOfArchive(inputs.archivePath));
 
   // Every copy of the run is taken, and on the disk, before the first slot is written.
-  ImportPlan plan = PlanImport(inputs);
-  TakeBackupCopies(inputs, plan);
+  ImportPlan plan = PlanImport(inputs, directory.File());
+  TakeBackupCopies(inputs, directory.File(), plan);
 
   for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
     const std::string& name = inputs.selectedNames[i];
@@ -64,10 +76,18 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
     if (named.refusal != Refusal::None) {
       record.CountRefused(name, RefusalReason(named));
     } else {
-      Replace(inputs, i, record);
+      Replace(inputs, i, directory, &named, record);
     }
     progress.SetPosition(record.ReplacedCount + record.ErrorCount);
   }
+}
+
+bool NamesBackupFolder(const ImportInputs& inputs) {
+  platform::EntryStatus status;
+  return inputs.backup &&
+         (inputs.selectedNames.empty() ||
+          (!platform::TheDisk().Status(BackupFolderOfArchive(inputs.archivePath), true, status) &&
+           status.kind == platform::EntryKind::Folder));
 }
 
 }  // namespace sw::jobs

@@ -28,4 +28,9 @@ std::string SourcePath(const ImportInputs& inputs, std::size_t index);
 // hold what was reached.
 void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& progress);
 
+// Whether the summary of an import ends by naming its backup folder: with backup on, when the
+// folder is there after the run (a run that ended before it made the folder, or that took it
+// away again for want of a copy, has none), and for a run with nothing selected.
+bool NamesBackupFolder(const ImportInputs& inputs);
+
 }  // namespace sw::jobs

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -13,6 +12,7 @@
 #include "archive/SlotComparison.h"
 #include "jobs/BackupSet.h"
 #include "platform/Disk.h"
+#include "platform/FileError.h"
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 #include "platform/PathRules.h"
@@ -23,28 +23,6 @@ namespace {
 using archive::MatchedRecord;
 using platform::FileStream;
 using platform::OpenMode;
-
-// Whether length bytes at a's position equal those at b's, read block by block.
-bool SameBytes(FileStream& a, std::uint64_t aAt, FileStream& b, std::uint64_t bAt,
-               std::uint64_t length) {
-  const auto block = std::min<std::uint64_t>(length, platform::CopyBlockSize);
-  const auto x = std::make_unique_for_overwrite<char[]>(block);
-  const auto y = std::make_unique_for_overwrite<char[]>(block);
-  for (std::uint64_t done = 0; done < length;) {
-    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, block));
-    // a and b may be one stream: each is placed right before its read.
-    a.Seek(aAt + done);
-    if (a.ReadSome(x.get(), n) != n) {
-      return false;
-    }
-    b.Seek(bAt + done);
-    if (b.ReadSome(y.get(), n) != n || std::memcmp(x.get(), y.get(), n) != 0) {
-      return false;
-    }
-    done += n;
-  }
-  return true;
-}
 
 // Whether every record of the name with a non-empty slot holds the same bytes.
 bool SlotsAgree(const std::string& archivePath, const std::vector<MatchedRecord>& records) {
@@ -117,37 +95,98 @@ void Refuse(NamePlan& plan, Refusal refusal, std::string other = {}) {
   }
 }
 
+// The identities of the files a set's record lists that are there now.
+struct ListedFiles {
+  std::vector<platform::FileIdentity> identities;
+};
+
 // Decides about the file already at the copy's place, if any.
-void JudgeExistingCopy(const ImportPlan& set, const ImportInputs& inputs, NamePlan& plan) {
+void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, NamePlan& plan) {
   const platform::PathRules& rules = platform::PathRules::Host();
   const std::string copy = rules.Join(set.backupFolder, plan.name);
   platform::Disk& disk = platform::TheDisk();
+  platform::EntryStatus source;
+  const bool sourceThere = !disk.Status(plan.source, true, source);
+  if (sourceThere && std::find(listed.identities.begin(), listed.identities.end(),
+                               source.identity) != listed.identities.end()) {
+    Refuse(plan, Refusal::SourceIsCopy);
+    return;
+  }
   platform::EntryStatus there;
   if (disk.Status(copy, false, there)) {
     return;  // nothing there (or no folder to hold one): a new copy will be taken
   }
-  platform::EntryStatus source;
   platform::EntryStatus target;
-  if (!disk.Status(plan.source, true, source) && !disk.Status(copy, true, target) &&
-      source.identity == target.identity) {
+  if (sourceThere && !disk.Status(copy, true, target) && source.identity == target.identity) {
     Refuse(plan, Refusal::SourceIsCopy);
     return;
   }
   const MatchedRecord* slot = plan.SlotToKeep();
-  if (there.kind != platform::EntryKind::File || there.length != slot->slotBytes) {
-    Refuse(plan, Refusal::ForeignFile);
-    return;
-  }
-  if (!set.dirBackupExisted) {
-    FileStream data(inputs.archivePath, OpenMode::ReadExisting);
-    FileStream existing(copy, OpenMode::ReadExisting);
-    if (existing.File().Identity() != there.identity ||
-        !SameBytes(data, slot->byteStart, existing, 0, slot->slotBytes)) {
-      Refuse(plan, Refusal::ForeignFile);
+  switch (set.kind) {
+    case SetKind::New:
+      break;  // nothing there is ours
+    case SetKind::Legacy:
+      // An earlier version's copy: a plain file of the slot's length, and no other file's name.
+      if (there.kind == platform::EntryKind::File && there.length == slot->slotBytes &&
+          there.links == 1) {
+        plan.keepsOlderCopy = true;
+        return;
+      }
+      break;
+    case SetKind::Recorded: {
+      const RecordedCopy* ours = set.record->Find(plan.name);
+      if (ours == nullptr || there.kind != platform::EntryKind::File ||
+          there.length != ours->length) {
+        break;
+      }
+      FileStream existing(copy, OpenMode::ReadExisting);
+      if (existing.File().Identity() != there.identity ||
+          platform::HashBytes(existing, ours->length) != ours->hash) {
+        break;
+      }
+      if (ours->records != CopiedRecordsOf(plan.records)) {
+        Refuse(plan, Refusal::EntryMoved);
+        return;
+      }
+      plan.keepsOlderCopy = true;
       return;
     }
   }
-  plan.keepsOlderCopy = true;
+  Refuse(plan, Refusal::ForeignFile);
+}
+
+// Reads the set as it is: its kind, its record, and which of the record's copies are there.
+ListedFiles LookAtSet(ImportPlan& set) {
+  platform::Disk& disk = platform::TheDisk();
+  platform::EntryStatus status;
+  set.dirBackupExisted =
+      !disk.Status(set.dirBackupFile, false, status) && status.kind == platform::EntryKind::File;
+  set.folderExisted =
+      !disk.Status(set.backupFolder, true, status) && status.kind == platform::EntryKind::Folder;
+  ListedFiles listed;
+  if (set.folderExisted) {
+    set.record = ReadSetRecord(set.backupFolder);
+  }
+  if (set.record) {
+    set.kind = SetKind::Recorded;
+    const platform::PathRules& rules = platform::PathRules::Host();
+    for (const RecordedCopy& copy : set.record->copies) {
+      const std::string path = rules.Join(set.backupFolder, copy.name);
+      if (const platform::SystemError error = disk.Status(path, false, status)) {
+        if (error != platform::DiskError::NotFound) {
+          throw platform::FileError(platform::FileOp::Open, path, error);
+        }
+        continue;  // written back, or never named: the record need not list it any more
+      }
+      set.staying.push_back(copy);
+      if (status.kind == platform::EntryKind::File) {
+        listed.identities.push_back(status.identity);
+      }
+    }
+  } else if (set.dirBackupExisted) {
+    set.kind = SetKind::Legacy;
+  }
+  return listed;
 }
 
 }  // namespace
@@ -167,14 +206,11 @@ const NamePlan* ImportPlan::Find(const std::string& name) const {
   return found == index_.end() ? nullptr : &names[found->second];
 }
 
-ImportPlan PlanImport(const ImportInputs& inputs) {
+ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory) {
   ImportPlan set;
   set.backupFolder = BackupFolderOfArchive(inputs.archivePath);
   set.dirBackupFile = DirBackupFileOfArchive(inputs.archivePath);
-  archive::CheckDirectory(inputs.archivePath);
-  platform::EntryStatus dirBackup;
-  set.dirBackupExisted = !platform::TheDisk().Status(set.dirBackupFile, false, dirBackup) &&
-                         dirBackup.kind == platform::EntryKind::File;
+  archive::CheckDirectory(directory);
 
   std::unordered_map<std::string, std::size_t>& byName = set.index_;
   std::multimap<std::string, std::size_t> byFoldedName;
@@ -201,7 +237,7 @@ ImportPlan PlanImport(const ImportInputs& inputs) {
     mayBeTwin[first] = true;
     mayBeTwin[first >= 'a' && first <= 'z' ? first - 'a' + 'A' : first] = true;
   }
-  archive::ScanAllRecords(inputs.archivePath, [&](const archive::RecordView& record) {
+  archive::ScanAllRecords(directory, [&](const archive::RecordView& record) {
     const std::string_view matched = archive::NameAsMatched(record.nameAsRead);
     if (matched.empty()) {
       return;
@@ -234,7 +270,7 @@ ImportPlan PlanImport(const ImportInputs& inputs) {
   // A second pass finds the slots of other names that overlap a selected one: the ranges of
   // the selected names are all that is held of the directory.
   if (!slots.Empty()) {
-    archive::ScanAllRecords(inputs.archivePath, [&](const archive::RecordView& record) {
+    archive::ScanAllRecords(directory, [&](const archive::RecordView& record) {
       if (record.slotBytes == 0) {
         return;
       }
@@ -247,7 +283,16 @@ ImportPlan PlanImport(const ImportInputs& inputs) {
     });
   }
 
+  const ListedFiles listed = LookAtSet(set);
+  platform::EntryStatus data;
+  if (!platform::TheDisk().Status(inputs.archivePath, true, data)) {
+    set.dataLength = data.length;
+  }
   for (NamePlan& plan : set.names) {
+    if (plan.records.empty() && plan.refusal == Refusal::CaseTwin) {
+      // No entry of this name: that is why it fails, whatever other entry its case matches.
+      plan.refusal = Refusal::None;
+    }
     if (plan.SlotToKeep() == nullptr) {
       continue;  // nothing to keep: the replacement finds no slot and fails by itself
     }
@@ -257,14 +302,25 @@ ImportPlan PlanImport(const ImportInputs& inputs) {
       plan.refusal = Refusal::DifferingSlots;
     }
     if (plan.refusal == Refusal::None) {
-      JudgeExistingCopy(set, inputs, plan);
+      JudgeExistingCopy(set, listed, plan);
     }
   }
   return set;
 }
 
+bool SameRecords(const std::vector<MatchedRecord>& now, const std::vector<MatchedRecord>& planned) {
+  return std::equal(now.begin(), now.end(), planned.begin(), planned.end(),
+                    [](const MatchedRecord& a, const MatchedRecord& b) {
+                      return a.byteStart == b.byteStart && a.slotBytes == b.slotBytes;
+                    });
+}
+
 std::string RefusalReason(const NamePlan& plan) {
-  switch (plan.refusal) {
+  return RefusalReason(plan, plan.refusal);
+}
+
+std::string RefusalReason(const NamePlan& plan, Refusal refusal) {
+  switch (refusal) {
     case Refusal::None:
       return {};
     case Refusal::DifferingSlots:
@@ -282,12 +338,18 @@ std::string RefusalReason(const NamePlan& plan) {
       return "der Platz des Eintrags im Archiv überschneidet sich mit dem von \"" + plan.other +
              "\"";
     case Refusal::SourceIsCopy:
-      return "die gewählte Datei ist selbst die Backup-Kopie dieses Eintrags";
+      return "die gewählte Datei ist selbst eine Backup-Kopie des Backup-Satzes";
     case Refusal::ForeignFile:
       return "im Backup-Ordner liegt unter diesem Namen eine Datei, die keine Backup-Kopie dieses "
              "Eintrags ist; sie bleibt unverändert";
     case Refusal::NameRefused:
       return "das Dateisystem nimmt den Namen der Backup-Kopie nicht an";
+    case Refusal::EntryMoved:
+      return "die Backup-Kopie im Backup-Ordner stammt von einem anderen Platz im Archiv, als der "
+             "Eintrag jetzt hat";
+    case Refusal::RecordsChanged:
+      return "die Verzeichnisdatei wurde während des Vorgangs verändert; der Eintrag steht nicht "
+             "mehr dort, woher seine Backup-Kopie stammt";
   }
   return {};
 }

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 
-#include "archive/DirectoryScan.h"
+#include "archive/DirRecord.h"
 #include "archive/EntryOperations.h"
+#include "archive/HeldDirectory.h"
 #include "jobs/BackupSet.h"
 #include "jobs/SetHold.h"
+#include "jobs/SetRecord.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
@@ -19,8 +23,8 @@ namespace {
 using platform::DiskError;
 using platform::EntryKind;
 
-// What a restore takes from the folder: names that are neither folders nor hidden nor system
-// entries, sorted; none for a missing folder.
+// What a restore takes from the folder of a set without a record: names that are neither
+// folders nor hidden nor system entries, sorted; none for a missing folder.
 std::vector<std::string> SetEntries(const std::string& backupFolder, platform::SystemError& error) {
   std::vector<platform::FolderEntry> entries;
   std::vector<std::string> names;
@@ -39,44 +43,160 @@ std::vector<std::string> SetEntries(const std::string& backupFolder, platform::S
 
 constexpr const char* NotAFileReason =
     "ist keine gewöhnliche Datei (etwa eine Verknüpfung) und wird nicht zurückgeschrieben";
+constexpr const char* MoreNamesReason =
+    "hat weitere Namen außerhalb des Backup-Ordners (eine harte Verknüpfung) und wird nicht "
+    "zurückgeschrieben";
 constexpr const char* WrongLengthReason =
     "ihre Länge passt nicht zum Platz des Eintrags im Archiv; sie wird nicht zurückgeschrieben";
+constexpr const char* UnlistedReason =
+    "ist im Backup-Satz nicht mehr verzeichnet und wird nicht zurückgeschrieben";
+constexpr const char* MovedReason =
+    "der Eintrag steht im Archiv nicht mehr dort, woher die Backup-Kopie stammt; sie wird nicht "
+    "zurückgeschrieben";
+constexpr const char* MissingReason =
+    "die Backup-Kopie fehlt im Backup-Ordner, und der Eintrag hält nicht mehr seine alten Bytes";
+constexpr const char* NotOursReason =
+    "ist nicht die Backup-Kopie, die der Backup-Satz verzeichnet; sie bleibt, wie sie ist";
 
-// Writes one backup copy back; false (counted by the caller) when it is no copy to write back.
-// reason is set when a backup-set rule refused it.
-bool WriteBack(const RestoreInputs& inputs, const std::string& source, const std::string& name,
-               std::string& reason) {
+// What became of one copy of the set.
+enum class Back {
+  Written,  // written back into the archive: the copy can go
+  Already,  // the archive holds its bytes already (a restore before wrote it back); nothing to do
+  Failed,   // stays, for the reason given (none: no entry took it)
+};
+
+// Whether anything is at path; only a name that is not there counts as missing, any other
+// failure to look raises a platform::FileError.
+bool IsThere(const std::string& path, platform::EntryStatus& status) {
+  const platform::SystemError error = platform::TheDisk().Status(path, false, status);
+  if (error == DiskError::NotFound) {
+    return false;
+  }
+  if (error) {
+    throw platform::FileError(platform::FileOp::Open, path, error);
+  }
+  return true;
+}
+
+// The records now in the directory that a listed copy was taken from; none when any of them
+// is gone or has another length.
+std::optional<std::vector<archive::MatchedRecord>> ListedRecordsNow(
+    const std::vector<archive::MatchedRecord>& now, const RecordedCopy& listed) {
+  std::vector<archive::MatchedRecord> targets;
+  for (const CopiedRecord& wanted : listed.records) {
+    const auto found =
+        std::find_if(now.begin(), now.end(), [&](const archive::MatchedRecord& record) {
+          return record.byteStart == std::uint64_t{wanted.start} * archive::SectorSize &&
+                 record.slotBytes == std::uint64_t{wanted.sectors} * archive::SectorSize;
+        });
+    if (found == now.end()) {
+      return std::nullopt;
+    }
+    targets.push_back(*found);
+  }
+  return targets;
+}
+
+// Whether every slot given holds the bytes of the listed copy.
+bool SlotsHoldCopy(const std::string& archivePath, const std::vector<archive::MatchedRecord>& slots,
+                   const RecordedCopy& listed) {
+  platform::FileStream data(archivePath, platform::OpenMode::ReadExisting);
+  return std::all_of(slots.begin(), slots.end(), [&](const archive::MatchedRecord& slot) {
+    if (slot.slotBytes != listed.length || slot.byteStart + slot.slotBytes > data.SizeAtOpen()) {
+      return false;
+    }
+    data.Seek(slot.byteStart);
+    return platform::HashBytes(data, slot.slotBytes) == listed.hash;
+  });
+}
+
+// Writes back a copy the set's record lists: only the very file it lists (its length and hash),
+// only into the records it lists, and only while the directory still holds them.
+Back WriteBackListed(const RestoreInputs& inputs, archive::HeldDirectory& directory,
+                     const std::string& source, const RecordedCopy& listed, std::string& reason) {
+  const std::vector<archive::MatchedRecord> now =
+      archive::FindRecords(directory.File(), listed.name);
+  if (now.empty()) {
+    return Back::Failed;  // no entry of that name
+  }
+  const std::optional<std::vector<archive::MatchedRecord>> targets = ListedRecordsNow(now, listed);
+  if (!targets) {
+    reason = MovedReason;
+    return Back::Failed;
+  }
+  platform::Disk& disk = platform::TheDisk();
+  platform::EntryStatus status;
+  const bool there = IsThere(source, status);
+  if (there && status.kind == EntryKind::File && status.length == listed.length) {
+    const std::unique_ptr<platform::DiskFile> copy =
+        disk.Open(source, platform::OpenMode::ReadExisting);
+    platform::FileStream stream(*copy);
+    if (copy->Identity() == status.identity &&
+        platform::HashBytes(stream, listed.length) == listed.hash) {
+      directory.ConfirmHeld();
+      archive::ReplaceRecords(inputs.archivePath, *targets, *copy);
+      return Back::Written;
+    }
+  }
+  if (SlotsHoldCopy(inputs.archivePath, *targets, listed)) {
+    return Back::Already;
+  }
+  reason = there ? NotOursReason : MissingReason;
+  return Back::Failed;
+}
+
+// Writes back a file of a set without a record: only a regular file with no other name,
+// exactly as long as every non-empty slot of that name.
+Back WriteBackUnlisted(const RestoreInputs& inputs, archive::HeldDirectory& directory,
+                       const std::string& source, const std::string& name, std::string& reason) {
   platform::Disk& disk = platform::TheDisk();
   platform::EntryStatus status;
   if (disk.Status(source, false, status)) {
-    return false;  // gone since the run started
+    return Back::Failed;  // gone since the run started
   }
   if (status.kind != EntryKind::File) {
     reason = NotAFileReason;
-    return false;
+    return Back::Failed;
   }
-  const std::vector<archive::MatchedRecord> records =
-      archive::FindRecords(inputs.archivePath, name);
+  if (status.links != 1) {
+    reason = MoreNamesReason;
+    return Back::Failed;
+  }
+  const std::vector<archive::MatchedRecord> records = archive::FindRecords(directory.File(), name);
   const bool anySlot =
       std::any_of(records.begin(), records.end(),
                   [](const archive::MatchedRecord& r) { return r.slotBytes != 0; });
   if (!anySlot) {
-    return false;
+    return Back::Failed;
   }
   if (std::any_of(records.begin(), records.end(), [&](const archive::MatchedRecord& r) {
         return r.slotBytes != 0 && r.slotBytes != status.length;
       })) {
     reason = WrongLengthReason;
-    return false;
+    return Back::Failed;
   }
   const std::unique_ptr<platform::DiskFile> copy =
       disk.Open(source, platform::OpenMode::ReadExisting);
   // Swapped for a link, or another file, since it was looked at.
   if (copy->Identity() != status.identity || copy->Length() != status.length) {
     reason = NotAFileReason;
-    return false;
+    return Back::Failed;
   }
-  return archive::ReplaceRecords(inputs.archivePath, records, *copy);
+  directory.ConfirmHeld();
+  return archive::ReplaceRecords(inputs.archivePath, records, *copy) ? Back::Written : Back::Failed;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string folder = platform::PathRules::Host().FolderPart(path);
+  return folder.empty() ? std::string(".") : folder;
+}
+
+// Deletes a file of the set, raising a platform::FileError naming it when it stays.
+void DeleteOrSay(const std::string& path) {
+  const platform::SystemError error = platform::TheDisk().Delete(path);
+  if (error && error != DiskError::NotFound) {
+    throw platform::FileError(platform::FileOp::Delete, path, error);
+  }
 }
 
 }  // namespace
@@ -93,6 +213,14 @@ RestoreInputs TakeRestoreInputs(const std::string& dirBackupPath, const std::str
   if (error) {
     throw platform::FileError(platform::FileOp::List, inputs.backupFolder, error);
   }
+  if (const std::optional<SetRecord> record = ReadSetRecord(inputs.backupFolder)) {
+    // A set with a record is what it lists, and nothing else in its folder.
+    inputs.files.clear();
+    for (const RecordedCopy& copy : record->copies) {
+      inputs.files.push_back(copy.name);
+    }
+    std::sort(inputs.files.begin(), inputs.files.end(), platform::NameLessIgnoringCase);
+  }
   return inputs;
 }
 
@@ -101,16 +229,30 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
   platform::Disk& disk = platform::TheDisk();
   progress.SetMaximum(static_cast<int>(inputs.files.size()));
   record.Start();
-  // A damaged directory ends the run before anything is written or deleted.
-  archive::CheckDirectory(inputs.archivePath);
+  // Held from here to the end of the run; a damaged directory ends the run before anything is
+  // written or deleted.
+  archive::HeldDirectory directory(inputs.archivePath);
   const SetHold hold(inputs.dirBackupPath);
+  const std::optional<SetRecord> set = ReadSetRecord(inputs.backupFolder);
 
   std::vector<std::string> written;
+  std::unordered_set<std::string> back;
   for (const std::string& name : inputs.files) {
     const std::string source = rules.Join(inputs.backupFolder, name);
     std::string reason;
-    if (WriteBack(inputs, source, name, reason)) {
+    Back outcome = Back::Failed;
+    if (!set) {
+      outcome = WriteBackUnlisted(inputs, directory, source, name, reason);
+    } else if (const RecordedCopy* listed = set->Find(name)) {
+      outcome = WriteBackListed(inputs, directory, source, *listed, reason);
+    } else {
+      reason = UnlistedReason;
+    }
+    if (outcome == Back::Written) {
       written.push_back(source);
+    }
+    if (outcome != Back::Failed) {
+      back.insert(name);
       record.CountReplaced();
     } else if (!reason.empty()) {
       record.CountRefused(name, reason);
@@ -126,22 +268,53 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
         disk.Open(inputs.archivePath, platform::OpenMode::WriteExisting);
     platform::DiskFile* const files[] = {data.get()};
     disk.SyncFiles(files);
+    std::optional<platform::FileError> stayed;
     for (const std::string& source : written) {
-      disk.Delete(source);
+      try {
+        DeleteOrSay(source);
+      } catch (const platform::FileError& error) {
+        if (!stayed) {
+          stayed.emplace(error);
+        }
+      }
     }
     disk.SyncFolder(inputs.backupFolder);
+    if (stayed) {
+      throw *stayed;  // the set is not empty yet: it stays as it is
+    }
   }
 
-  // The directory backup file is what lets the user pick the set again: it goes only when
-  // nothing is left that a restore would take, and only after the deletions are on the disk.
+  // The directory backup file is what lets the user pick the set again: it goes only when the
+  // set is empty, and only after the deletions are on the disk. The record goes after it, so
+  // that the directory backup file never stands without it (it would pass for a set of an
+  // earlier version, whose rules take any file of a slot's length).
   RemoveLeftovers(inputs.dirBackupPath, inputs.backupFolder);
-  platform::SystemError error;
-  if (!SetEntries(inputs.backupFolder, error).empty() || error) {
-    return;
+  if (set) {
+    SetRecord left = *set;
+    std::erase_if(left.copies, [&](const RecordedCopy& copy) { return back.contains(copy.name); });
+    if (!left.copies.empty()) {
+      if (left.copies.size() != set->copies.size()) {
+        // What went back leaves the record, so that the next restore finds only what is left.
+        const std::unique_ptr<platform::StagedFile> staged =
+            StageSetRecord(inputs.backupFolder, left);
+        platform::DiskFile* const files[] = {staged.get()};
+        disk.SyncFiles(files);
+        staged->CommitReplacing();
+        disk.SyncFolder(inputs.backupFolder);
+      }
+      return;
+    }
+  } else {
+    platform::SystemError error;
+    if (!SetEntries(inputs.backupFolder, error).empty() || error) {
+      return;
+    }
   }
-  if (!disk.Delete(inputs.dirBackupPath)) {
-    const std::string folder = rules.FolderPart(inputs.dirBackupPath);
-    disk.SyncFolder(folder.empty() ? std::string(".") : folder);
+  DeleteOrSay(inputs.dirBackupPath);
+  disk.SyncFolder(FolderOf(inputs.dirBackupPath));
+  if (set) {
+    DeleteOrSay(SetRecordFileOf(inputs.backupFolder));
+    disk.SyncFolder(inputs.backupFolder);
   }
   disk.RemoveFolder(inputs.backupFolder);
 }

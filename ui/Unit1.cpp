@@ -114,7 +114,7 @@ void TForm1::Button2Click() {
 void TForm1::ImportDone() {
   const jobs::ImportInputs& inputs = ImportThread->Inputs();
   ErrorListText = ShowRunSummary(Record, *ImportThread);
-  if (inputs.backup) {
+  if (jobs::NamesBackupFolder(inputs)) {
     platform::ShowMessage(
         jobs::BackupFolderMessage(jobs::BackupFolderOfArchive(inputs.archivePath)));
   }

@@ -67,15 +67,13 @@ TEST(CliImportTest, FailuresExitWithOneAndTheDocumentGivesEachReason) {
   JobScene s;
   const ProgramRun run = RunProgram(PrepareMisses(s));
   EXPECT_EQ(run.status, 1);
-  // A.TXD is refused by the backup-set rules (a.txd differs only in case): the message that
-  // names such files, one a line with the reason, follows the failure message.
+  // A.TXD has no entry of its own (a.txd differs in case): a plain failure, whose reason the
+  // document gives.
   const Strings lines = run.OutLines();
-  ASSERT_EQ(lines.size(), 5U);
+  ASSERT_EQ(lines.size(), 3U);
   EXPECT_EQ(lines[0], "Es sind 3 Fehler aufgetreten! Dateien: missing.txd, A.TXD, big.txd, ");
-  EXPECT_EQ(lines[1].rfind("Diese Dateien wurden nicht ersetzt", 0), 0U) << lines[1];
-  EXPECT_EQ(lines[2].rfind("A.TXD: ", 0), 0U) << lines[2];
-  EXPECT_EQ(lines[3], "1 Texturen ersetzt!");
-  EXPECT_EQ(lines[4], BackupLine(s));
+  EXPECT_EQ(lines[1], "1 Texturen ersetzt!");
+  EXPECT_EQ(lines[2], BackupLine(s));
   EXPECT_EQ(s.Data(), s.OriginalWith(1, "new"));
 
   JobScene t;
@@ -92,7 +90,7 @@ TEST(CliImportTest, FailuresExitWithOneAndTheDocumentGivesEachReason) {
   ASSERT_EQ(FailedNames(d), (Strings{"missing.txd", "A.TXD", "big.txd"}));
   const auto& failed = d.at("failed");
   EXPECT_EQ(failed[0].at("kind"), "noEntry");
-  EXPECT_EQ(failed[1].at("kind"), "refused");
+  EXPECT_EQ(failed[1].at("kind"), "caseOnly");
   EXPECT_NE(failed[1].at("reason").get<std::string>().find("\"a.txd\""), std::string::npos);
   EXPECT_EQ(failed[2].at("kind"), "tooLarge");
   EXPECT_NE(failed[2].at("reason").get<std::string>().find("um 1 Bytes"), std::string::npos);
@@ -169,7 +167,7 @@ TEST(CliImportTest, AFileNamedInTheBackupFolderIsRefusedAsTheCopyItIs) {
   const nlohmann::json d = Document(run);
   ASSERT_EQ(FailedNames(d), (Strings{"a.txd"}));
   EXPECT_EQ(d.at("failed")[0].at("file"), s.backupFolder + Sep() + "a.txd");
-  EXPECT_NE(d.at("failed")[0].at("reason").get<std::string>().find("selbst die Backup-Kopie"),
+  EXPECT_NE(d.at("failed")[0].at("reason").get<std::string>().find("selbst eine Backup-Kopie"),
             std::string::npos)
       << d.at("failed")[0];
   EXPECT_EQ(ReadBytes(s.backupFolder + Sep() + "a.txd"), copy);
@@ -182,17 +180,19 @@ TEST(CliImportTest, AnErrorThatEndsTheRunExitsWithTwoAfterTheAbortMessage) {
   s.Input("a.txd", "new");
   const ProgramRun run = RunProgram({"import", s.archive.img, s.in});
   EXPECT_EQ(run.status, 2);
+  // The run ended before it made the backup folder: no line names it as holding backups.
   const Strings lines = run.OutLines();
-  ASSERT_EQ(lines.size(), 3U);
+  ASSERT_EQ(lines.size(), 2U);
   EXPECT_EQ(lines[0], "0 Texturen ersetzt!");
   EXPECT_EQ(lines[1].rfind("Der Vorgang wurde abgebrochen: ", 0), 0U) << lines[1];
   EXPECT_NE(lines[1].find(s.archive.dir), std::string::npos);
-  EXPECT_EQ(lines[2], BackupLine(s));
   EXPECT_EQ(s.Data(), s.original);
+  EXPECT_FALSE(fs::exists(s.backupFolder));
 
   const ProgramRun json = RunProgram({"import", "--json", s.archive.img, s.in});
   EXPECT_EQ(json.status, 2);
   EXPECT_NE(Document(json).at("error").get<std::string>().find(s.archive.dir), std::string::npos);
+  EXPECT_TRUE(Document(json).at("backupFolder").is_null());
 }
 
 TEST(CliImportTest, TheFailureMessageKeepsTheWindowsCapWhileTheDocumentListsEveryName) {

@@ -105,11 +105,12 @@ TEST_P(CliCheckTest, TellsWhetherAnImportWouldReplaceAndWritesNothing) {
                                          {"inner.txd", 8, 1, ""}});
   fs::create_directory(folder.Path() / "in");
   WriteBytes(folder.Path() / "in" / c.file, Pattern(c.bytes, 9));
-  if (c.inBackup != InBackup::Nothing) {
+  if (c.inBackup == InBackup::Foreign) {
     fs::create_directory(folder.Path() / "gta3_img");
-    WriteBytes(folder.Path() / "gta3_img" / c.file, c.inBackup == InBackup::Foreign
-                                                        ? "a mod kept here"
-                                                        : sw::test::SlotBytes(a.img, 1, 2));
+    WriteBytes(folder.Path() / "gta3_img" / c.file, "a mod kept here");
+  } else if (c.inBackup == InBackup::OlderCopy) {
+    // An import before made the set and keeps the entry's first bytes.
+    ASSERT_EQ(RunProgram({"import", a.img, folder / ("in" + Sep() + c.file)}).status, 0);
   }
   const auto before = Tree(folder.Path());
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "jobs/SetRecord.h"
 #include "tests/cli/CliScene.h"
 
 namespace sw::cli::test {
@@ -51,7 +52,8 @@ TEST(CliRestoreTest, TheBackupFolderAloneRestoresASetWhoseDirectoryBackupIsGone)
 TEST(CliRestoreTest, IntoAnotherArchiveWhatHasNoEntryThereFailsAndStays) {
   JobScene s;
   Import(s);
-  const auto other = sw::test::WriteArchive(s.folder.Path(), "other", {{"c.txd", 2, 1, "O"}});
+  // c.txd where it is in gta3: a copy goes back only into the record it was taken from.
+  const auto other = sw::test::WriteArchive(s.folder.Path(), "other", {{"c.txd", 4, 1, "O"}});
   const std::string otherBytes = ReadBytes(other.img);
   const std::string copyOfC = ReadBytes(s.backupFolder + Sep() + "c.txd");
   const ProgramRun run = RunProgram({"restore", "--json", s.dirBackup, other.img});
@@ -61,9 +63,9 @@ TEST(CliRestoreTest, IntoAnotherArchiveWhatHasNoEntryThereFailsAndStays) {
   ASSERT_EQ(FailedNames(d), (Strings{"a.txd"}));
   EXPECT_EQ(d.at("failed")[0].at("kind"), "noEntry");
   std::string expected = otherBytes;
-  expected.replace(std::size_t{2} * 2048, 2048, copyOfC);
+  expected.replace(std::size_t{4} * 2048, 2048, copyOfC);
   EXPECT_EQ(ReadBytes(other.img), expected);
-  EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd"}));
+  EXPECT_EQ(Names(s.backupFolder), (Strings{std::string(jobs::SetRecordName), "a.txd"}));
 
   const ProgramRun text = RunProgram({"restore", s.backupFolder, other.img});
   EXPECT_EQ(text.status, 1);

@@ -19,6 +19,7 @@
 #include "jobs/ImportPlan.h"
 #include "jobs/RestoreJob.h"
 #include "jobs/SetHold.h"
+#include "jobs/SetRecord.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
 #include "tests/jobs/JobScene.h"
@@ -34,43 +35,67 @@ namespace fs = std::filesystem;
 
 using test::Refused;
 
-// What the user finds in the backup folder before an import of a.txd (slot of 2 sectors).
+// The set an import of a.txd (slot of 2 sectors) meets.
+enum class SetBefore {
+  None,      // no set yet
+  Recorded,  // a set made by an import of b.dff, with its record
+  Legacy,    // a directory backup file and no record, as earlier versions leave a set
+};
+
+// What the user finds in the backup folder under a.txd's name before the import.
 struct ExistingCopyCase {
   const char* what;
-  bool setExisted;  // the directory backup file was there before the run
+  SetBefore set;
   std::function<void(JobScene&, const std::string& copy)> place;
   bool keptAsCopy;  // else the name is refused and the file left as it is
 };
 
-TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenItCanBeOurs) {
+void PutSetBefore(JobScene& s, SetBefore set) {
+  if (set == SetBefore::None) {
+    s.MakeFolder("gta3_img");
+    return;
+  }
+  s.Input("b.dff", "new b");
+  s.Import({"b.dff"});
+  ASSERT_EQ(s.record.ReplacedCount, 1);
+  if (set == SetBefore::Legacy) {
+    s.DropRecord();
+  }
+}
+
+TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenTheSetCanTellItIsItsOwn) {
+  const std::string slotLength = sw::test::Pattern(std::size_t{2} * 2048, 9);
+  const auto write = [](const std::string& bytes) {
+    return [bytes](JobScene&, const std::string& copy) { sw::test::WriteBytes(copy, bytes); };
+  };
+  const auto original = [](JobScene& s, const std::string& copy) {
+    sw::test::WriteBytes(copy, s.OriginalSlot(1, 2));
+  };
+  const auto hardLink = [&](JobScene& s, const std::string& copy) {
+    sw::test::WriteBytes(s.folder / "mine.txd", slotLength);
+    fs::create_hard_link(s.folder / "mine.txd", copy);
+  };
+  const auto link = [](JobScene& s, const std::string& copy) {
+    sw::test::WriteBytes(s.folder / "unrelated", s.OriginalSlot(1, 2));
+    sw::test::MakeLink(s.folder / "unrelated", copy);
+  };
+  const auto folder = [](JobScene&, const std::string& copy) { fs::create_directory(copy); };
   const std::vector<ExistingCopyCase> cases = {
-      {"a mod of another length, no set", false,
-       [](JobScene&, const std::string& copy) { sw::test::WriteBytes(copy, "mod"); }, false},
-      {"a mod of another length in a set", true,
-       [](JobScene&, const std::string& copy) { sw::test::WriteBytes(copy, "mod"); }, false},
-      {"the slot's length but other bytes, no set", false,
-       [](JobScene&, const std::string& copy) {
-         sw::test::WriteBytes(copy, sw::test::Pattern(std::size_t{2} * 2048, 9));
-       },
+      {"a mod of another length, no set", SetBefore::None, write("mod"), false},
+      {"a mod of the slot's length unpacked into the folder, no set", SetBefore::None,
+       write(slotLength), false},
+      {"the slot's own bytes, no set", SetBefore::None, original, false},
+      {"a mod of the slot's length the record does not list", SetBefore::Recorded,
+       write(slotLength), false},
+      {"the slot's own bytes the record does not list", SetBefore::Recorded, original, false},
+      {"a mod of another length in a set of an earlier version", SetBefore::Legacy, write("mod"),
        false},
-      {"the slot's own bytes, no set", false,
-       [](JobScene& s, const std::string& copy) {
-         sw::test::WriteBytes(copy, s.OriginalSlot(1, 2));
-       },
-       true},
-      {"an older copy of the slot's length in a set", true,
-       [](JobScene&, const std::string& copy) {
-         sw::test::WriteBytes(copy, sw::test::Pattern(std::size_t{2} * 2048, 9));
-       },
-       true},
-      {"a link to an unrelated file of the slot's length", true,
-       [](JobScene& s, const std::string& copy) {
-         sw::test::WriteBytes(s.folder / "unrelated", s.OriginalSlot(1, 2));
-         sw::test::MakeLink(s.folder / "unrelated", copy);
-       },
-       false},
-      {"a folder", true, [](JobScene&, const std::string& copy) { fs::create_directory(copy); },
-       false},
+      {"a file of the slot's length in a set of an earlier version", SetBefore::Legacy,
+       write(slotLength), true},
+      {"a file of the slot's length with a second name, in a set of an earlier version",
+       SetBefore::Legacy, hardLink, false},
+      {"a link to an unrelated file of the slot's length", SetBefore::Legacy, link, false},
+      {"a folder", SetBefore::Legacy, folder, false},
   };
   for (const ExistingCopyCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -78,18 +103,15 @@ TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenItCanBeOurs) {
       continue;
     }
     JobScene s;
-    s.MakeFolder("gta3_img");
-    if (c.setExisted) {
-      sw::test::WriteBytes(s.dirBackup, sw::test::ReadBytes(s.archive.dir));
-    }
+    PutSetBefore(s, c.set);
     const std::string copy = s.backupFolder + sw::test::Sep() + "a.txd";
     c.place(s, copy);
     const auto kind = fs::symlink_status(copy).type();
     const std::string before =
         fs::is_regular_file(fs::symlink_status(copy)) ? sw::test::ReadBytes(copy) : "";
     const std::string mod = s.Input("a.txd", "new bytes");
-    s.Input("b.dff", "new b");
-    s.Import({"a.txd", "b.dff"});
+    s.Input("c.txd", "new c");
+    s.Import({"a.txd", "c.txd"});
 
     EXPECT_EQ(fs::symlink_status(copy).type(), kind) << "the file at the copy's place changed";
     if (kind == fs::file_type::regular) {
@@ -98,11 +120,23 @@ TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenItCanBeOurs) {
     if (c.keptAsCopy) {
       EXPECT_EQ(s.record.ReplacedCount, 2);
       EXPECT_EQ(s.Slot(1, 2).substr(0, mod.size()), mod);
-    } else {
-      EXPECT_EQ(s.record.ReplacedCount, 1);  // b.dff
-      EXPECT_EQ(Refused(s.record), Strings{"a.txd"});
-      EXPECT_EQ(s.Slot(1, 2), s.OriginalSlot(1, 2)) << "replaced without a copy of its own";
-      EXPECT_NE(RefusalMessage(s.record).find("a.txd: "), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(s.record.ReplacedCount, 1);  // c.txd
+    EXPECT_EQ(Refused(s.record), Strings{"a.txd"});
+    EXPECT_EQ(s.Slot(1, 2), s.OriginalSlot(1, 2)) << "replaced without a copy of its own";
+    EXPECT_NE(RefusalMessage(s.record).find("a.txd: "), std::string::npos);
+    // The restore gives every replaced byte back and leaves the user's file as it is (a set of
+    // an earlier version counts a file it does not write back as failed; a set with a record
+    // knows the file is none of its own).
+    s.Restore();
+    const bool countedByLegacyRules =
+        c.set == SetBefore::Legacy && kind != fs::file_type::directory;
+    EXPECT_EQ(s.record.ErrorCount, countedByLegacyRules ? 1 : 0);
+    EXPECT_EQ(s.Data(), s.original);
+    EXPECT_EQ(fs::symlink_status(copy).type(), kind) << "the restore took the user's file";
+    if (kind == fs::file_type::regular) {
+      EXPECT_EQ(sw::test::ReadBytes(copy), before) << "the restore changed the user's file";
     }
     if (fs::is_symlink(fs::symlink_status(copy))) {
       EXPECT_EQ(sw::test::ReadBytes(s.folder / "unrelated"), s.OriginalSlot(1, 2));
@@ -165,6 +199,117 @@ TEST(BackupSetRulesTest, ARestoreWritesBackOnlyWholeRegularCopiesAndLeavesTheRes
   EXPECT_EQ(links, fs::is_symlink(f + "c.txd"));
   EXPECT_EQ(sw::test::ReadBytes(s.folder / "unrelated"), sw::test::Pattern(2048, 2));
   EXPECT_TRUE(fs::exists(s.dirBackup)) << "the set can no longer be picked";
+}
+
+// What happened to a set of a.txd and b.dff with its record before it is restored.
+struct RecordedRestoreCase {
+  const char* what;
+  std::function<void(JobScene&)> change;
+  bool aBack;         // a.txd's original is in its slot after the restore
+  bool aRefused;      // a.txd is counted as refused (else it counts as written back)
+  Strings leftAfter;  // the backup folder afterwards, the record included while the set stays
+};
+
+TEST(BackupSetRulesTest, ARestoreTakesOnlyTheFilesItsRecordListsAndOnlyAsTheyWereWritten) {
+  const std::string record(SetRecordName);
+  const std::string mine = sw::test::Pattern(std::size_t{2} * 2048, 21);
+  const auto copyOfA = [](JobScene& s) { return s.backupFolder + sw::test::Sep() + "a.txd"; };
+  const std::vector<RecordedRestoreCase> cases = {
+      {"a mod of a slot's length the record does not list",
+       [](JobScene& s) {
+         sw::test::WriteBytes(s.backupFolder + sw::test::Sep() + "c.txd",
+                              sw::test::Pattern(2048, 22));
+       },
+       true, false, Strings{"c.txd"}},
+      {"a listed copy swapped for a second name of a file of the user's",
+       [&](JobScene& s) {
+         sw::test::WriteBytes(s.folder / "mine.txd", mine);
+         fs::remove(copyOfA(s));
+         fs::create_hard_link(s.folder / "mine.txd", copyOfA(s));
+       },
+       false, true, Strings{record, "a.txd"}},
+      {"a listed copy whose bytes someone changed",
+       [&](JobScene& s) { sw::test::WriteBytes(copyOfA(s), mine); }, false, true,
+       Strings{record, "a.txd"}},
+      {"a listed copy gone, its slot holding its bytes again (a restore cut short)",
+       [&](JobScene& s) {
+         sw::test::WriteBytes(s.archive.img, s.OriginalWith(1, s.OriginalSlot(1, 2)));
+         fs::remove(copyOfA(s));
+       },
+       true, false, Strings{}},
+      {"a listed copy gone while its slot holds the new bytes",
+       [&](JobScene& s) { fs::remove(copyOfA(s)); }, false, true, Strings{record}},
+      {"the entry moved in the directory since",
+       [](JobScene& s) {
+         std::vector<sw::test::FixtureEntry> entries = test::SceneEntries();
+         entries[0].start = 46;  // a.txd, after long.txd
+         sw::test::WriteBytes(s.archive.dir, sw::test::DirectoryBytes(entries));
+       },
+       false, true, Strings{record, "a.txd"}},
+  };
+  for (const RecordedRestoreCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    JobScene s;
+    s.Input("a.txd", "new a");
+    s.Input("b.dff", "new b");
+    s.Import({"a.txd", "b.dff"});
+    ASSERT_EQ(s.record.ReplacedCount, 2);
+    const std::string imported = s.Data();
+    c.change(s);
+    s.Restore();
+
+    EXPECT_EQ(s.Slot(3, 1), s.OriginalSlot(3, 1)) << "b.dff did not go back";
+    EXPECT_EQ(s.Slot(1, 2), c.aBack ? s.OriginalSlot(1, 2) : imported.substr(2048, 4096));
+    EXPECT_EQ(Refused(s.record), c.aRefused ? Strings{"a.txd"} : Strings{});
+    EXPECT_EQ(s.record.ReplacedCount, c.aRefused ? 1 : 2);
+    EXPECT_EQ(Names(s.backupFolder), c.leftAfter);
+    // The set stays pickable for as long as it lists a copy; then mark and record are gone.
+    EXPECT_EQ(fs::exists(s.dirBackup), c.aRefused);
+    EXPECT_EQ(fs::exists(s.RecordFile()), c.aRefused);
+    if (fs::exists(s.folder / "mine.txd")) {
+      EXPECT_EQ(sw::test::ReadBytes(s.folder / "mine.txd"), mine) << "the user's file changed";
+    }
+  }
+}
+
+// A set of an earlier version has no record: a file with another name besides its own may be
+// the user's, and is never taken for a copy.
+TEST(BackupSetRulesTest, ARestoreOfASetWithoutARecordTakesNoFileThatHasAnotherName) {
+  JobScene s;
+  s.Input("a.txd", "new a");
+  s.Import({"a.txd"});
+  s.DropRecord();
+  const std::string copy = s.backupFolder + sw::test::Sep() + "a.txd";
+  fs::create_hard_link(copy, s.folder / "mine.txd");
+  const std::string imported = s.Data();
+  s.Restore();
+  EXPECT_EQ(Refused(s.record), Strings{"a.txd"});
+  EXPECT_EQ(s.Data(), imported);
+  EXPECT_EQ(sw::test::ReadBytes(s.folder / "mine.txd"), s.OriginalSlot(1, 2));
+  EXPECT_TRUE(fs::exists(copy));
+  EXPECT_TRUE(fs::exists(s.dirBackup));
+}
+
+// A set as today's program and earlier versions leave it, the copies and the directory
+// backup file without a record, restores byte for byte by the rules it was made with.
+TEST(BackupSetRulesTest, ASetOfAnEarlierVersionRestoresByteForByte) {
+  JobScene s;
+  for (const char* name : {"a.txd", "b.dff", "long.txd"}) {
+    s.Input(name, std::string("new ") + name);
+  }
+  s.Import({"a.txd", "b.dff", "long.txd"});
+  s.DropRecord();
+  ASSERT_EQ(Names(s.backupFolder), (Strings{"a.txd", "b.dff", "long.txd"}));
+  // An import into it goes on by its rules and writes no record into it.
+  s.Input("c.txd", "new c");
+  s.Import({"c.txd", "a.txd"});
+  EXPECT_EQ(s.record.ReplacedCount, 2);
+  EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd", "b.dff", "c.txd", "long.txd"}));
+  s.Restore();
+  EXPECT_EQ(s.record.ReplacedCount, 4);
+  EXPECT_EQ(s.record.ErrorCount, 0);
+  EXPECT_EQ(s.Data(), s.original);
+  EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
 }
 
 // Archives whose entries a single copy per name could not restore to themselves.

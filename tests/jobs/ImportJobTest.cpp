@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "jobs/SetRecord.h"
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
 #include "tests/jobs/JobScene.h"
@@ -20,6 +21,7 @@ using test::JobScene;
 using test::Names;
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
+const std::string Record(SetRecordName);
 
 using test::Failed;
 
@@ -45,7 +47,7 @@ TEST(ImportJobTest, WithBackupEachOldSlotIsKeptAndTheFileWrittenInPlace) {
   expected.replace(std::size_t{3} * 2048, b.size(), b);
   EXPECT_EQ(s.Data(), expected);  // the rest of a's slot and every other slot unchanged
 
-  EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd", "b.dff"}));
+  EXPECT_EQ(Names(s.backupFolder), (Strings{Record, "a.txd", "b.dff"}));
   EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "a.txd"), s.OriginalSlot(1, 2));
   EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "b.dff"), s.OriginalSlot(3, 1));
   EXPECT_EQ(sw::test::ReadBytes(s.dirBackup), sw::test::ReadBytes(s.archive.dir));
@@ -114,7 +116,7 @@ TEST(ImportJobTest, MissesAreListedAsFailedAndLeaveTheDataFileUnchanged) {
     EXPECT_EQ(s.Data(), s.original);
     if (backup) {
       // The set is made all the same; the entry too large for its file was still backed up.
-      EXPECT_EQ(Names(s.backupFolder), (Strings{"big.txd"}));
+      EXPECT_EQ(Names(s.backupFolder), (Strings{Record, "big.txd"}));
       EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "big.txd"),
                 s.OriginalSlot(5, 1));
       EXPECT_TRUE(fs::is_regular_file(s.dirBackup));
@@ -223,21 +225,31 @@ TEST(ImportJobTest, EveryCopyAndTheDirectoryBackupAreOnTheDiskBeforeTheFirstSlot
   };
   // The directory is copied once per run; each copy is written staged, synced, then named,
   // and the folders that lead to them are synced.
+  const auto first = [&](sw::test::DiskOp op, const std::string& path) {
+    return std::find_if(ops.begin(), ops.end(),
+                        [&](const auto& t) { return t.op == op && t.path == path; });
+  };
+  const std::string record = s.backupFolder + sw::test::Sep() + Record;
   EXPECT_EQ(before(sw::test::DiskOp::Stage, s.dirBackup), 1);
+  EXPECT_EQ(before(sw::test::DiskOp::Stage, record), 1);
+  EXPECT_LT(first(sw::test::DiskOp::SyncFile, record), first(sw::test::DiskOp::Commit, record));
+  // The record is named, and its name on the disk, before the directory backup file and every
+  // copy get theirs: no copy of ours is ever without the record that lists it.
+  const auto recordNamed = first(sw::test::DiskOp::Commit, record);
+  const auto recordOnDisk = std::find_if(recordNamed, ops.end(), [&](const auto& t) {
+    return t.op == sw::test::DiskOp::SyncFolder && t.path == s.backupFolder;
+  });
+  EXPECT_LT(recordOnDisk, first(sw::test::DiskOp::Commit, s.dirBackup));
   for (const char* name : {"a.txd", "b.dff", "c.txd"}) {
     const std::string copy = s.backupFolder + sw::test::Sep() + name;
     EXPECT_EQ(before(sw::test::DiskOp::Stage, copy), 1) << name;
     EXPECT_EQ(before(sw::test::DiskOp::SyncFile, copy), 1) << name;
     EXPECT_EQ(before(sw::test::DiskOp::Commit, copy), 1) << name;
-    const auto synced = std::find_if(ops.begin(), ops.end(), [&](const auto& t) {
-      return t.op == sw::test::DiskOp::SyncFile && t.path == copy;
-    });
-    const auto named = std::find_if(ops.begin(), ops.end(), [&](const auto& t) {
-      return t.op == sw::test::DiskOp::Commit && t.path == copy;
-    });
-    EXPECT_LT(synced, named) << name << " got its name before its bytes were on the disk";
+    EXPECT_LT(first(sw::test::DiskOp::SyncFile, copy), first(sw::test::DiskOp::Commit, copy))
+        << name << " got its name before its bytes were on the disk";
+    EXPECT_LT(recordOnDisk, first(sw::test::DiskOp::Commit, copy)) << name;
   }
-  EXPECT_EQ(before(sw::test::DiskOp::SyncFolder, s.backupFolder), 1);
+  EXPECT_EQ(before(sw::test::DiskOp::SyncFolder, s.backupFolder), 2);
   EXPECT_EQ(before(sw::test::DiskOp::SyncFolder, s.folder.Path().string()), 1);
   EXPECT_EQ(sw::test::ReadBytes(s.dirBackup), sw::test::ReadBytes(s.archive.dir));
 }
@@ -266,7 +278,7 @@ TEST(ImportJobTest, LeftoversOfACrashedRunAreRemovedAndThoseOfARunningOneKept) {
   EXPECT_EQ(Names(s.folder.Path()),
             (Strings{".gta3_img.sektorwerk-" + alive + "-1", ".gta3_img.sektorwerk-notes",
                      "gta3.dir", "gta3.dirbak", "gta3.img", "gta3_img", "in"}));
-  EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd"}));
+  EXPECT_EQ(Names(s.backupFolder), (Strings{Record, "a.txd"}));
 }
 
 TEST(ImportJobTest, AFailureAtAnyDiskOperationLeavesNoPartialBackupCopyAndNoSlotWithoutOne) {

@@ -10,6 +10,7 @@
 #include "jobs/ImportJob.h"
 #include "jobs/RestoreJob.h"
 #include "jobs/RunRecord.h"
+#include "jobs/SetRecord.h"
 #include "tests/jobs/RecordingProgress.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/TempFolder.h"
@@ -74,6 +75,10 @@ struct JobScene {
     RunRestore(TakeRestoreInputs(dirBackup, archivePath.empty() ? archive.img : archivePath),
                record, progress);
   }
+  // The set as an earlier version leaves it: the copies and the directory backup file, and
+  // no record of the set.
+  void DropRecord() const { fs::remove(fs::path(backupFolder) / SetRecordName); }
+  std::string RecordFile() const { return (fs::path(backupFolder) / SetRecordName).string(); }
 };
 
 // The names of the failures the record kept, in order.

@@ -21,6 +21,7 @@ using test::JobScene;
 using test::Names;
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
+const std::string Record(SetRecordName);
 
 // Imports new bytes into a.txd, b.dff and c.txd with backup on, so that the scene holds a
 // backup set of their original slots.
@@ -68,7 +69,7 @@ TEST(RestoreJobTest, ABackupFolderThatCannotBeReadIsAnErrorNotAnEmptySet) {
     }
   }
   EXPECT_TRUE(fs::exists(s.dirBackup));
-  EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd", "b.dff", "c.txd"}));
+  EXPECT_EQ(Names(s.backupFolder), (Strings{Record, "a.txd", "b.dff", "c.txd"}));
 
   JobScene other;  // a file where the folder should be
   sw::test::WriteBytes(other.backupFolder, "not a folder");
@@ -89,29 +90,41 @@ TEST(RestoreJobTest, ACompleteRestoreGivesTheArchiveBackAndRemovesTheSet) {
   EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
 }
 
-TEST(RestoreJobTest, RestoringIntoAnotherArchiveTakesWhatFitsByNameAndKeepsTheRest) {
-  JobScene s;
-  ImportWithBackup(s);
-  // Another archive: a.txd elsewhere, b.dff is missing, c.txd has an empty slot.
-  const auto other =
-      sw::test::WriteArchive(s.folder.Path(), "other", {{"a.txd", 2, 2, ""}, {"c.txd", 1, 0, ""}});
-  const std::string otherBefore = sw::test::ReadBytes(other.img);
-  const std::string gta3Before = s.Data();
-  s.Restore(other.img);
+TEST(RestoreJobTest, RestoringIntoAnotherArchiveTakesOnlyTheCopiesOfItsRecordsAndKeepsTheRest) {
+  // Another archive: a.txd where it was, b.dff missing, c.txd at another sector. A set with a
+  // record writes a copy back only into the records it was taken from; a set of an earlier
+  // version goes by name and slot length.
+  for (const bool recorded : {true, false}) {
+    SCOPED_TRACE(recorded ? "with a record" : "a set of an earlier version");
+    JobScene s;
+    ImportWithBackup(s);
+    if (!recorded) {
+      s.DropRecord();
+    }
+    const auto other = sw::test::WriteArchive(s.folder.Path(), "other",
+                                              {{"a.txd", 1, 2, ""}, {"c.txd", 3, 1, ""}});
+    const std::string otherBefore = sw::test::ReadBytes(other.img);
+    const std::string gta3Before = s.Data();
+    s.Restore(other.img);
 
-  EXPECT_EQ(s.record.ReplacedCount, 1);
-  EXPECT_EQ(s.record.ErrorCount, 2);
-  EXPECT_EQ(s.record.ErrorNames[0], "b.dff");
-  EXPECT_EQ(s.record.ErrorNames[1], "c.txd");
-  std::string expected = otherBefore;
-  expected.replace(std::size_t{2} * 2048, std::size_t{2} * 2048, s.OriginalSlot(1, 2));
-  EXPECT_EQ(sw::test::ReadBytes(other.img), expected);
-  EXPECT_EQ(s.Data(), gta3Before);
-  // The files that did not go back stay, and so does their folder; the set is unmarked.
-  EXPECT_EQ(Names(s.backupFolder), (Strings{"b.dff", "c.txd"}));
-  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "b.dff"), s.OriginalSlot(3, 1));
-  // The set keeps its mark while files are left in it: it can be picked again.
-  EXPECT_TRUE(fs::exists(s.dirBackup));
+    std::string expected = otherBefore;
+    expected.replace(std::size_t{1} * 2048, std::size_t{2} * 2048, s.OriginalSlot(1, 2));
+    if (!recorded) {
+      expected.replace(std::size_t{3} * 2048, 2048, s.OriginalSlot(4, 1));
+    }
+    EXPECT_EQ(sw::test::ReadBytes(other.img), expected);
+    EXPECT_EQ(s.Data(), gta3Before);
+    EXPECT_EQ(s.record.ReplacedCount, recorded ? 1 : 2);
+    EXPECT_EQ(test::Failed(s.record), recorded ? (Strings{"b.dff", "c.txd"}) : Strings{"b.dff"});
+    EXPECT_EQ(test::Refused(s.record), recorded ? Strings{"c.txd"} : Strings{});
+    // The files that did not go back stay, and so does their folder; the set keeps its mark
+    // while files are left in it: it can be picked again.
+    EXPECT_EQ(Names(s.backupFolder),
+              recorded ? (Strings{Record, "b.dff", "c.txd"}) : Strings{"b.dff"});
+    EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "b.dff"),
+              s.OriginalSlot(3, 1));
+    EXPECT_TRUE(fs::exists(s.dirBackup));
+  }
 }
 
 TEST(RestoreJobTest, AFileTooLargeForItsSlotStays) {
@@ -167,7 +180,7 @@ TEST(RestoreJobTest, AnErrorPartWayKeepsTheWholeSetPickableAndASecondRestoreComp
   std::string expected = imported;
   expected.replace(std::size_t{1} * 2048, std::size_t{2} * 2048, s.OriginalSlot(1, 2));
   EXPECT_EQ(s.Data(), expected);
-  EXPECT_EQ(Names(s.backupFolder), (Strings{"a.txd", "b.dff", "c.txd"}));
+  EXPECT_EQ(Names(s.backupFolder), (Strings{Record, "a.txd", "b.dff", "c.txd"}));
   ASSERT_TRUE(fs::exists(s.dirBackup));
 
   s.Restore();
@@ -194,11 +207,18 @@ TEST(RestoreJobTest, TheCopiesGoOnlyAfterTheArchiveIsOnTheDiskAndTheMarkAfterThe
   const auto firstDelete = at(sw::test::DiskOp::Delete, s.backupFolder + sw::test::Sep() + "a.txd");
   const auto folderSynced = at(sw::test::DiskOp::SyncFolder, s.backupFolder);
   const auto markDeleted = at(sw::test::DiskOp::Delete, s.dirBackup);
+  const auto recordDeleted = at(sw::test::DiskOp::Delete, s.RecordFile());
   ASSERT_NE(dataSynced, ops.end());
   EXPECT_LT(lastWrite.base() - 1, dataSynced);
   EXPECT_LT(dataSynced, firstDelete);
   EXPECT_LT(firstDelete, folderSynced);
   EXPECT_LT(folderSynced, markDeleted);
+  // The mark goes before the record, and on the disk first: it never stands without it.
+  const auto markGone = std::find_if(markDeleted, ops.end(), [&](const auto& t) {
+    return t.op == sw::test::DiskOp::SyncFolder && t.path == s.folder.Path().string();
+  });
+  EXPECT_LT(markGone, recordDeleted);
+  EXPECT_NE(recordDeleted, ops.end());
 }
 
 }  // namespace

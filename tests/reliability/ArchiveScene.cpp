@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "jobs/SetRecord.h"
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
+#include "platform/Sha256.h"
 
 namespace sw::test {
 namespace {
@@ -24,6 +27,12 @@ bool BlockByBlock(const std::string& slot, const std::string& a, const std::stri
     }
   }
   return true;
+}
+
+platform::Sha256Digest HashOf(const std::string& bytes) {
+  platform::Sha256 hash;
+  hash.Update(bytes.data(), bytes.size());
+  return hash.Finish();
 }
 
 }  // namespace
@@ -137,18 +146,42 @@ std::vector<std::string> ArchiveScene::Leftovers() const {
 }
 
 std::vector<std::string> ArchiveScene::ExpectWholeBackupCopies() const {
+  std::optional<jobs::SetRecord> record;
+  const fs::path recordFile = fs::path(backupFolder) / jobs::SetRecordName;
+  if (fs::exists(recordFile)) {
+    std::string problem;
+    record = jobs::ParseSetRecord(ReadBytes(recordFile), problem);
+    EXPECT_TRUE(record) << "the set's record cannot be read: " << problem;
+  }
   std::vector<std::string> copies;
   std::error_code none;
   for (const auto& item : fs::directory_iterator(backupFolder, none)) {
     const std::string name = item.path().filename().string();
+    if (name == jobs::SetRecordName) {
+      continue;
+    }
     const auto entry = std::find_if(entries.begin(), entries.end(),
                                     [&](const SceneEntry& e) { return e.record.name == name; });
     if (!item.is_regular_file() || entry == entries.end()) {
       ADD_FAILURE() << "the backup folder holds " << name << ", which is no entry's copy";
       continue;
     }
-    EXPECT_TRUE(ReadBytes(item.path()) == Slot(original, *entry))
+    const std::string bytes = ReadBytes(item.path());
+    EXPECT_TRUE(bytes == Slot(original, *entry))
         << "the backup copy " << name << " is not its entry's whole original slot";
+    if (record) {
+      // Every copy of ours is listed, with the bytes it holds and the record it came from.
+      const jobs::RecordedCopy* listed = record->Find(name);
+      if (listed == nullptr) {
+        ADD_FAILURE() << "the backup copy " << name << " is not in the set's record";
+      } else {
+        EXPECT_EQ(listed->length, bytes.size()) << name;
+        EXPECT_TRUE(listed->hash == HashOf(bytes)) << "the record's hash of " << name;
+        EXPECT_EQ(listed->records,
+                  (std::vector<jobs::CopiedRecord>{{entry->record.start, entry->record.length}}))
+            << name;
+      }
+    }
     copies.push_back(name);
   }
   std::sort(copies.begin(), copies.end());
@@ -163,10 +196,13 @@ void ArchiveScene::ExpectDirBackupWhole() const {
 
 void ExpectRestoreBringsBackOriginal(const ArchiveScene& scene) {
   if (!fs::exists(scene.dirBackup)) {
-    // Without its mark, the set must hold nothing a restore would need.
+    // Without its mark, the set must hold nothing a restore would need: at most the record of
+    // a set begun or ended a moment before.
     std::error_code none;
-    EXPECT_TRUE(!fs::exists(scene.backupFolder) || fs::is_empty(scene.backupFolder, none))
-        << "copies without the directory backup file that lets the user pick them";
+    for (const auto& item : fs::directory_iterator(scene.backupFolder, none)) {
+      EXPECT_EQ(item.path().filename().string(), jobs::SetRecordName)
+          << "a copy without the directory backup file that lets the user pick it";
+    }
     EXPECT_TRUE(scene.Data() == scene.original) << "changed slots without a set to restore";
     return;
   }

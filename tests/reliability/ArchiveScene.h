@@ -58,7 +58,8 @@ class ArchiveScene {
   // archive pair, the directory backup file and the backup folder.
   std::vector<std::string> Leftovers() const;
   // Every file in the backup folder is one entry's whole slot of original bytes, and nothing
-  // else is there. Returns the names of the copies.
+  // else is there but the set's record; the record, when there, lists every copy with its
+  // length, its hash and its entry's record. Returns the names of the copies.
   std::vector<std::string> ExpectWholeBackupCopies() const;
   // The directory backup file, when there, is the directory file's exact copy.
   void ExpectDirBackupWhole() const;

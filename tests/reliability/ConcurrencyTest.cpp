@@ -141,7 +141,7 @@ TEST(ConcurrencyTest, ARestoreStartedWhileAnImportWritesEndsCleanlyAndTheImportC
   ExpectRestoreBringsBackOriginal(scene);
 }
 
-// The part of ASecondProcessImportingWhileTheFirstWritesEndsCleanly that the second process
+// The part of ASecondProcessImportingWhileTheFirstWritesEndsBothCleanly that the second process
 // does: an import of the first one's scene (the argument: its data file and its mods folder,
 // a line each), which must end through a file error naming the held directory. Tells the
 // error's text.
@@ -167,7 +167,7 @@ void ImportAsSecondProcess() {
   }
 }
 
-TEST(ConcurrencyTest, ASecondProcessImportingWhileTheFirstWritesEndsCleanly) {
+TEST(ConcurrencyTest, ASecondProcessImportingWhileTheFirstWritesEndsBothCleanly) {
   if (ChildRole() == "import") {
     ImportAsSecondProcess();
     return;
@@ -186,13 +186,29 @@ TEST(ConcurrencyTest, ASecondProcessImportingWhileTheFirstWritesEndsCleanly) {
     });
     jobs::RunRecord record;
     NoProgress progress;
+#ifdef _WIN32
+    // No one else can even open what we hold.
     jobs::RunImport(scene.Import(), record, progress);
     EXPECT_EQ(record.ReplacedCount, 3);
+#else
+    // The second process's open of the held directory reaches the first as a broken lease:
+    // it writes no further slot. What it wrote has its copy, and the restore below undoes it.
+    try {
+      jobs::RunImport(scene.Import(), record, progress);
+      ADD_FAILURE() << "the first import went on after another program opened its directory";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.Path().string(), scene.dir) << e.what();
+      EXPECT_EQ(e.Error().kind, platform::DiskError::InUse) << e.what();
+    }
+    EXPECT_EQ(record.ReplacedCount, 1);
+#endif
     ASSERT_TRUE(overlap.Fired());
   }
   EXPECT_EQ(childEnd, 0) << "the second process's run: " << childOutput;
   EXPECT_TRUE(NamesItsFile(std::runtime_error(childError), scene.dir)) << childError;
+#ifdef _WIN32
   EXPECT_TRUE(scene.Data() == scene.imported) << "the two imports mixed their bytes";
+#endif
   EXPECT_EQ(scene.ExpectWholeBackupCopies().size(), 4U);
   EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
   ExpectRestoreBringsBackOriginal(scene);

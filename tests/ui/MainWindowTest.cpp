@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "jobs/SetHold.h"
+#include "jobs/SetRecord.h"
 #include "platform/FileStream.h"
 #include "platform/gui/FileListBox.h"
 #include "tests/ui/GuiTestSupport.h"
@@ -76,8 +77,9 @@ TEST_F(MainWindowTest, WholeImportWritesTheFitsKeepsTheBackupSetAndReportsInOrde
   expected.replace(2048, scene.car.size(), scene.car);
   EXPECT_EQ(scene.Data(), expected);
 
-  // The old bytes of both entries that had a slot, and the directory's copy.
-  EXPECT_EQ(AllNames(scene.backupFolder), (Names{"bridge.txd", "car.txd"}));
+  // The old bytes of both entries that had a slot, the set's record, and the directory's copy.
+  EXPECT_EQ(AllNames(scene.backupFolder),
+            (Names{std::string(jobs::SetRecordName), "bridge.txd", "car.txd"}));
   EXPECT_EQ(sw::test::ReadBytes(scene.backupFolder + "/car.txd"), scene.OriginalSlot(1, 2));
   EXPECT_EQ(sw::test::ReadBytes(scene.backupFolder + "/bridge.txd"), scene.OriginalSlot(3, 1));
   EXPECT_EQ(sw::test::ReadBytes(scene.dirBackup), sw::test::ReadBytes(scene.archive.dir));
@@ -117,12 +119,13 @@ TEST_F(MainWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRunAndSaysSo) {
     StartImport(scene.archive.img, {"car.txd", "tree.dff"});
     ASSERT_TRUE(WaitForRun(form));
   }
+  // The run took no copy, so it left no backup folder, and no message names one.
   const std::vector<std::string> texts = Messages().Texts();
-  ASSERT_EQ(texts.size(), 3);
+  ASSERT_EQ(texts.size(), 2);
   EXPECT_EQ(texts[0], "0 Texturen ersetzt!");
   EXPECT_TRUE(texts[1].starts_with("Der Vorgang wurde abgebrochen: "));
   EXPECT_TRUE(Contains(texts[1], scene.archive.img)) << texts[1];
-  EXPECT_TRUE(texts[2].starts_with("Die Backups der ersetzten Dateien"));
+  EXPECT_FALSE(fs::exists(scene.backupFolder));
   EXPECT_EQ(scene.Data(), scene.original);
   ExpectRunControlsEnabled(form, true);
   EXPECT_EQ(form.ProgressBar1.Position(), 0);
@@ -149,12 +152,12 @@ TEST_F(MainWindowTest, ADirectoryBackupThatCannotBeMadeEndsTheRunBeforeAnySlotIs
   StartImport(scene.archive.img, {"car.txd"});
   ASSERT_TRUE(WaitForRun(form));
   const std::vector<std::string> texts = Messages().Texts();
-  ASSERT_EQ(texts.size(), 3);
+  ASSERT_EQ(texts.size(), 2);
   EXPECT_EQ(texts[0], "0 Texturen ersetzt!");
   EXPECT_TRUE(texts[1].starts_with("Der Vorgang wurde abgebrochen: "));
   EXPECT_TRUE(Contains(texts[1], "\"" + scene.dirBackup + "\"")) << texts[1];
   EXPECT_EQ(scene.Data(), scene.original);
-  EXPECT_TRUE(AllNames(scene.backupFolder).empty());
+  EXPECT_FALSE(fs::exists(scene.backupFolder));
 }
 
 TEST_F(MainWindowTest, ASetInUseByAnotherRunIsNotImportedIntoAndTheWindowSaysSo) {
@@ -164,7 +167,7 @@ TEST_F(MainWindowTest, ASetInUseByAnotherRunIsNotImportedIntoAndTheWindowSaysSo)
     ASSERT_TRUE(WaitForRun(form));
   }
   const std::vector<std::string> texts = Messages().Texts();
-  ASSERT_EQ(texts.size(), 3);
+  ASSERT_EQ(texts.size(), 2);
   EXPECT_TRUE(Contains(texts[1], "wird von einem anderen Programm verwendet")) << texts[1];
   EXPECT_EQ(scene.Data(), scene.original);
 }

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "jobs/SetRecord.h"
 #include "platform/FileStream.h"
 #include "platform/gui/FileListBox.h"
 #include "tests/ui/GuiTestSupport.h"
@@ -17,6 +18,7 @@ using sw::test::FileDialogs;
 using sw::test::FirstOf;
 using sw::test::Messages;
 using Texts = std::vector<std::string>;
+const std::string Record(jobs::SetRecordName);
 
 std::vector<const platform::TControl*> RunControls(const TForm2& form) {
   return {&form.Button1, &form.Button2, &form.Button3, &form.Button4, &form.Edit1, &form.Edit2};
@@ -67,7 +69,7 @@ TEST_F(RestoreWindowTest, RoundTripThroughBothWindowsEndsWithTheOriginalArchive)
   EXPECT_EQ(form2.Edit1.Text(), scene.dirBackup);
   EXPECT_EQ(form2.Edit2.Text(), scene.archive.img);
   EXPECT_EQ(form2.FileListBox1.Folder(), fs::path(scene.backupFolder));
-  EXPECT_EQ(form2.FileListBox1.Names(), (Names{"bridge.txd", "car.txd"}));
+  EXPECT_EQ(form2.FileListBox1.Names(), (Names{"bridge.txd", "car.txd", Record}));
   ASSERT_TRUE(form2.Button2.Enabled());
 
   Press(form2.Button2);
@@ -92,11 +94,11 @@ TEST_F(RestoreWindowTest, RoundTripThroughBothWindowsEndsWithTheOriginalArchive)
 
 TEST_F(RestoreWindowTest, ChoosingTheSetReadsItsFolderAnewEvenWhenItIsShownAlready) {
   Choose(scene.dirBackup, scene.archive.img);
-  ASSERT_EQ(form2.FileListBox1.Names(), (Names{"bridge.txd", "car.txd"}));
+  ASSERT_EQ(form2.FileListBox1.Names(), (Names{"bridge.txd", "car.txd", Record}));
   sw::test::WriteBytes(fs::path(scene.backupFolder) / "added.txd", "x");
   FileDialogs().Answer(scene.dirBackup);
   Press(form2.Button1);
-  EXPECT_EQ(form2.FileListBox1.Names(), (Names{"added.txd", "bridge.txd", "car.txd"}));
+  EXPECT_EQ(form2.FileListBox1.Names(), (Names{"added.txd", "bridge.txd", "car.txd", Record}));
 
   // A set whose folder is gone: the field takes the path, the list shows nothing.
   const std::string lone = scene.folder / "lone.dirbak";
@@ -194,7 +196,7 @@ TEST_F(RestoreWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRestoreAndSaysSo) {
   EXPECT_TRUE(texts[1].starts_with("Der Vorgang wurde abgebrochen: "));
   EXPECT_TRUE(Contains(texts[1], scene.archive.img)) << texts[1];
   // The set is whole and can be picked again, and a second restore completes it.
-  EXPECT_EQ(AllNames(scene.backupFolder), (Names{"bridge.txd", "car.txd"}));
+  EXPECT_EQ(AllNames(scene.backupFolder), (Names{Record, "bridge.txd", "car.txd"}));
   EXPECT_TRUE(fs::exists(scene.dirBackup));
   ExpectRunControlsEnabled(form2, true);
   Messages().Clear();

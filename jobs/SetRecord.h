@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/DirectoryScan.h"
+#include "platform/Disk.h"
+#include "platform/Sha256.h"
+
+namespace sw::jobs {
+
+// One directory record a backup copy was taken from, in sectors as the directory holds it.
+struct CopiedRecord {
+  std::uint32_t start = 0;
+  std::uint32_t sectors = 0;
+  friend bool operator==(const CopiedRecord&, const CopiedRecord&) = default;
+};
+
+// The non-empty records among records, as a copy of them lists them.
+std::vector<CopiedRecord> CopiedRecordsOf(const std::vector<archive::MatchedRecord>& records);
+
+// One backup copy the program wrote into the set, as it wrote it.
+struct RecordedCopy {
+  std::string name;  // its file name in the backup folder
+  std::uint64_t length = 0;
+  platform::Sha256Digest hash{};
+  std::vector<CopiedRecord> records;  // where its bytes came from, and where they go back to
+};
+
+// What a backup set holds: the program writes it into the backup folder beside the copies and
+// keeps it up to date, so that only files it lists are ever taken for copies of the set. It
+// also tells the archive's state when the set was begun.
+struct SetRecord {
+  std::uint64_t dirLength = 0;  // the directory file when the set was begun
+  platform::Sha256Digest dirHash{};
+  std::uint64_t imgLength = 0;       // the data file when the set was begun
+  std::vector<RecordedCopy> copies;  // one per name, in the order they were taken
+
+  const RecordedCopy* Find(std::string_view name) const;
+};
+
+// The record's file name: longer than any entry's name can be, so that it is never a copy's.
+inline constexpr std::string_view SetRecordName = "Sektorwerk-Sicherungssatz.txt";
+std::string SetRecordFileOf(const std::string& backupFolder);
+
+// The record as text: a version line, then one line for the set and one per copy.
+std::string FormatSetRecord(const SetRecord& record);
+// The record a text holds; nothing, with the problem in German, for any other text.
+std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& problem);
+
+// The record written as a staged file of the set in backupFolder, to be synced and named by the
+// caller.
+std::unique_ptr<platform::StagedFile> StageSetRecord(const std::string& backupFolder,
+                                                     const SetRecord& record);
+
+// The record of the set in backupFolder; nothing when it has none. A record that is no plain
+// file or cannot be read as one raises a platform::FileError naming it.
+std::optional<SetRecord> ReadSetRecord(const std::string& backupFolder);
+
+}  // namespace sw::jobs
