@@ -188,6 +188,7 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
       platform::Sha256 hash;
       const archive::MatchedRecord& slot = *name.SlotToKeep();
       archive::CopySlot(inputs.archivePath, slot, *file, &hash);
+      std::erase_if(record.copies, [&](const RecordedCopy& c) { return c.name == name.name; });
       record.copies.push_back(
           {name.name, slot.slotBytes, hash.Finish(), CopiedRecordsOf(name.records)});
       batch.push_back({&name, std::move(file)});

@@ -96,9 +96,7 @@ void Refuse(NamePlan& plan, Refusal refusal, std::string other = {}) {
 }
 
 // The identities of the files a set's record lists that are there now.
-struct ListedFiles {
-  std::vector<platform::FileIdentity> identities;
-};
+using ListedFiles = std::vector<platform::FileIdentity>;
 
 // Decides about the file already at the copy's place, if any.
 void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, NamePlan& plan) {
@@ -107,8 +105,7 @@ void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, NamePla
   platform::Disk& disk = platform::TheDisk();
   platform::EntryStatus source;
   const bool sourceThere = !disk.Status(plan.source, true, source);
-  if (sourceThere && std::find(listed.identities.begin(), listed.identities.end(),
-                               source.identity) != listed.identities.end()) {
+  if (sourceThere && std::find(listed.begin(), listed.end(), source.identity) != listed.end()) {
     Refuse(plan, Refusal::SourceIsCopy);
     return;
   }
@@ -180,7 +177,7 @@ ListedFiles LookAtSet(ImportPlan& set) {
       }
       set.staying.push_back(copy);
       if (status.kind == platform::EntryKind::File) {
-        listed.identities.push_back(status.identity);
+        listed.push_back(status.identity);
       }
     }
   } else if (set.dirBackupExisted) {
@@ -283,7 +280,8 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     });
   }
 
-  const ListedFiles listed = LookAtSet(set);
+  // Without backup the set plays no part.
+  const ListedFiles listed = inputs.backup ? LookAtSet(set) : ListedFiles{};
   platform::EntryStatus data;
   if (!platform::TheDisk().Status(inputs.archivePath, true, data)) {
     set.dataLength = data.length;
@@ -301,7 +299,7 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     } else if (!SlotsAgree(inputs.archivePath, plan.records)) {
       plan.refusal = Refusal::DifferingSlots;
     }
-    if (plan.refusal == Refusal::None) {
+    if (plan.refusal == Refusal::None && inputs.backup) {
       JudgeExistingCopy(set, listed, plan);
     }
   }

@@ -71,10 +71,10 @@ struct ImportPlan {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
-// Looks at the archive, its directory (open as directory), the backup set and the selected
-// files and decides, for each selected name, whether an import with backup on may replace it.
-// Writes nothing. Raises a platform::FileError for a directory that cannot be read or is not
-// made of whole records, and for a set record that cannot be read.
+// Looks at the archive, its directory (open as directory), the selected files and, with backup
+// on, the backup set, and decides for each selected name whether an import with backup on may
+// replace it. Writes nothing. Raises a platform::FileError for a directory that cannot be read
+// or is not made of whole records, and for a set record that cannot be read.
 ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory);
 
 // Whether the records found now are the ones the plan found: same places, same lengths.
