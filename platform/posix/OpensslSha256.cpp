@@ -1,7 +1,9 @@
 // SHA-256 from OpenSSL's libcrypto.
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/Sha256.h"
@@ -15,7 +17,12 @@ struct Sha256::State {
   std::unique_ptr<EVP_MD_CTX, Free> context{EVP_MD_CTX_new()};
 };
 
-Sha256::Sha256() : state_(std::make_unique<State>()) {
+Sha256::Sha256() {
+  // The system's OpenSSL configuration is for its servers; a hash needs none of it, and
+  // reading it would cost the program a megabyte and could only make the hash fail.
+  static std::once_flag once;
+  std::call_once(once, [] { OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr); });
+  state_ = std::make_unique<State>();
   if (!state_->context || EVP_DigestInit_ex(state_->context.get(), EVP_sha256(), nullptr) != 1) {
     throw std::runtime_error("SHA-256 steht nicht zur Verfügung");
   }
