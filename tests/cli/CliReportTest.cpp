@@ -72,8 +72,8 @@ TEST(CliListTest, ADirectoryOfABrokenLengthIsAnErrorNamingIt) {
 enum class InBackup { Nothing, Foreign, OlderCopy };
 
 // check on an archive with: a.txd (2 sectors), a name in upper case only, a name with two
-// records of the same bytes, one with two records of differing bytes, and two of which one's
-// slot overlaps the other's.
+// records of the same bytes, one with two records of differing bytes, two of which one's
+// slot overlaps the other's, and one read with a leading blank.
 struct CheckCase {
   std::string what;
   std::string file;
@@ -102,7 +102,8 @@ TEST_P(CliCheckTest, TellsWhetherAnImportWouldReplaceAndWritesNothing) {
                                          {"differ.txd", 5, 1, ""},
                                          {"differ.txd", 6, 1, ""},
                                          {"wide.txd", 7, 2, ""},
-                                         {"inner.txd", 8, 1, ""}});
+                                         {"inner.txd", 8, 1, ""},
+                                         {" blank.txd", 10, 1, ""}});
   fs::create_directory(folder.Path() / "in");
   WriteBytes(folder.Path() / "in" / c.file, Pattern(c.bytes, 9));
   if (c.inBackup == InBackup::Foreign) {
@@ -151,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"no entry", "none.txd", 10, true, false, "noEntry", "kein Eintrag"},
                       CheckCase{"an entry only in other case", "upper.txd", 10, true, false,
                                 "caseOnly", "\"UPPER.TXD\""},
+                      CheckCase{"a name with a leading blank, as an entry has it", " blank.txd", 10,
+                                true, false, "noEntry", "ohne Leer- und Steuerzeichen"},
                       CheckCase{"larger than its slot", "a.txd", 4100, true, false, "tooLarge",
                                 "um 4 Bytes größer"},
                       CheckCase{"records of differing bytes, with backup", "differ.txd", 10, true,

@@ -281,6 +281,38 @@ TEST(ImportJobTest, LeftoversOfACrashedRunAreRemovedAndThoseOfARunningOneKept) {
   EXPECT_EQ(Names(s.backupFolder), (Strings{Record, "a.txd"}));
 }
 
+TEST(ImportJobTest, AnImportThatLeavesNoCopyTakesAwayOnlyWhatItMade) {
+  {
+    JobScene s;  // no set, and no selected name has a slot to keep
+    s.Input("missing.txd", "x");
+    s.Input("A.TXD", "x");
+    s.Import({"missing.txd", "A.TXD"});
+    EXPECT_TRUE(s.record.Refusals.empty()) << "a name without an entry is a plain miss";
+    EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
+  }
+  {
+    JobScene s;  // the user's folder, with a mod where the only copy would go
+    s.MakeFolder("gta3_img");
+    sw::test::WriteBytes(s.backupFolder + sw::test::Sep() + "a.txd", "a mod");
+    s.Input("a.txd", "new");
+    s.Import({"a.txd"});
+    EXPECT_EQ(test::Refused(s.record), Strings{"a.txd"});
+    EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "gta3_img", "in"}));
+    EXPECT_EQ(Names(s.backupFolder), Strings{"a.txd"});
+  }
+  {
+    JobScene s;  // a set there before: it stays as it was
+    s.Input("b.dff", "new b");
+    s.Import({"b.dff"});
+    s.Input("missing.txd", "x");
+    s.Import({"missing.txd"});
+    EXPECT_EQ(Names(s.backupFolder), (Strings{Record, "b.dff"}));
+    EXPECT_TRUE(fs::exists(s.dirBackup));
+    s.Restore();
+    EXPECT_EQ(s.Data(), s.original);
+  }
+}
+
 TEST(ImportJobTest, AFailureAtAnyDiskOperationLeavesNoPartialBackupCopyAndNoSlotWithoutOne) {
   // long.txd's slot is copied in two blocks; failing each operation of the run in turn hits
   // the copy's staging, its writes, its sync and its naming, and everything around them.

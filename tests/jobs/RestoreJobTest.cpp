@@ -1,6 +1,9 @@
 #include "jobs/RestoreJob.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -220,6 +223,66 @@ TEST(RestoreJobTest, TheCopiesGoOnlyAfterTheArchiveIsOnTheDiskAndTheMarkAfterThe
   EXPECT_LT(markGone, recordDeleted);
   EXPECT_NE(recordDeleted, ops.end());
 }
+
+TEST(RestoreJobTest, AFileOfTheSetThatCannotBeDeletedIsNamedAndTheSetIsNotTakenForFinished) {
+  // The k-th deletion of the run is refused, as in a folder that may not be written.
+  for (const char* which : {"a copy", "the directory backup file", "the record"}) {
+    SCOPED_TRACE(which);
+    JobScene s;
+    ImportWithBackup(s);
+    const std::string path = std::string(which) == "a copy"
+                                 ? s.backupFolder + sw::test::Sep() + "b.dff"
+                             : std::string(which) == "the record" ? s.RecordFile()
+                                                                  : s.dirBackup;
+    sw::test::FaultDisk disk;
+    const platform::DiskInstallation installed(disk);
+    disk.SetHook([&](const sw::test::TracedOperation& operation) {
+      if (operation.op == sw::test::DiskOp::Delete && operation.path == path) {
+        disk.Arm(1, sw::test::FaultMode::Once, platform::DiskError::AccessDenied);
+      }
+    });
+    try {
+      s.Restore();
+      ADD_FAILURE() << "the restore said nothing of a file it could not delete";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.Path(), path);
+      EXPECT_EQ(std::string(e.what()),
+                "Datei \"" + path + "\" konnte nicht gelöscht werden (Zugriff verweigert)");
+    }
+    disk.SetHook({});
+    EXPECT_EQ(s.record.ReplacedCount, 3);
+    EXPECT_EQ(s.Data(), s.original);
+    EXPECT_TRUE(fs::exists(path));
+    // What is left is still a set until it is gone: never a directory backup file without
+    // its record.
+    EXPECT_TRUE(!fs::exists(s.dirBackup) || fs::exists(s.RecordFile()));
+    s.Restore();
+    EXPECT_EQ(s.Data(), s.original);
+    EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
+  }
+}
+
+#ifndef _WIN32
+TEST(RestoreJobTest, ABackupFolderThatMayNotBeWrittenKeepsTheSetAndSaysWhy) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "root may write anywhere; this runs as an unprivileged user too";
+  }
+  JobScene s;
+  ImportWithBackup(s);
+  fs::permissions(s.backupFolder, fs::perms::owner_read | fs::perms::owner_exec);
+  try {
+    s.Restore();
+    ADD_FAILURE() << "the restore said nothing of the copies it could not delete";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(e.Path().parent_path(), fs::path(s.backupFolder));
+    EXPECT_NE(std::string(e.what()).find("Zugriff verweigert"), std::string::npos) << e.what();
+  }
+  fs::permissions(s.backupFolder, fs::perms::owner_all);
+  EXPECT_EQ(s.Data(), s.original);
+  EXPECT_TRUE(fs::exists(s.dirBackup));
+  EXPECT_EQ(Names(s.backupFolder), (Strings{Record, "a.txd", "b.dff", "c.txd"}));
+}
+#endif
 
 }  // namespace
 }  // namespace sw::jobs

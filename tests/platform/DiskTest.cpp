@@ -269,7 +269,8 @@ TEST(DiskErrorTest, EverySystemErrorAUserCanMeetReadsInGerman) {
   for (const DiskError kind :
        {DiskError::NoSpace, DiskError::AccessDenied, DiskError::ReadOnly, DiskError::CrossDevice,
         DiskError::InvalidArgument, DiskError::Io, DiskError::NameTooLong, DiskError::TooManyLinks,
-        DiskError::TooManyOpenFiles, DiskError::Busy, DiskError::InUse, DiskError::NotFound}) {
+        DiskError::TooManyOpenFiles, DiskError::Busy, DiskError::InUse, DiskError::NotFound,
+        DiskError::NotSupported}) {
     const FileError error(FileOp::Write, "/g/gta3.img", kind);
     const std::string text = error.what();
     EXPECT_EQ(text.rfind("Datei \"/g/gta3.img\" konnte nicht geschrieben werden (", 0), 0U) << text;

@@ -95,6 +95,22 @@ TEST(WriteLeaseTest, AnotherProgramOpeningTheFileStopsTheWritesBeforeTheNextBloc
   EXPECT_EQ(test::ReadBytes(path), "Nriginal");
 }
 
+TEST(WriteLeaseTest, AFileHeldForReadingIsHeldAsAWriteHoldsIt) {
+  const test::TempFolder folder;
+  const std::string path = folder / "gta3.dir";
+  test::WriteBytes(path, "records");
+  {
+    const Child plainOpener([&] { (void)!::open(path.c_str(), O_RDONLY); });
+    ExpectInUse([&] { HostDisk().Open(path, OpenMode::HoldExisting); }, path);
+  }
+  const auto held = HostDisk().Open(path, OpenMode::HoldExisting);
+  EXPECT_NO_THROW(held->ConfirmHeld());
+  const Child opener([&] { (void)!::open(path.c_str(), O_RDONLY | O_NONBLOCK); });
+  ExpectInUse([&] { held->ConfirmHeld(); }, path);
+  char first = 0;
+  EXPECT_EQ(held->ReadAt(0, &first, 1), 1U);  // reading still works; it is the hold that broke
+}
+
 TEST(WriteLeaseTest, AFileOfAnotherOwnerIsWrittenUnderTheLockAlone) {
   if (::geteuid() != 0) {
     GTEST_SKIP() << "needs root to act as another user";

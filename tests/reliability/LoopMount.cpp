@@ -30,17 +30,32 @@ std::string Must(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-std::string LoopMountUnavailable() {
+std::string LoopMountUnavailable(ImageFileSystem system) {
   if (::geteuid() != 0) {
     return "not root";
   }
   std::error_code none;
-  if (!fs::exists("/dev/loop-control", none)) {
+  if (system != ImageFileSystem::FatThroughFuse && !fs::exists("/dev/loop-control", none)) {
     return "no /dev/loop-control";
   }
-  for (const char* tool : {"losetup", "mount", "umount", "mkfs.ext4", "cp"}) {
+  if (system != ImageFileSystem::Ext4 && !fs::exists("/dev/fuse", none)) {
+    return "no /dev/fuse";
+  }
+  std::vector<std::string> tools = {"losetup", "mount", "umount", "cp", "truncate"};
+  switch (system) {
+    case ImageFileSystem::Ext4:
+      tools.emplace_back("mkfs.ext4");
+      break;
+    case ImageFileSystem::ExfatThroughFuse:
+      tools.insert(tools.end(), {"mkfs.exfat", "mount.exfat-fuse"});
+      break;
+    case ImageFileSystem::FatThroughFuse:
+      tools.insert(tools.end(), {"mkfs.vfat", "fusefat"});
+      break;
+  }
+  for (const std::string& tool : tools) {
     if (!FindProgram(tool)) {
-      return std::string(tool) + " not found";
+      return tool + " not found";
     }
   }
   return {};
@@ -50,24 +65,47 @@ void MakeExt4Image(const fs::path& image, std::uint64_t bytes) {
   Must({"mkfs.ext4", "-q", "-F", "-b", "4096", image.string(), std::to_string(bytes / 1024) + "k"});
 }
 
+void MakeImage(const fs::path& image, std::uint64_t bytes, ImageFileSystem system) {
+  if (system == ImageFileSystem::Ext4) {
+    MakeExt4Image(image, bytes);
+    return;
+  }
+  Must({"truncate", "-s", std::to_string(bytes), image.string()});
+  if (system == ImageFileSystem::ExfatThroughFuse) {
+    Must({"mkfs.exfat", image.string()});
+  } else {
+    Must({"mkfs.vfat", image.string()});
+  }
+}
+
 void CopyImage(const fs::path& from, const fs::path& to) {
   Must({"cp", "--sparse=always", from.string(), to.string()});
 }
 
-LoopMount::LoopMount(const fs::path& image, const fs::path& mountPoint, const std::string& options)
+LoopMount::LoopMount(const fs::path& image, const fs::path& mountPoint, const std::string& options,
+                     ImageFileSystem system)
     : mountPoint_(mountPoint) {
-  device_ = Must({"losetup", "--find", "--show", image.string()});
-  while (!device_.empty() && (device_.back() == '\n' || device_.back() == ' ')) {
-    device_.pop_back();
+  std::vector<std::string> mount;
+  if (system == ImageFileSystem::FatThroughFuse) {
+    mount = {"fusefat", "-o", options.empty() ? "rw+" : "rw+," + options, image.string()};
+  } else {
+    device_ = Must({"losetup", "--find", "--show", image.string()});
+    while (!device_.empty() && (device_.back() == '\n' || device_.back() == ' ')) {
+      device_.pop_back();
+    }
+    mount = system == ImageFileSystem::Ext4 ? std::vector<std::string>{"mount", "-t", "ext4"}
+                                            : std::vector<std::string>{"mount.exfat-fuse"};
+    if (!options.empty()) {
+      mount.insert(mount.end(), {"-o", options});
+    }
+    mount.push_back(device_);
   }
-  std::vector<std::string> mount = {"mount", "-t", "ext4"};
-  if (!options.empty()) {
-    mount.insert(mount.end(), {"-o", options});
-  }
-  mount.insert(mount.end(), {device_, mountPoint.string()});
+  mount.push_back(mountPoint.string());
   const ProgramResult mounted = RunProgram(mount);
   if (mounted.status != 0) {
-    RunProgram({"losetup", "-d", device_});
+    if (!device_.empty()) {
+      RunProgram({"losetup", "-d", device_});
+    }
     throw std::runtime_error("mount of " + image.string() + " failed: " + mounted.output);
   }
 }
@@ -80,6 +118,9 @@ LoopMount::~LoopMount() {
     if (RunProgram({"umount", "--lazy", mountPoint_.string()}).status != 0) {
       return;  // the device is still in use; detaching it would fail too
     }
+  }
+  if (device_.empty()) {
+    return;  // mounted from the image file itself
   }
   const ProgramResult detached = RunProgram({"losetup", "-d", device_});
   if (detached.status != 0) {
