@@ -35,7 +35,8 @@ UnnamedFile::~UnnamedFile() {
 
 UnnamedFile::UnnamedFile(UnnamedFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
-void UnnamedFile::CopyFrom(const std::string& from, std::uint64_t offset, std::uint64_t count) {
+void UnnamedFile::CopyFrom(const std::string& from, std::uint64_t offset, std::uint64_t count,
+                           platform::Sha256* hash) {
   const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (source < 0) {
     Fail("open", from);
@@ -51,9 +52,18 @@ void UnnamedFile::CopyFrom(const std::string& from, std::uint64_t offset, std::u
       ::close(source);
       Fail("copy", from);
     }
+    if (hash != nullptr) {
+      hash->Update(buffer.get(), static_cast<std::size_t>(n));
+    }
     done += static_cast<std::uint64_t>(n);
   }
   ::close(source);
+}
+
+void UnnamedFile::Write(const std::string& bytes) {
+  if (::pwrite(fd_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+    Fail("write", "an unnamed file");
+  }
 }
 
 void UnnamedFile::LinkAs(const std::string& path) const {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Sha256.h"
+
 // The baselines of the durable jobs: the same bytes moved with plain calls, and made durable
 // with barriers of the same kind at the same points, as any program that keeps a backup safe
 // through a power cut must: new files written unnamed and synced as one barrier before they
@@ -22,8 +24,11 @@ class UnnamedFile {
   UnnamedFile& operator=(UnnamedFile&&) = delete;
 
   int Fd() const noexcept { return fd_; }
-  // count bytes of from at offset, written from the file's start.
-  void CopyFrom(const std::string& from, std::uint64_t offset, std::uint64_t count);
+  // count bytes of from at offset, written from the file's start, and fed to hash when given.
+  void CopyFrom(const std::string& from, std::uint64_t offset, std::uint64_t count,
+                platform::Sha256* hash = nullptr);
+  // bytes as the file's whole content.
+  void Write(const std::string& bytes);
   void LinkAs(const std::string& path) const;
 
  private:

@@ -2,8 +2,10 @@
 // do without, measured in the same run, with plain read()/write() and the job's copy buffer:
 // for an import the directory copied once to a directory backup file, then per file the same
 // number of full directory reads, the slot copied out to a new file and the file copied into
-// its slot; for a restore the directory backup file deleted, then per file a directory read, the
-// copy written back into its slot and deleted. The imports are also set beside copying the
+// its slot, the directory and every copy hashed (SHA-256, the same library) on the way, and a
+// record of the copies written; for a restore the directory backup file deleted, the record
+// read, then per file a directory read, the copy hashed, written back into its slot and
+// deleted, and the record deleted. The imports are also set beside copying the
 // whole data file once. The jobs run durably on the host's disk, beside raw work that makes the
 // same bytes durable with barriers of the same kind at the same points (bench/DurableRawWork);
 // both also run without any sync (the jobs on the host's disk less its barriers), so that the
@@ -37,6 +39,7 @@
 #include "jobs/RestoreJob.h"
 #include "platform/BufferedReader.h"
 #include "platform/Disk.h"
+#include "platform/Sha256.h"
 
 namespace {
 
@@ -138,16 +141,21 @@ class JobBench {
     }
     const double seconds = TimeOnce([&] {
       ::mkdir(rawFolder_.c_str(), 0777);
-      raw::CopyWhole(archive_.dir, rawDirBackup_);
+      sw::platform::Sha256 dirHash;
+      raw::CopyWhole(archive_.dir, rawDirBackup_, &dirHash);
+      std::string record = RecordHead(dirHash.Finish());
       for (const std::string& name : names) {
         const GeneratedEntry& e = *byName_.at(name);
         for (int i = 0; i < kImportDirectoryReads; ++i) {
           raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
         }
+        sw::platform::Sha256 hash;
         raw::CopyOutToNewFile(archive_.img, e.start * kSector, e.length * kSector,
-                              rawFolder_ + "/" + name);
+                              rawFolder_ + "/" + name, &hash);
+        record += RecordLine(e, hash.Finish());
         raw::CopyInAt(Replacement(name), archive_.img, e.start * kSector);
       }
+      raw::WriteNewFile(RawRecord(), record);
     });
     if (check) {
       ExpectHeads(names, true);
@@ -165,15 +173,19 @@ class JobBench {
     }
     const double seconds = TimeOnce([&] {
       raw::Unlink(rawDirBackup_);
-      for (const std::string& name : ListNames(rawFolder_)) {
+      raw::ReadWhole(RawRecord(), raw::CopyBufferSize);
+      for (const std::string& name : CopiesIn(rawFolder_)) {
         const GeneratedEntry& e = *byName_.at(name);
         for (int i = 0; i < kRestoreDirectoryReads; ++i) {
           raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
         }
         const std::string source = rawFolder_ + "/" + name;
+        // Only a copy whose bytes are the ones kept is written back.
+        (void)raw::HashWhole(source);
         raw::CopyInAt(source, archive_.img, e.start * kSector);
         raw::Unlink(source);
       }
+      raw::Unlink(RawRecord());
       ::rmdir(rawFolder_.c_str());
     });
     if (check) {
@@ -194,13 +206,16 @@ class JobBench {
   }
 
  private:
-  // Copies staged unnamed and synced as one barrier with the directory backup, which is
-  // named first; then the copies' names, their folder synced, and only then the slots.
+  // Copies staged unnamed, hashed on the way, and synced as one barrier with the directory
+  // backup and a record of the copies; the record named first and its folder synced, then the
+  // directory backup, then the copies' names, their folder synced, and only then the slots.
   void DurableRawImport(const std::vector<std::string>& names) {
     ::mkdir(rawFolder_.c_str(), 0777);
     const std::string scratch = std::filesystem::path(rawDirBackup_).parent_path().string();
     std::optional<raw::UnnamedFile> dirBackup(std::in_place, scratch);
-    dirBackup->CopyFrom(archive_.dir, 0, std::filesystem::file_size(archive_.dir));
+    sw::platform::Sha256 dirHash;
+    dirBackup->CopyFrom(archive_.dir, 0, std::filesystem::file_size(archive_.dir), &dirHash);
+    std::string record = RecordHead(dirHash.Finish());
     for (std::size_t next = 0; next < names.size() || dirBackup;) {
       std::vector<raw::UnnamedFile> batch;
       std::vector<const raw::UnnamedFile*> barrier;
@@ -209,16 +224,23 @@ class JobBench {
         const GeneratedEntry& e = *byName_.at(names[next]);
         raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
         batch.emplace_back(rawFolder_);
-        batch.back().CopyFrom(archive_.img, e.start * kSector, e.length * kSector);
+        sw::platform::Sha256 hash;
+        batch.back().CopyFrom(archive_.img, e.start * kSector, e.length * kSector, &hash);
+        record += RecordLine(e, hash.Finish());
       }
-      barrier.reserve(batch.size() + 1);
+      raw::UnnamedFile recordFile(rawFolder_);
+      recordFile.Write(record);
+      barrier.reserve(batch.size() + 2);
       for (const raw::UnnamedFile& file : batch) {
         barrier.push_back(&file);
       }
+      barrier.push_back(&recordFile);
       if (dirBackup) {
         barrier.push_back(&*dirBackup);
       }
       raw::SyncAll(barrier);
+      raw::LinkOver(recordFile, RawRecord());
+      raw::SyncFolder(rawFolder_);
       if (dirBackup) {
         raw::LinkOver(*dirBackup, rawDirBackup_);
         raw::SyncFolder(scratch);
@@ -239,10 +261,12 @@ class JobBench {
   // The slots written back and synced before any copy goes; the copies' deletions synced
   // before the directory backup goes.
   void DurableRawRestore() {
-    const std::vector<std::string> names = ListNames(rawFolder_);
+    raw::ReadWhole(RawRecord(), raw::CopyBufferSize);
+    const std::vector<std::string> names = CopiesIn(rawFolder_);
     for (const std::string& name : names) {
       const GeneratedEntry& e = *byName_.at(name);
       raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
+      (void)raw::HashWhole(rawFolder_ + "/" + name);
       raw::CopyInAt(rawFolder_ + "/" + name, archive_.img, e.start * kSector);
     }
     raw::SyncFile(archive_.img);
@@ -252,7 +276,28 @@ class JobBench {
     raw::SyncFolder(rawFolder_);
     raw::Unlink(rawDirBackup_);
     raw::SyncFolder(std::filesystem::path(rawDirBackup_).parent_path().string());
+    raw::Unlink(RawRecord());
+    raw::SyncFolder(rawFolder_);
     ::rmdir(rawFolder_.c_str());
+  }
+
+  std::string RawRecord() const { return rawFolder_ + "/record.txt"; }
+  // The lines of a record of the set, written with plain means.
+  std::string RecordHead(const sw::platform::Sha256Digest& dirHash) const {
+    return "verzeichnis " + std::to_string(std::filesystem::file_size(archive_.dir)) + " " +
+           sw::platform::HexOf(dirHash) + "\ndaten " +
+           std::to_string(std::filesystem::file_size(archive_.img)) + "\n";
+  }
+  static std::string RecordLine(const GeneratedEntry& e, const sw::platform::Sha256Digest& hash) {
+    return "kopie " + e.name + " " + std::to_string(e.length * kSector) + " " +
+           sw::platform::HexOf(hash) + " " + std::to_string(e.start) + ":" +
+           std::to_string(e.length) + "\n";
+  }
+  // The copies in a raw set's folder, without its record.
+  std::vector<std::string> CopiesIn(const std::string& folder) const {
+    std::vector<std::string> names = ListNames(folder);
+    std::erase_if(names, [&](const std::string& name) { return !byName_.contains(name); });
+    return names;
   }
 
   std::string Replacement(const std::string& name) const {

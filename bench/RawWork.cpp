@@ -49,8 +49,8 @@ class Fd {
   int fd_;
 };
 
-// Copies until the end of from, or count bytes when count is given.
-void Pump(Fd& from, Fd& to, std::uint64_t count, bool whole) {
+// Copies until the end of from, or count bytes when count is given; to may be none (a read).
+void Pump(Fd& from, Fd* to, std::uint64_t count, bool whole, platform::Sha256* hash) {
   const auto buffer = std::make_unique_for_overwrite<char[]>(CopyBufferSize);
   while (whole || count > 0) {
     const std::size_t want =
@@ -62,7 +62,12 @@ void Pump(Fd& from, Fd& to, std::uint64_t count, bool whole) {
       }
       return;
     }
-    to.Write(buffer.get(), n);
+    if (hash != nullptr) {
+      hash->Update(buffer.get(), n);
+    }
+    if (to != nullptr) {
+      to->Write(buffer.get(), n);
+    }
     count -= whole ? 0 : n;
   }
 }
@@ -77,24 +82,36 @@ void ReadWhole(const std::string& path, std::size_t bufferSize) {
 }
 
 void CopyOutToNewFile(const std::string& from, std::uint64_t offset, std::uint64_t count,
-                      const std::string& to) {
+                      const std::string& to, platform::Sha256* hash) {
   Fd source(from, O_RDONLY);
   source.SeekTo(offset);
   Fd target(to, O_WRONLY | O_CREAT | O_TRUNC);
-  Pump(source, target, count, false);
+  Pump(source, &target, count, false, hash);
+}
+
+platform::Sha256Digest HashWhole(const std::string& path) {
+  Fd source(path, O_RDONLY);
+  platform::Sha256 hash;
+  Pump(source, nullptr, 0, true, &hash);
+  return hash.Finish();
+}
+
+void WriteNewFile(const std::string& path, const std::string& bytes) {
+  Fd target(path, O_WRONLY | O_CREAT | O_TRUNC);
+  target.Write(bytes.data(), bytes.size());
 }
 
 void CopyInAt(const std::string& from, const std::string& to, std::uint64_t offset) {
   Fd source(from, O_RDONLY);
   Fd target(to, O_WRONLY);
   target.SeekTo(offset);
-  Pump(source, target, 0, true);
+  Pump(source, &target, 0, true, nullptr);
 }
 
-void CopyWhole(const std::string& from, const std::string& to) {
+void CopyWhole(const std::string& from, const std::string& to, platform::Sha256* hash) {
   Fd source(from, O_RDONLY);
   Fd target(to, O_WRONLY | O_CREAT | O_TRUNC);
-  Pump(source, target, 0, true);
+  Pump(source, &target, 0, true, hash);
 }
 
 void Unlink(const std::string& path) {
