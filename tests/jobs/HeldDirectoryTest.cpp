@@ -68,11 +68,17 @@ void ExpectInUse(const std::function<void()>& run, const std::string& path) {
   }
 }
 
-// After a run that stopped after a.txd: a.txd holds its new bytes, c.txd its old ones, and
-// the set gives every byte back.
-void ExpectStoppedAfterTheFirstSlotAndRestorable(JobScene& s, const std::string& a) {
+// After an import of a.txd and c.txd: on Windows, where nothing came in between, both were
+// written; elsewhere the run stopped after a.txd, before c.txd's slot. Either way the set gives
+// every byte back.
+void ExpectWrittenAsFarAsHeldAndRestorable(JobScene& s, const std::string& a) {
+  EXPECT_EQ(s.Slot(1, 2).substr(0, a.size()), a);
+#ifdef _WIN32
+  EXPECT_EQ(s.record.ReplacedCount, 2);
+#else
   EXPECT_EQ(s.record.ReplacedCount, 1);
   EXPECT_EQ(s.Data(), s.OriginalWith(1, a));
+#endif
   s.Restore();
   EXPECT_EQ(s.record.ErrorCount, 0);
   EXPECT_EQ(s.Data(), s.original);
@@ -119,15 +125,12 @@ TEST(HeldDirectoryTest, AnotherProgramOpeningTheDirectoryDuringAnImportStopsItBe
     });
 #ifdef _WIN32
     s.Import({"a.txd", "c.txd"});
-    EXPECT_EQ(s.record.ReplacedCount, 2);
 #else
     ExpectInUse([&] { s.Import({"a.txd", "c.txd"}); }, s.archive.dir);
 #endif
     ASSERT_TRUE(meanwhile.Fired());
   }
-#ifndef _WIN32
-  ExpectStoppedAfterTheFirstSlotAndRestorable(s, a);
-#endif
+  ExpectWrittenAsFarAsHeldAndRestorable(s, a);
 }
 
 TEST(HeldDirectoryTest, ADirectoryReplacedDuringAnImportStopsItBeforeItsNextSlot) {
@@ -150,17 +153,14 @@ TEST(HeldDirectoryTest, ADirectoryReplacedDuringAnImportStopsItBeforeItsNextSlot
     // Nothing replaces a file that a run holds.
     s.Import({"a.txd", "c.txd"});
     EXPECT_FALSE(replaced);
-    EXPECT_EQ(s.record.ReplacedCount, 2);
 #else
     ExpectInUse([&] { s.Import({"a.txd", "c.txd"}); }, s.archive.dir);
     EXPECT_TRUE(replaced);
 #endif
     ASSERT_TRUE(meanwhile.Fired());
   }
-#ifndef _WIN32
   sw::test::WriteBytes(s.archive.dir, directory);  // the other tool undone, for the restore
-  ExpectStoppedAfterTheFirstSlotAndRestorable(s, a);
-#endif
+  ExpectWrittenAsFarAsHeldAndRestorable(s, a);
 }
 
 #ifndef _WIN32
