@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <memory>
 #include <unordered_set>
 
@@ -135,14 +136,20 @@ std::string FormatSetRecord(const SetRecord& record) {
   std::string text(VersionLine);
   text += '\n';
   text += Heading;
-  text += "verzeichnis " + std::to_string(record.dirLength) + ' ' + platform::HexOf(record.dirHash);
-  text += "\ndaten " + std::to_string(record.imgLength) + '\n';
+  // Appended piece by piece: g++ 12 at -O2 warns falsely (-Wrestrict) on "," + std::string.
+  const auto words = [&](std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+      text += piece;
+    }
+  };
+  words({"verzeichnis ", std::to_string(record.dirLength), " ", platform::HexOf(record.dirHash),
+         "\ndaten ", std::to_string(record.imgLength), "\n"});
   for (const RecordedCopy& copy : record.copies) {
-    text += "kopie " + EscapeName(copy.name) + ' ' + std::to_string(copy.length) + ' ' +
-            platform::HexOf(copy.hash) + ' ';
+    words({"kopie ", EscapeName(copy.name), " ", std::to_string(copy.length), " ",
+           platform::HexOf(copy.hash), " "});
     for (std::size_t i = 0; i < copy.records.size(); ++i) {
-      text += (i == 0 ? "" : ",") + std::to_string(copy.records[i].start) + ':' +
-              std::to_string(copy.records[i].sectors);
+      words({i == 0 ? "" : ",", std::to_string(copy.records[i].start), ":",
+             std::to_string(copy.records[i].sectors)});
     }
     text += '\n';
   }
