@@ -76,9 +76,12 @@ class TForm : public TWinControl {
   // Closes the window as its close box does: OnCloseQuery may keep it open. Only the
   // application's main window ends the program by closing; the others hide.
   void Close();
-  // Shows the window (restored when minimized) in front of the others, with the focus.
+  // Shows the window (restored when minimized) in front of the others, with the focus on one of
+  // its controls: the one that had it, when it still can take it, else the first of the tab
+  // sequence that can (shown and enabled).
   void BringToFront() override;
-  // The tab sequence of the window's controls, in order; the others take no part in it.
+  // The tab sequence of the window's controls, in order; the others take no part in it. Tab
+  // and Shift+Tab go along it, past the controls that are hidden or disabled.
   void SetTabOrder(std::initializer_list<const TControl*> sequence);
 
   // Each time the window changes from hidden to shown (not when it comes back from the task

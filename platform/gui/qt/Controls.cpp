@@ -184,15 +184,28 @@ void TForm::BringToFront() {
   window->show();
   window->raise();
   window->activateWindow();
+  // A control that had the focus and was disabled since (as the run controls are during a run)
+  // has left the window without one: the first of the tab sequence that can take it gets it.
+  const QWidget* focus = window->focusWidget();
+  if (focus == nullptr || !focus->isEnabled() || !focus->isVisibleTo(window)) {
+    for (QWidget* control : Native().tabSequence) {
+      if (control != nullptr && control->isEnabled() && control->isVisibleTo(window)) {
+        control->setFocus(Qt::OtherFocusReason);
+        break;
+      }
+    }
+  }
 }
 
 void TForm::SetTabOrder(std::initializer_list<const TControl*> sequence) {
-  const TControl* previous = nullptr;
+  std::vector<QPointer<QWidget>>& tabSequence = Native().tabSequence;
+  tabSequence.clear();
   for (const TControl* control : sequence) {
-    if (previous != nullptr) {
-      QWidget::setTabOrder(previous->Native().widget, control->Native().widget);
+    QWidget* widget = control->Native().widget;
+    if (!tabSequence.empty()) {
+      QWidget::setTabOrder(tabSequence.back(), widget);
     }
-    previous = control;
+    tabSequence.emplace_back(widget);
   }
 }
 

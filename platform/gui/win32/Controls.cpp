@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/win32/Focus.h"
 #include "platform/gui/win32/Win32Controls.h"
 #include "platform/win/ScreenText.h"
 
@@ -121,6 +122,16 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
       }
       return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_ACTIVATE:
+      // As a dialog does: the focus goes back to the control that had it when the window was
+      // left, or to the first of its tab sequence; never to the window's frame, where the keys
+      // would reach no control.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        win32::KeepFocus(*native);
+      } else if (HIWORD(wParam) == 0) {
+        win32::FocusInside(*native);
+      }
+      return 0;
     case WM_CLOSE: {
       bool mayClose = true;
       if (form.OnCloseQuery) {
@@ -149,11 +160,15 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
                              DWORD_PTR isContainer) {
   NativeControl* native = NativeOf(hwnd);
   switch (message) {
-    case WM_GETDLGCODE:
-      if (native != nullptr && native->onEnter) {
-        return DLGC_WANTALLKEYS;
+    case WM_GETDLGCODE: {
+      // Enter only: Tab and the arrows stay with the dialog's handling.
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      if (native != nullptr && native->onEnter && key != nullptr && key->message == WM_KEYDOWN &&
+          key->wParam == VK_RETURN) {
+        return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTMESSAGE;
       }
       break;
+    }
     case WM_KEYDOWN:
       if (wParam == VK_RETURN && native != nullptr && native->onEnter) {
         Guarded(native->onEnter)();
@@ -333,15 +348,18 @@ void TForm::BringToFront() {
   }
   ShowWindow(hwnd, SW_SHOW);
   SetForegroundWindow(hwnd);
+  // Already the active window, it gets no activation that would place the focus.
+  win32::FocusInside(Native());
 }
 
 void TForm::SetTabOrder(std::initializer_list<const TControl*> sequence) {
-  HWND previous = HWND_TOP;
+  // The form's own list, not the z-order: see win32/Focus.h.
+  std::vector<HWND>& tabSequence = Native().tabSequence;
+  tabSequence.clear();
   for (const TControl* control : sequence) {
     HWND hwnd = control->Native().hwnd;
     SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_TABSTOP);
-    SetWindowPos(hwnd, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    previous = hwnd;
+    tabSequence.push_back(hwnd);
   }
 }
 

@@ -29,7 +29,8 @@ struct NativeControl {
   HWND client = nullptr;
   // A notification (WM_COMMAND's code) from this control.
   std::function<void(int code)> onCommand;
-  // Enter in a list box, which a dialog's keyboard handling would take otherwise.
+  // Enter in a list box, which a dialog's keyboard handling would take otherwise (Tab and the
+  // other keys it leaves to the dialog's handling).
   std::function<void()> onEnter;
   // A list box drawn by its form: its lines' levels.
   const TListBox* list = nullptr;
@@ -40,6 +41,9 @@ struct NativeControl {
   int clientHeight = 0;
   bool shownOnce = false;
   bool quitsOnClose = false;
+  // A form's tab sequence, and the control that had the focus when the form was last left.
+  std::vector<HWND> tabSequence;
+  HWND keptFocus = nullptr;
 };
 
 // The command of a bar's first item; the others follow in the order they are made.

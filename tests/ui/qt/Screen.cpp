@@ -219,4 +219,34 @@ void Type(const platform::TEdit& edit, const std::string& text) {
   QTest::keyClicks(field, QString::fromStdString(text));
 }
 
+void PressTab(const platform::TForm& form, bool backwards) {
+  QWidget* window = Widget(form);
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr || target->window() != window) {
+    target = window;
+  }
+  // Shift+Tab reaches a widget as Qt's own key for it, with Shift held.
+  QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                  backwards ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+std::string FocusedControl(const platform::TForm& form) {
+  // A window's activation reaches the widgets as an event.
+  HandlePendingEvents();
+  const QWidget* window = Widget(form);
+  // The focus may lie in a part of a control, such as a list's viewport.
+  for (const QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus != window;
+       focus = focus->parentWidget()) {
+    if (IsControl(focus)) {
+      return focus->window() == window ? Text(focus->objectName()) : std::string();
+    }
+  }
+  return {};
+}
+
+bool IsActive(const platform::TForm& form) {
+  HandlePendingEvents();
+  return Widget(form)->isActiveWindow();
+}
+
 }  // namespace sw::test

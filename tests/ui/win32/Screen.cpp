@@ -301,4 +301,38 @@ void Type(const platform::TEdit& edit, const std::string& text) {
   }
 }
 
+void PressTab(const platform::TForm& form, bool backwards) {
+  HWND window = Window(form);
+  HWND focus = GetFocus();
+  HWND target = focus != nullptr && IsChild(window, focus) != FALSE ? focus : window;
+  // A posted key leaves the keyboard's state as it is: Shift is held in it for the key's time.
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  const BYTE shift = keys[VK_SHIFT];
+  if (backwards) {
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+  }
+  Deliver(target, WM_KEYDOWN, VK_TAB, 0x000F0001);
+  Deliver(target, WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC00F0001U));
+  keys[VK_SHIFT] = shift;
+  SetKeyboardState(keys);
+}
+
+std::string FocusedControl(const platform::TForm& form) {
+  HWND window = Window(form);
+  // The focus may lie in a part of a control, such as a combo box's field.
+  for (HWND focus = GetFocus(); focus != nullptr && focus != window; focus = GetParent(focus)) {
+    const std::string name = NameOf(focus);
+    if (!name.empty()) {
+      return IsChild(window, focus) != FALSE ? name : std::string();
+    }
+  }
+  return {};
+}
+
+bool IsActive(const platform::TForm& form) {
+  return GetActiveWindow() == Window(form);
+}
+
 }  // namespace sw::test
