@@ -70,7 +70,13 @@ void TForm1::SetRestoreWindow(TForm2* form2) {
   }
   form2_ = form2;
   if (form2_ != nullptr) {
-    form2_->OnRunFinished = [this] { RunEnded(); };
+    form2_->OnRunFinished = [this] {
+      // A restore started in the window that was hidden since: the user is back here.
+      if (form2_ != nullptr && !form2_->Visible() && Visible()) {
+        BringToFront();
+      }
+      RunEnded();
+    };
     form2_->OnDestroy = [this] { form2_ = nullptr; };
   }
 }
@@ -124,6 +130,10 @@ void TForm1::ImportDone() {
   Edit3.Clear();
   CheckBox1.SetEnabled(true);
   running_ = false;
+  // The focus left with the buttons the run disabled: the window gets it back.
+  if (Visible()) {
+    BringToFront();
+  }
   RunEnded();
 }
 

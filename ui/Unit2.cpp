@@ -119,6 +119,12 @@ void TForm2::RestoreDone() {
   Edit1.Clear();
   Edit2.Clear();
   running_ = false;
+  // The focus left with the controls the run disabled, and the summary's boxes took the
+  // window's activation: it gets both back, unless it was hidden meanwhile (then the main
+  // window takes them, through OnRunFinished).
+  if (Visible()) {
+    BringToFront();
+  }
   if (OnRunFinished) {
     OnRunFinished();
   }

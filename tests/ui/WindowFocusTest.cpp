@@ -1,9 +1,11 @@
 // Where the keyboard focus goes: Tab and Shift+Tab run through each window's tab sequence,
-// past the controls that are hidden or disabled.
+// past the controls that are hidden or disabled, and after a run the window the user works in
+// is active again with the focus on one of its controls.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "tests/ui/GuiTestSupport.h"
 #include "tests/ui/Screen.h"
 #include "tests/ui/WindowScene.h"
 
@@ -12,6 +14,8 @@ namespace {
 
 using namespace test;  // NOLINT(google-build-using-namespace): the scene's helpers
 using sw::test::FocusedControl;
+using sw::test::IsActive;
+using sw::test::Messages;
 using sw::test::PressTab;
 
 // From the first control of sequence, one Tab after the other runs through it and back to its
@@ -70,6 +74,56 @@ TEST(WindowFocus, TabAndShiftTabRunThroughEachWindowsTabSequence) {
     c.arrange();
     ExpectTabWalk(c.form, c.sequence);
   }
+}
+
+// The windows of a scene, the main window in front; the restore window's set holds nothing but
+// its directory backup file, so that a restore runs through at once.
+class FocusAfterRunTest : public ::testing::Test {
+ protected:
+  FocusAfterRunTest() {
+    sw::test::WriteBytes(scene.dirBackup, sw::test::ReadBytes(scene.archive.dir));
+    form1.SetRestoreWindow(&form2);
+    form1.BringToFront();
+  }
+
+  void StartRestore() {
+    form1.Backup1.Click();
+    form2.Edit1.SetText(scene.dirBackup);
+    form2.Edit2.SetText(scene.archive.img);
+    Press(form2.Button2);
+  }
+
+  WindowScene scene;
+  TestForm1 form1;
+  TestForm2 form2;
+};
+
+TEST_F(FocusAfterRunTest, AfterAnImportTheMainWindowHasTheFocus) {
+  form1.Edit3.SetText(scene.archive.img);
+  Press(form1.Button2);
+  ASSERT_TRUE(WaitForRun(form1));
+  EXPECT_TRUE(IsActive(form1));
+  EXPECT_NE(FocusedControl(form1), "");
+}
+
+TEST_F(FocusAfterRunTest, AfterARestoreItsWindowHasTheFocus) {
+  StartRestore();
+  ASSERT_TRUE(WaitForRun(form2));
+  ASSERT_EQ(Messages().Texts(), Names{"0 Texturen ersetzt!"});
+  EXPECT_TRUE(IsActive(form2));
+  EXPECT_NE(FocusedControl(form2), "");
+}
+
+TEST_F(FocusAfterRunTest, AfterARestoreWhoseWindowWasHiddenTheMainWindowHasTheFocus) {
+  Gate gate;
+  form2.HoldRunsAt(gate);
+  StartRestore();
+  form2.Close();  // its close box hides it; the run goes on
+  gate.Open();
+  ASSERT_TRUE(WaitForRun(form2));
+  EXPECT_FALSE(form2.Visible());
+  EXPECT_TRUE(IsActive(form1));
+  EXPECT_NE(FocusedControl(form1), "");
 }
 
 }  // namespace
