@@ -34,7 +34,7 @@ TForm1::TForm1()
       Button3(GroupBox1, "Button3", {216, 208, 91, 25}, "Info ausblenden"),
       Memo1(GroupBox1, "Memo1", {8, 24, 297, 177}, InfoLines()),
       CheckBox1(*this, "CheckBox1", {8, 216, 209, 17}, "Backup der ersetzten Dateien erstellen"),
-      Label1(*this, "Label1", 8, 8, "Ziel-IMG-Datei:"),
+      Label1(*this, "Label1", {8, 8, 71, 13}, "Ziel-IMG-Datei:"),
       StatusBar1(*this, "StatusBar1", {0, 266, 313, 19}),
       OpenDialog1(*this, "IMG Dateien (*.img)|*.img"),
       progress_(ProgressBar1) {

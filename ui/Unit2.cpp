@@ -25,8 +25,8 @@ TForm2::TForm2()
       FileListBox1(*this, "FileListBox1", {8, 160, 145, 25}, 13, ListSelection::Single),
       Button4(*this, "Button4", {160, 128, 75, 25}, "Abbrechen"),
       ProgressBar1(*this, "ProgressBar1", {8, 104, 225, 16}, platform::BarStyle::Blocks),
-      Label1(*this, "Label1", 8, 8, "Backup-Datei:"),
-      Label2(*this, "Label2", 8, 56, "IMG-Datei die wiederhergestellt werden soll:"),
+      Label1(*this, "Label1", {8, 8, 68, 13}, "Backup-Datei:"),
+      Label2(*this, "Label2", {8, 56, 206, 13}, "IMG-Datei die wiederhergestellt werden soll:"),
       OpenDialog1(*this, "IMG BackupFile (*.dirbak)|*.dirbak"),
       OpenDialog2(*this, "GTA3 IMG File (*.img)|*.img"),
       progress_(ProgressBar1) {

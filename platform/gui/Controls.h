@@ -93,9 +93,9 @@ class TForm : public TWinControl {
 
 class TLabel : public TControl {
  public:
-  // A label sizes itself to its text from its top-left corner on, so that a font wider than
-  // the one the window was laid out for never cuts it off.
-  TLabel(TWinControl& parent, std::string name, int left, int top, const std::string& caption);
+  // One line of text at the given bounds, whatever face the system gives the window's font: a
+  // label keeps its bounds, and its text takes a smaller font only when it would be cut off.
+  TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption);
 };
 
 class TButton : public TControl {

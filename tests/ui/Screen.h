@@ -30,8 +30,6 @@ struct ShownControl {
   platform::TRect bounds;
   // Its caption or single-line text; empty for controls without one.
   std::string text;
-  // Labels size themselves to their text; only their corner is given.
-  bool sizesItself = false;
   // The width and height its text takes in its font, and the width it leaves its text.
   int textWidth = 0;
   int textHeight = 0;

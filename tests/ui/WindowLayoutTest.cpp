@@ -23,14 +23,7 @@ void ExpectControls(const platform::TForm& window, const sw::test::WindowTable& 
         shown.begin(), shown.end(), [&](const ShownControl& c) { return c.name == expected.name; });
     ASSERT_NE(control, shown.end());
     EXPECT_EQ(control->parent, expected.parent);
-    EXPECT_EQ(control->sizesItself, expected.sizesItself);
-    if (control->sizesItself) {
-      // Labels size themselves to their text; their corner is fixed.
-      EXPECT_EQ(control->bounds.left, expected.bounds.left);
-      EXPECT_EQ(control->bounds.top, expected.bounds.top);
-    } else {
-      EXPECT_EQ(control->bounds, expected.bounds);
-    }
+    EXPECT_EQ(control->bounds, expected.bounds);
     EXPECT_EQ(control->text, expected.text == nullptr ? "" : expected.text);
   }
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/TextFit.h"
 #include "platform/gui/qt/ClassicFont.h"
 #include "platform/gui/qt/ListItemDelegate.h"
 #include "platform/gui/qt/QtControls.h"
@@ -211,12 +212,18 @@ void TForm::SetTabOrder(std::initializer_list<const TControl*> sequence) {
 
 // The simple controls
 
-TLabel::TLabel(TWinControl& parent, std::string name, int left, int top, const std::string& caption)
+TLabel::TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
     : TControl(std::move(name),
-               Made(new QLabel(ToQString(caption), qt::ClientArea(parent)), {left, top, 0, 0})) {
+               Made(new QLabel(ToQString(caption), qt::ClientArea(parent)), bounds)) {
   QWidget* label = Native().widget;
-  label->adjustSize();
   label->setFocusPolicy(Qt::NoFocus);
+  QFont font = ClassicFont();
+  const QString text = ToQString(caption);
+  font.setPixelSize(FittingFontPixels(bounds.width, [&](int pixels) {
+    font.setPixelSize(pixels);
+    return QFontMetrics(font).horizontalAdvance(text);
+  }));
+  label->setFont(font);
 }
 
 TButton::TButton(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/TextFit.h"
 #include "platform/gui/win32/Focus.h"
 #include "platform/gui/win32/Win32Controls.h"
 #include "platform/win/ScreenText.h"
@@ -20,13 +21,27 @@ constexpr wchar_t FormClass[] = L"SektorwerkForm";
 
 using win32::NativeOf;
 
+// MS Sans Serif, or the face the system puts in its place, at a pixel height.
+HFONT MakeClassicFont(int pixels) {
+  return CreateFontW(-win32::Scale(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+}
+
 // The window font of the program: MS Sans Serif, 8 point.
 HFONT ClassicFont() {
-  static const HFONT font =
-      CreateFontW(-win32::Scale(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                  DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+  static const HFONT font = MakeClassicFont(WindowFontPixels);
   return font;
+}
+
+int TextWidth(HWND hwnd, HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(hwnd);
+  const HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return size.cx;
 }
 
 // What a form does with the notifications of its controls, its menu and its own life.
@@ -254,6 +269,9 @@ NativeControl::~NativeControl() {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     DestroyWindow(hwnd);
   }
+  if (ownFont != nullptr) {
+    DeleteObject(ownFont);
+  }
 }
 
 // TControl
@@ -365,19 +383,21 @@ void TForm::SetTabOrder(std::initializer_list<const TControl*> sequence) {
 
 // The simple controls
 
-TLabel::TLabel(TWinControl& parent, std::string name, int left, int top, const std::string& caption)
-    : TControl(std::move(name),
-               Made(parent, L"STATIC", win32::Widen(caption), SS_NOPREFIX, {left, top, 0, 0})) {
-  // Sized to its text, from its top-left corner on.
-  HWND hwnd = Native().hwnd;
-  HDC dc = GetDC(hwnd);
-  const HGDIOBJ old = SelectObject(dc, ClassicFont());
+TLabel::TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
+    : TControl(std::move(name), Made(parent, L"STATIC", win32::Widen(caption),
+                                     SS_LEFTNOWORDWRAP | SS_NOPREFIX, bounds)) {
+  NativeControl& native = Native();
   const std::wstring text = win32::Widen(caption);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int pixels = FittingFontPixels(win32::Scale(bounds.width), [&](int size) {
+    const HFONT font = MakeClassicFont(size);
+    const int width = TextWidth(native.hwnd, font, text);
+    DeleteObject(font);
+    return width;
+  });
+  if (pixels != WindowFontPixels) {
+    native.ownFont = MakeClassicFont(pixels);
+    SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native.ownFont), FALSE);
+  }
 }
 
 TButton::TButton(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)

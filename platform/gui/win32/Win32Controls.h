@@ -19,10 +19,12 @@ struct NativeControl {
   NativeControl() = default;
   NativeControl(const NativeControl&) = delete;
   NativeControl& operator=(const NativeControl&) = delete;
-  // Destroys the window, unless its parent has done so already.
+  // Destroys the window, unless its parent has done so already, and then its own font.
   ~NativeControl();
 
   HWND hwnd = nullptr;
+  // A font of the control's own, in place of the window font (a label's smaller one).
+  HFONT ownFont = nullptr;
   // The control it stands for: tests find a window's controls by their names through it.
   const TControl* control = nullptr;
   // Where children go: the window itself for a form or a group box.

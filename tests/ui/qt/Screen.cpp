@@ -108,7 +108,6 @@ std::vector<ShownControl> ShownControls(const platform::TForm& form) {
                      Text(control->parentWidget()->objectName()),
                      {bounds.x(), bounds.y(), bounds.width(), bounds.height()},
                      Text(text),
-                     qobject_cast<const QLabel*>(control) != nullptr,
                      control->fontMetrics().horizontalAdvance(text),
                      control->fontMetrics().height(),
                      TextRoom(control, text)});

@@ -96,7 +96,6 @@ BOOL CALLBACK Collect(HWND hwnd, LPARAM data) {
   control.name = name;
   control.parent = parent == collected.form ? std::string("ClientArea") : NameOf(parent);
   control.bounds = BoundsInParent(hwnd);
-  control.sizesItself = IsClass(hwnd, L"Static");
   if (ShowsText(hwnd)) {
     const std::wstring text = WindowText(hwnd);
     control.text = NarrowUtf8(text);
