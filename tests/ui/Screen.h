@@ -73,6 +73,13 @@ struct ShownBar {
 };
 ShownBar Shown(const platform::TProgressBar& bar);
 
+struct ShownStatusBar {
+  // One simple panel across the bar, not a bar of parts.
+  bool simple = false;
+  std::string text;
+};
+ShownStatusBar Shown(const platform::TStatusBar& bar);
+
 // The text a list shows on a line, and the line's height.
 std::string LineText(const platform::TListBox& list, int row);
 int LineHeight(const platform::TListBox& list, int row);

@@ -89,7 +89,9 @@ TEST(MainWindowLayout, MenuHasItsItemsAndTheInfoTextNamesTheProject) {
   }
   EXPECT_EQ(lines[10], "Die Benutzung dieser Software ist auf eigene Gefahr!");
   EXPECT_EQ(lines[11], "Ich hafte nicht für Datenverluste oder andere Schäden.");
-  EXPECT_NE(form.StatusBar1.SimpleText().find("Sektorwerk"), std::string::npos);
+  const sw::test::ShownStatusBar status = sw::test::Shown(form.StatusBar1);
+  EXPECT_TRUE(status.simple);
+  EXPECT_NE(status.text.find("Sektorwerk"), std::string::npos);
 }
 
 // Each item of the menu, chosen by its place as a person does, does its own thing.

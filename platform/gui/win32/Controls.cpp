@@ -490,13 +490,12 @@ void TProgressBar::SetPosition(int position) {
 TStatusBar::TStatusBar(TWinControl& parent, std::string name, TRect bounds)
     : TControl(std::move(name), Made(parent, STATUSCLASSNAMEW, L"",
                                      CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, bounds)) {
-  // One part across the whole bar: the simple panel, whose text screen readers can read.
-  int whole = -1;
-  SendMessageW(Native().hwnd, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&whole));
+  // The bar in its simple mode: one panel across it, not a bar of parts.
+  SendMessageW(Native().hwnd, SB_SIMPLE, TRUE, 0);
 }
 
 std::string TStatusBar::SimpleText() const {
-  // SB_GETTEXTW gives the text's length in its low word.
+  // The simple panel is read as part 0; SB_GETTEXTW gives the text's length in its low word.
   std::wstring text(1024, L'\0');
   const auto length =
       LOWORD(SendMessageW(Native().hwnd, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data())));
@@ -506,7 +505,7 @@ std::string TStatusBar::SimpleText() const {
 
 void TStatusBar::SetSimpleText(const std::string& text) {
   const std::wstring wide = win32::Widen(text);
-  SendMessageW(Native().hwnd, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  SendMessageW(Native().hwnd, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 // The lists

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -176,6 +177,13 @@ bool ExtendedSelection(const platform::TListBox& list) {
 ShownBar Shown(const platform::TProgressBar& bar) {
   const QProgressBar* shown = Widget(bar);
   return {shown->minimum(), shown->maximum(), shown->value()};
+}
+
+ShownStatusBar Shown(const platform::TStatusBar& bar) {
+  QStatusBar* shown = Widget(bar);
+  // Widgets added to the bar would stand beside its message as parts of their own.
+  return {shown->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty(),
+          Text(shown->currentMessage())};
 }
 
 std::string LineText(const platform::TListBox& list, int row) {

@@ -241,6 +241,16 @@ ShownBar Shown(const platform::TProgressBar& bar) {
   return {range.iLow, range.iHigh, static_cast<int>(SendMessageW(hwnd, PBM_GETPOS, 0, 0))};
 }
 
+ShownStatusBar Shown(const platform::TStatusBar& bar) {
+  HWND hwnd = Window(bar);
+  // Its simple panel is read as part 0.
+  const auto length = static_cast<std::size_t>(LOWORD(SendMessageW(hwnd, SB_GETTEXTLENGTHW, 0, 0)));
+  std::wstring text(length + 1, L'\0');
+  SendMessageW(hwnd, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(length);
+  return {SendMessageW(hwnd, SB_ISSIMPLE, 0, 0) != FALSE, NarrowUtf8(text)};
+}
+
 std::string LineText(const platform::TListBox& list, int row) {
   HWND hwnd = Window(list);
   const auto length = SendMessageW(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
