@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "jobs/ArchivePath.h"
 #include "jobs/BackupSet.h"
 #include "platform/FileSystem.h"
 #include "platform/gui/MessageBox.h"
@@ -94,6 +95,10 @@ void TForm1::Button2Click() {
   const std::string archive = ResolveTypedPath(typed, startFolder_);
   if (!platform::FileExists(archive)) {
     platform::ShowMessage(NotFoundMessage(typed));
+    return;
+  }
+  if (jobs::NamesDirectoryFile(archive)) {
+    platform::ShowMessage(jobs::DirectoryFileGivenMessage(typed));
     return;
   }
   // The run's inputs, taken now: the fields stay enabled while it runs.

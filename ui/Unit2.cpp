@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "jobs/ArchivePath.h"
 #include "jobs/BackupSet.h"
 #include "jobs/RestoreJob.h"
 #include "platform/FileSystem.h"
@@ -88,6 +89,10 @@ void TForm2::Button2Click() {
   const std::string archive = ResolveTypedPath(typedArchive, startFolder_);
   if (!platform::FileExists(archive)) {
     platform::ShowMessage(NotFoundMessage(typedArchive));
+    return;
+  }
+  if (jobs::NamesDirectoryFile(archive)) {
+    platform::ShowMessage(jobs::DirectoryFileGivenMessage(typedArchive));
     return;
   }
 

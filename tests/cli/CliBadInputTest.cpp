@@ -8,9 +8,10 @@
 namespace sw::cli::test {
 namespace {
 
-// A command line that must be refused: words with {img}, {in}, {folder} and {sep} standing for
-// the scene's archive, its folder of files, the scene's own folder and the path separator, and the
-// start of the first line expected on standard error (with the same stand-ins).
+// A command line that must be refused: words with {img}, {dir}, {in}, {folder} and {sep} standing
+// for the scene's archive, its directory file, its folder of files, the scene's own folder and the
+// path separator, and the start of the first line expected on standard error (with the same
+// stand-ins).
 struct BadCase {
   Strings words;
   std::string message;
@@ -25,6 +26,7 @@ void PrintTo(const BadCase& c, std::ostream* out) {
 std::string Fill(std::string text, const JobScene& s) {
   const std::pair<std::string, std::string> standIns[] = {
       {"{img}", s.archive.img},
+      {"{dir}", s.archive.dir},
       {"{in}", s.in},
       {"{folder}", platform::PathText(s.folder.Path())},
       {"{sep}", Sep()}};
@@ -42,6 +44,7 @@ TEST_P(CliBadInputTest, IsRefusedInGermanWithStatusTwoAndNothingWritten) {
   JobScene s;
   s.Input("a.txd", "new");
   fs::create_directory(s.folder.Path() / "out");
+  sw::test::WriteBytes(s.folder.Path() / "OTHER.DIR", sw::test::ReadBytes(s.archive.dir));
   const auto before = Tree(s.folder.Path());
   Strings args;
   for (const std::string& word : GetParam().words) {
@@ -72,6 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"import", "--no-backup=vielleicht", "{img}", "{in}"},
                 "Die Option \"--no-backup\" hat keinen gültigen Wert"},
         BadCase{{"check", "{img}"}, "Keine Datei angegeben"},
+        // The directory file where the archive is meant, in any case: refused before it is
+        // opened (it would stand for both files of the pair).
+        BadCase{{"check", "{dir}", "{in}"},
+                "Datei \"{dir}\" ist die Verzeichnisdatei eines Archivs; bitte die IMG-Datei"},
+        BadCase{{"import", "--no-backup", "{dir}", "{in}"},
+                "Datei \"{dir}\" ist die Verzeichnisdatei eines Archivs"},
+        BadCase{{"import", "{folder}/OTHER.DIR", "{in}"},
+                "Datei \"{folder}/OTHER.DIR\" ist die Verzeichnisdatei eines Archivs"},
+        BadCase{{"list", "{dir}"}, "Datei \"{dir}\" ist die Verzeichnisdatei eines Archivs"},
+        BadCase{{"extract", "{dir}", "a.txd", "--to", "{folder}/out"},
+                "Datei \"{dir}\" ist die Verzeichnisdatei eines Archivs"},
         BadCase{{"check", "{folder}/none.img", "{in}"},
                 "Archiv \"{folder}/none.img\" nicht gefunden"},
         BadCase{{"list", "{in}"}, "\"{in}\" ist ein Ordner"},
