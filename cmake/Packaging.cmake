@@ -7,7 +7,8 @@ set(CPACK_PACKAGE_CONTACT "Sektorwerk <sektorwerk@localhost>")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Writes replacement files into GTA3 archives in place, with backups it can write back")
-set(CPACK_PACKAGE_DESCRIPTION
+# One string: the parts of a plain set() would be joined as a list, with ";" between them.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Sektorwerk writes model and texture files into the .img/.dir archive pairs of the PC game "
     "GTA3, each into the slot of the entry of the same name, and keeps the replaced bytes in a "
     "backup set beside the archive that its second window writes back.")
