@@ -2,6 +2,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/Outcome.h"
+#include "jobs/ArchivePath.h"
 #include "platform/FileSystem.h"
 
 namespace sw::cli {
@@ -15,6 +16,9 @@ void RequireArchive(const std::string& path) {
   }
   if (!platform::FileExists(path)) {
     throw BadInput(ArchiveNotFound(path));
+  }
+  if (jobs::NamesDirectoryFile(path)) {
+    throw BadInput(jobs::DirectoryFileGivenMessage(path));
   }
 }
 

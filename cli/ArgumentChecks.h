@@ -5,7 +5,7 @@
 namespace sw::cli {
 
 // Raises BadInput unless path names an existing regular file (through a link, as the jobs
-// open it).
+// open it) that is no archive's directory file.
 void RequireArchive(const std::string& path);
 
 }  // namespace sw::cli

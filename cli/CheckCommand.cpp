@@ -2,6 +2,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/Commands.h"
+#include "cli/Documents.h"
 #include "cli/ImportRequest.h"
 #include "cli/ImportVerdicts.h"
 #include "cli/JsonText.h"
@@ -12,9 +13,9 @@ namespace sw::cli {
 
 Outcome CheckCommand(const Arguments& arguments) {
   Outcome outcome;
+  outcome.document = BlankDocument(arguments);
   const ImportRequest request = TakeImportRequest(arguments, outcome);
   const jobs::ImportInputs& inputs = request.inputs;
-  outcome.document["command"] = "check";
   PutName(outcome.document, "archive", inputs.archivePath);
   outcome.document["backup"] = inputs.backup;
   std::vector<Verdict> verdicts;
@@ -22,7 +23,7 @@ Outcome CheckCommand(const Arguments& arguments) {
     verdicts = JudgeImport(inputs);
   } catch (const std::exception& e) {
     outcome.lines.push_back(jobs::AbortMessage(e.what()));
-    outcome.document["files"] = nlohmann::ordered_json::array();
+    outcome.document["ignored"] = DroppedJson(request.dropped);
     outcome.document["error"] = JsonSafe(e.what());
     outcome.status = ExitError;
     return outcome;

@@ -1,10 +1,15 @@
 #include "cli/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/CliTexts.h"
+#include "cli/Documents.h"
+#include "cli/HelpFormat.h"
 #include "cli/Outcome.h"
 
 namespace sw::cli {
@@ -13,25 +18,20 @@ namespace {
 constexpr char ProgramName[] = "sektorwerk-cli";
 constexpr char Version[] = "sektorwerk-cli 1.0";
 
-void GermanLabels(CLI::App& app) {
-  const std::shared_ptr<CLI::FormatterBase> format = app.get_formatter();
-  format->label("Usage", "Aufruf");
-  format->label("OPTIONS", "OPTIONEN");
-  format->label("SUBCOMMAND", "BEFEHL");
-  format->label("SUBCOMMANDS", "BEFEHLE");
-  format->label("Positionals", "Angaben");
-  format->label("REQUIRED", "nötig");
-  format->label("TEXT", "TEXT");
-  format->column_width(34);
-  app.option_defaults()->group("Optionen");
-}
+// What every help ends with, after its own example.
+constexpr char HelpEnd[] =
+    "--json (vor oder nach dem Befehl): ein JSON-Dokument statt Textzeilen.\n"
+    "Exit-Status: 0 alle Dateien erledigt, 1 einige fehlgeschlagen, 2 Abbruch durch einen "
+    "Fehler oder falsche Angaben.";
 
-CLI::App* Command(CLI::App& app, const std::string& name, const std::string& description) {
+CLI::App* Command(CLI::App& app, const std::string& name, const std::string& description,
+                  const std::string& example) {
   CLI::App* command = app.add_subcommand(name, description);
   command->group("Befehle");
   command->set_help_flag("-h,--help", "Diese Hilfe zeigen");
   command->allow_extras();  // unknown options are told apart and named in German below
   command->fallthrough();   // --json may stand before or after the command's name
+  command->footer("Beispiel: " + example + "\n" + HelpEnd);
   return command;
 }
 
@@ -56,8 +56,15 @@ std::string OptionOf(const CLI::Error& e) {
   return what.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
-ParsedCommandLine Wrong(const std::string& message) {
-  return {std::nullopt, message + "\n" + HelpHint() + "\n", true, ExitError};
+// A wrong command line: the message on standard error and, when a document was asked for, the
+// document of the command (when one was recognized) with the message as its error.
+ParsedCommandLine Wrong(const std::string& message, bool json,
+                        const std::optional<Arguments>& command) {
+  ParsedCommandLine parsed{std::nullopt, message + "\n" + HelpHint() + "\n", true, ExitError, {}};
+  if (json) {
+    parsed.document = RefusalDocument(command, message);
+  }
+  return parsed;
 }
 
 }  // namespace
@@ -65,16 +72,15 @@ ParsedCommandLine Wrong(const std::string& message) {
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   CLI::App app("Schreibt Dateien in GTA3-Archive (.img/.dir) und stellt Backups wieder her.",
                ProgramName);
-  GermanLabels(app);
+  // Set before the commands are added: they share it.
+  auto format = std::make_shared<HelpFormat>();
+  app.formatter(format);
+  app.option_defaults()->group("Optionen");
   app.set_help_flag("-h,--help", "Diese Hilfe zeigen");
   app.set_version_flag("--version", std::string(Version), "Die Version zeigen");
   app.allow_extras();
-  app.footer(
-      "Beispiel: sektorwerk-cli import gta3.img mods/\n"
-      "--json (vor oder nach dem Befehl): ein JSON-Dokument statt Textzeilen.\n"
-      "Exit-Status: 0 alle Dateien erledigt, 1 einige fehlgeschlagen, 2 Abbruch durch einen "
-      "Fehler oder falsche Angaben.\n"
-      "Hilfe zu einem Befehl: sektorwerk-cli BEFEHL --help");
+  app.footer(std::string("Beispiel: sektorwerk-cli import gta3.img mods/\n") + HelpEnd +
+             "\nHilfe zu einem Befehl: sektorwerk-cli BEFEHL --help");
 
   Arguments a;
   app.add_flag("--json", a.json, "Ein JSON-Dokument statt Textzeilen ausgeben");
@@ -82,70 +88,102 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   CLI::App* import =
       Command(app, "import",
               "Dateien in die gleichnamigen Einträge des Archivs schreiben (mit Backup, außer "
-              "--no-backup)");
-  import->add_option("archiv", a.archive, "Die .img-Datei des Archivs")->type_name("ARCHIV.img");
-  import->add_option("dateien", a.items, "Dateien oder Ordner (ein Ordner steht für seine Dateien)")
-      ->type_name("DATEI|ORDNER");
+              "--no-backup)",
+              "sektorwerk-cli import gta3.img mods/");
+  format->Needed(import->add_option("archiv", a.archive, "Die .img-Datei des Archivs")
+                     ->type_name("ARCHIV.img"));
+  format->Needed(import
+                     ->add_option("dateien", a.items,
+                                  "Dateien oder Ordner (ein Ordner steht für seine Dateien)")
+                     ->type_name("DATEI|ORDNER"));
   import->add_flag("--no-backup", a.noBackup, "Kein Backup der ersetzten Einträge anlegen");
 
   CLI::App* restore = Command(app, "restore",
                               "Ein Backup zurück in das Archiv schreiben und aus dem Backup "
-                              "entfernen");
-  restore->add_option("backup", a.set, "Die .dirbak-Datei oder der Backup-Ordner ..._img")
-      ->type_name("SET.dirbak|SET_img");
+                              "entfernen",
+                              "sektorwerk-cli restore gta3.dirbak");
+  format->Needed(
+      restore->add_option("backup", a.set, "Die .dirbak-Datei oder der Backup-Ordner ..._img")
+          ->type_name("SET.dirbak|SET_img"));
   restore
       ->add_option("archiv", a.archive, "Die .img-Datei (sonst die gleichnamige neben dem Backup)")
       ->type_name("ARCHIV.img");
 
-  CLI::App* list = Command(app, "list", "Jeden Eintrag des Verzeichnisses zeigen, mit Hinweisen");
-  list->add_option("archiv", a.archive, "Die .img-Datei des Archivs")->type_name("ARCHIV.img");
+  CLI::App* list = Command(app, "list", "Jeden Eintrag des Verzeichnisses zeigen, mit Hinweisen",
+                           "sektorwerk-cli list gta3.img");
+  format->Needed(
+      list->add_option("archiv", a.archive, "Die .img-Datei des Archivs")->type_name("ARCHIV.img"));
 
-  CLI::App* check = Command(app, "check", "Prüfen, was ein Import täte, ohne etwas zu schreiben");
-  check->add_option("archiv", a.archive, "Die .img-Datei des Archivs")->type_name("ARCHIV.img");
-  check->add_option("dateien", a.items, "Dateien oder Ordner")->type_name("DATEI|ORDNER");
+  CLI::App* check = Command(app, "check", "Prüfen, was ein Import täte, ohne etwas zu schreiben",
+                            "sektorwerk-cli check gta3.img mods/");
+  format->Needed(check->add_option("archiv", a.archive, "Die .img-Datei des Archivs")
+                     ->type_name("ARCHIV.img"));
+  format->Needed(
+      check->add_option("dateien", a.items, "Dateien oder Ordner")->type_name("DATEI|ORDNER"));
   check->add_flag("--no-backup", a.noBackup, "So prüfen, wie ein Import ohne Backup liefe");
 
-  CLI::App* extract = Command(app, "extract", "Einträge als Dateien in einen Ordner kopieren");
-  extract->add_option("archiv", a.archive, "Die .img-Datei des Archivs")->type_name("ARCHIV.img");
-  extract->add_option("namen", a.items, "Namen der Einträge")->type_name("NAME");
-  extract->add_option("--to", a.targetFolder, "Der Zielordner (vorhandene Dateien bleiben)")
-      ->type_name("ORDNER");
+  CLI::App* extract = Command(app, "extract", "Einträge als Dateien in einen Ordner kopieren",
+                              "sektorwerk-cli extract gta3.img car.txd --to auszug/");
+  format->Needed(extract->add_option("archiv", a.archive, "Die .img-Datei des Archivs")
+                     ->type_name("ARCHIV.img"));
+  format->Needed(extract->add_option("namen", a.items, "Namen der Einträge")->type_name("NAME"));
+  format->Needed(
+      extract->add_option("--to", a.targetFolder, "Der Zielordner (vorhandene Dateien bleiben)")
+          ->type_name("ORDNER"));
+
+  using Entry = std::pair<CLI::App*, CommandKind>;
+  const std::vector<Entry> commands = {{import, CommandKind::Import},
+                                       {restore, CommandKind::Restore},
+                                       {list, CommandKind::List},
+                                       {check, CommandKind::Check},
+                                       {extract, CommandKind::Extract}};
+  // The command the parser has met, if any.
+  const auto met = [&]() -> const Entry* {
+    const auto found = std::find_if(commands.begin(), commands.end(),
+                                    [](const Entry& entry) { return entry.first->parsed(); });
+    return found == commands.end() ? nullptr : &*found;
+  };
+  // Its arguments, as far as the parser has taken them.
+  const auto named = [&](const Entry* command) -> std::optional<Arguments> {
+    if (command == nullptr) {
+      return std::nullopt;
+    }
+    Arguments arguments = a;
+    arguments.kind = command->second;
+    return arguments;
+  };
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    return {std::nullopt, app.help(), false, ExitDone};
+    return {std::nullopt, app.help(), false, ExitDone, {}};
   } catch (const CLI::CallForAllHelp&) {
-    return {std::nullopt, app.help("", CLI::AppFormatMode::All), false, ExitDone};
+    return {std::nullopt, app.help("", CLI::AppFormatMode::All), false, ExitDone, {}};
   } catch (const CLI::CallForVersion& e) {
-    return {std::nullopt, std::string(e.what()) + "\n", false, ExitDone};
+    return {std::nullopt, std::string(e.what()) + "\n", false, ExitDone, {}};
   } catch (const CLI::ParseError& e) {
+    // The parser may have stopped before it took --json: the words tell.
+    const bool json = std::any_of(
+        argv + 1, argv + argc, [](const char* word) { return std::string_view(word) == "--json"; });
     const std::string option = OptionOf(e);
-    return Wrong(option.empty() ? CommandLineWrong() : OptionValueWrong(option));
+    return Wrong(option.empty() ? CommandLineWrong() : OptionValueWrong(option), json,
+                 named(met()));
   }
 
-  const std::vector<std::pair<CLI::App*, CommandKind>> commands = {{import, CommandKind::Import},
-                                                                   {restore, CommandKind::Restore},
-                                                                   {list, CommandKind::List},
-                                                                   {check, CommandKind::Check},
-                                                                   {extract, CommandKind::Extract}};
-  for (const auto& [command, kind] : commands) {
-    if (command->parsed()) {
-      // What the command did not take falls through to the program's level.
-      std::vector<std::string> left = command->remaining();
-      const std::vector<std::string> above = app.remaining();
-      left.insert(left.end(), above.begin(), above.end());
-      if (!left.empty()) {
-        return Wrong(LeftOverMessage(left, true));
-      }
-      a.kind = kind;
-      return {a, {}, false, ExitDone};
+  if (const Entry* command = met()) {
+    // What the command did not take falls through to the program's level.
+    std::vector<std::string> left = command->first->remaining();
+    const std::vector<std::string> above = app.remaining();
+    left.insert(left.end(), above.begin(), above.end());
+    if (!left.empty()) {
+      return Wrong(LeftOverMessage(left, true), a.json, named(command));
     }
+    return {named(command), {}, false, ExitDone, {}};
   }
   if (!app.remaining().empty()) {
-    return Wrong(LeftOverMessage(app.remaining(), false));
+    return Wrong(LeftOverMessage(app.remaining(), false), a.json, std::nullopt);
   }
-  return Wrong(NoCommand());
+  return Wrong(NoCommand(), a.json, std::nullopt);
 }
 
 }  // namespace sw::cli

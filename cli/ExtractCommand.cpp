@@ -11,6 +11,7 @@
 #include "cli/ArgumentChecks.h"
 #include "cli/CliTexts.h"
 #include "cli/Commands.h"
+#include "cli/Documents.h"
 #include "cli/JsonText.h"
 #include "cli/RunSummary.h"
 #include "jobs/RunRecord.h"
@@ -147,6 +148,7 @@ Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress) {
   progress.Finish();
 
   Outcome outcome;
+  outcome.document = BlankDocument(arguments);
   if (record.ErrorCount > 0) {
     outcome.lines.push_back(jobs::FailureMessage(record, jobs::JoinErrorNames(record)));
     for (const Failure& f : failures) {
@@ -157,7 +159,6 @@ Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress) {
   if (error) {
     outcome.lines.push_back(jobs::AbortMessage(*error));
   }
-  outcome.document["command"] = "extract";
   PutName(outcome.document, "archive", arguments.archive);
   PutName(outcome.document, "folder", arguments.targetFolder);
   outcome.document["extracted"] = extracted;

@@ -3,6 +3,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/Commands.h"
+#include "cli/Documents.h"
 #include "cli/FailureWatch.h"
 #include "cli/ImportRequest.h"
 #include "cli/JsonText.h"
@@ -14,6 +15,7 @@ namespace sw::cli {
 
 Outcome ImportCommand(const Arguments& arguments, TerminalProgress& progress) {
   Outcome outcome;
+  outcome.document = BlankDocument(arguments);
   const ImportRequest request = TakeImportRequest(arguments, outcome);
   const jobs::ImportInputs& inputs = request.inputs;
   jobs::RunRecord record;
@@ -26,7 +28,6 @@ Outcome ImportCommand(const Arguments& arguments, TerminalProgress& progress) {
   }
   progress.Finish();
 
-  outcome.document["command"] = "import";
   PutName(outcome.document, "archive", inputs.archivePath);
   outcome.document["backup"] = inputs.backup;
   PutRunSummary(outcome, record, ExplainFailures(inputs, watch.Failed(), record), error);

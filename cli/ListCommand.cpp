@@ -5,6 +5,7 @@
 #include "archive/DirectoryListing.h"
 #include "cli/ArgumentChecks.h"
 #include "cli/Commands.h"
+#include "cli/Documents.h"
 #include "cli/JsonText.h"
 #include "jobs/RunRecord.h"
 
@@ -46,7 +47,7 @@ constexpr Mark Marks[] = {
 Outcome ListCommand(const Arguments& arguments) {
   RequireArchive(arguments.archive);
   Outcome outcome;
-  outcome.document["command"] = "list";
+  outcome.document = BlankDocument(arguments);
   PutName(outcome.document, "archive", arguments.archive);
   std::vector<archive::ListedRecord> records;
   try {

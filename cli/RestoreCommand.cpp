@@ -4,6 +4,7 @@
 #include "cli/ArgumentChecks.h"
 #include "cli/CliTexts.h"
 #include "cli/Commands.h"
+#include "cli/Documents.h"
 #include "cli/FailureWatch.h"
 #include "cli/JsonText.h"
 #include "cli/RunSummary.h"
@@ -55,7 +56,7 @@ Outcome RestoreCommand(const Arguments& arguments, TerminalProgress& progress) {
   RequireArchive(archive);
 
   Outcome outcome;
-  outcome.document["command"] = "restore";
+  outcome.document = BlankDocument(arguments);
   PutName(outcome.document, "set", set.dirBackup);
   PutName(outcome.document, "archive", archive);
   jobs::RunRecord record;

@@ -6,7 +6,7 @@
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
-#include "cli/JsonText.h"
+#include "cli/Documents.h"
 #include "platform/Terminal.h"
 
 namespace {
@@ -54,6 +54,9 @@ int Run(int argc, char** argv) {
   const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
   if (!parsed.arguments) {
     WriteText(parsed.textIsError ? StandardStream::Error : StandardStream::Output, parsed.text);
+    if (parsed.document) {
+      WriteText(StandardStream::Output, parsed.document->dump(2) + "\n");
+    }
     return parsed.status;
   }
   const Arguments& arguments = *parsed.arguments;
@@ -64,9 +67,7 @@ int Run(int argc, char** argv) {
   } catch (const BadInput& e) {
     WriteText(StandardStream::Error, std::string(e.what()) + "\n" + HelpHint() + "\n");
     if (arguments.json) {
-      nlohmann::ordered_json document = nlohmann::ordered_json::object();
-      document["error"] = JsonSafe(e.what());
-      WriteText(StandardStream::Output, document.dump(2) + "\n");
+      WriteText(StandardStream::Output, RefusalDocument(arguments, e.what()).dump(2) + "\n");
     }
   }
   return ExitError;

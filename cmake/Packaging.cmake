@@ -7,7 +7,8 @@ set(CPACK_PACKAGE_CONTACT "Sektorwerk <sektorwerk@localhost>")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Writes replacement files into GTA3 archives in place, with backups it can write back")
-set(CPACK_PACKAGE_DESCRIPTION
+# One string: the parts of a plain set() would be joined as a list, with ";" between them.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Sektorwerk writes model and texture files into the .img/.dir archive pairs of the PC game "
     "GTA3, each into the slot of the entry of the same name, and keeps the replaced bytes in a "
     "backup set beside the archive that its second window writes back.")
@@ -23,11 +24,13 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
 if(WIN32)
-  # The zip holds the program files and the README beside them, nothing else.
+  # The zip holds one folder, Sektorwerk-VERSION, with the program files and the README beside
+  # them, nothing else: unpacked anywhere, it puts nothing else beside what is there.
   install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "sektorwerk-${PROJECT_VERSION}-windows-x64")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_PACKAGING_INSTALL_PREFIX "/Sektorwerk-${PROJECT_VERSION}")
 
   # The installer (cmake --build BUILD --target setup), made with makensis (Debian's nsis) from
   # the same files the zip holds, into dist/ beside it.

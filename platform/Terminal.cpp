@@ -34,6 +34,21 @@ bool WriteToConsole(StandardStream stream, std::string_view text) {
   ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
   return true;
 }
+
+// Text for a file or a pipe, in one encoding: UTF-8 throughout, with the names and paths in it
+// converted from the ANSI code page, as the console shows them.
+std::string Utf8Throughout(std::string_view text) {
+  const std::wstring wide = win::ScreenText(text);
+  if (wide.empty()) {
+    return {};
+  }
+  const auto size = static_cast<int>(wide.size());
+  const int length =
+      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+  return utf8;
+}
 #endif
 
 }  // namespace
@@ -53,8 +68,11 @@ void WriteText(StandardStream stream, std::string_view text) {
   if (WriteToConsole(stream, text)) {
     return;
   }
+  const std::string bytes = Utf8Throughout(text);
+#else
+  const std::string_view bytes = text;
 #endif
-  std::fwrite(text.data(), 1, text.size(), file);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fflush(file);
 }
 

@@ -9,8 +9,9 @@ enum class StandardStream { Output, Error };
 // Whether the stream is a terminal (a console on Windows) rather than a file or a pipe.
 bool IsTerminal(StandardStream stream);
 
-// Writes text to the stream and flushes it. To a file or a pipe the text goes out as its bytes;
-// to a Windows console with the wide-character call, so that umlauts show.
+// Writes text to the stream and flushes it. To a Windows console with the wide-character call,
+// so that umlauts show; to a file or a pipe on Windows as UTF-8 throughout, the names in it
+// converted from the ANSI code page alike. Elsewhere the text goes out as its bytes.
 void WriteText(StandardStream stream, std::string_view text);
 
 }  // namespace sw::platform

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "jobs/ArchivePath.h"
 #include "jobs/BackupSet.h"
 #include "platform/FileSystem.h"
 #include "platform/gui/MessageBox.h"
@@ -34,7 +35,7 @@ TForm1::TForm1()
       Button3(GroupBox1, "Button3", {216, 208, 91, 25}, "Info ausblenden"),
       Memo1(GroupBox1, "Memo1", {8, 24, 297, 177}, InfoLines()),
       CheckBox1(*this, "CheckBox1", {8, 216, 209, 17}, "Backup der ersetzten Dateien erstellen"),
-      Label1(*this, "Label1", 8, 8, "Ziel-IMG-Datei:"),
+      Label1(*this, "Label1", {8, 8, 71, 13}, "Ziel-IMG-Datei:"),
       StatusBar1(*this, "StatusBar1", {0, 266, 313, 19}),
       OpenDialog1(*this, "IMG Dateien (*.img)|*.img"),
       progress_(ProgressBar1) {
@@ -70,7 +71,13 @@ void TForm1::SetRestoreWindow(TForm2* form2) {
   }
   form2_ = form2;
   if (form2_ != nullptr) {
-    form2_->OnRunFinished = [this] { RunEnded(); };
+    form2_->OnRunFinished = [this] {
+      // A restore started in the window that was hidden since: the user is back here.
+      if (form2_ != nullptr && !form2_->Visible() && Visible()) {
+        BringToFront();
+      }
+      RunEnded();
+    };
     form2_->OnDestroy = [this] { form2_ = nullptr; };
   }
 }
@@ -88,6 +95,10 @@ void TForm1::Button2Click() {
   const std::string archive = ResolveTypedPath(typed, startFolder_);
   if (!platform::FileExists(archive)) {
     platform::ShowMessage(NotFoundMessage(typed));
+    return;
+  }
+  if (jobs::NamesDirectoryFile(archive)) {
+    platform::ShowMessage(jobs::DirectoryFileGivenMessage(typed));
     return;
   }
   // The run's inputs, taken now: the fields stay enabled while it runs.
@@ -124,6 +135,10 @@ void TForm1::ImportDone() {
   Edit3.Clear();
   CheckBox1.SetEnabled(true);
   running_ = false;
+  // The focus left with the buttons the run disabled: the window gets it back.
+  if (Visible()) {
+    BringToFront();
+  }
   RunEnded();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "jobs/ArchivePath.h"
 #include "jobs/BackupSet.h"
 #include "jobs/RestoreJob.h"
 #include "platform/FileSystem.h"
@@ -25,8 +26,8 @@ TForm2::TForm2()
       FileListBox1(*this, "FileListBox1", {8, 160, 145, 25}, 13, ListSelection::Single),
       Button4(*this, "Button4", {160, 128, 75, 25}, "Abbrechen"),
       ProgressBar1(*this, "ProgressBar1", {8, 104, 225, 16}, platform::BarStyle::Blocks),
-      Label1(*this, "Label1", 8, 8, "Backup-Datei:"),
-      Label2(*this, "Label2", 8, 56, "IMG-Datei die wiederhergestellt werden soll:"),
+      Label1(*this, "Label1", {8, 8, 68, 13}, "Backup-Datei:"),
+      Label2(*this, "Label2", {8, 56, 206, 13}, "IMG-Datei die wiederhergestellt werden soll:"),
       OpenDialog1(*this, "IMG BackupFile (*.dirbak)|*.dirbak"),
       OpenDialog2(*this, "GTA3 IMG File (*.img)|*.img"),
       progress_(ProgressBar1) {
@@ -90,6 +91,10 @@ void TForm2::Button2Click() {
     platform::ShowMessage(NotFoundMessage(typedArchive));
     return;
   }
+  if (jobs::NamesDirectoryFile(archive)) {
+    platform::ShowMessage(jobs::DirectoryFileGivenMessage(typedArchive));
+    return;
+  }
 
   SetRunControlsEnabled(false);
   std::unique_ptr<jobs::backupper> worker = CreateWorker([&] {
@@ -119,6 +124,12 @@ void TForm2::RestoreDone() {
   Edit1.Clear();
   Edit2.Clear();
   running_ = false;
+  // The focus left with the controls the run disabled, and the summary's boxes took the
+  // window's activation: it gets both back, unless it was hidden meanwhile (then the main
+  // window takes them, through OnRunFinished).
+  if (Visible()) {
+    BringToFront();
+  }
   if (OnRunFinished) {
     OnRunFinished();
   }

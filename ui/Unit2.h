@@ -57,7 +57,8 @@ class TForm2 : public platform::TForm {
   void Button4Click();
   void RestoreDone();
 
-  // After RestoreDone has shown its summary and made the window usable again.
+  // After RestoreDone has shown its summary and made the window usable again (and brought it
+  // to the front, when it is shown).
   std::function<void()> OnRunFinished;
   // When the window is destroyed, so that no one keeps a reference to it.
   std::function<void()> OnDestroy;

@@ -76,9 +76,12 @@ class TForm : public TWinControl {
   // Closes the window as its close box does: OnCloseQuery may keep it open. Only the
   // application's main window ends the program by closing; the others hide.
   void Close();
-  // Shows the window (restored when minimized) in front of the others, with the focus.
+  // Shows the window (restored when minimized) in front of the others, with the focus on one of
+  // its controls: the one that had it, when it still can take it, else the first of the tab
+  // sequence that can (shown and enabled).
   void BringToFront() override;
-  // The tab sequence of the window's controls, in order; the others take no part in it.
+  // The tab sequence of the window's controls, in order; the others take no part in it. Tab
+  // and Shift+Tab go along it, past the controls that are hidden or disabled.
   void SetTabOrder(std::initializer_list<const TControl*> sequence);
 
   // Each time the window changes from hidden to shown (not when it comes back from the task
@@ -90,9 +93,9 @@ class TForm : public TWinControl {
 
 class TLabel : public TControl {
  public:
-  // A label sizes itself to its text from its top-left corner on, so that a font wider than
-  // the one the window was laid out for never cuts it off.
-  TLabel(TWinControl& parent, std::string name, int left, int top, const std::string& caption);
+  // One line of text at the given bounds, whatever face the system gives the window's font: a
+  // label keeps its bounds, and its text takes a smaller font only when it would be cut off.
+  TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption);
 };
 
 class TButton : public TControl {

@@ -28,13 +28,22 @@ TEST(CliListTest, ShowsEveryRecordWithItsMarksAsTextAndAsADocument) {
                                         std::uint64_t{7} * 2048);
   const ProgramRun text = RunProgram({"list", a.img});
   EXPECT_EQ(text.status, 0);
+#ifdef _WIN32
+  // There the name is in the ANSI code page, and its line comes out in UTF-8 like the rest.
+  if (::GetACP() != 1252) {
+    GTEST_SKIP() << "the expected form is that of code page 1252";
+  }
+  const std::string lastName = "\xc3\xa4\\x01.txd";
+#else
+  const std::string lastName = "\xe4\\x01.txd";  // a name is its bytes
+#endif
   EXPECT_EQ(text.OutLines(), (Strings{"Nr.\tName\tStart\tSektoren\tBytes\tHinweise",
                                       "0\t\"a.txd\"\t1\t2\t4096\tName anders geschrieben auch da",
                                       "1\t\"A.TXD\"\t3\t1\t2048\tName anders geschrieben auch da",
                                       "2\t\"dup.dff\"\t4\t1\t2048\tName doppelt, überlappt",
                                       "3\t\"dup.dff\"\t4\t2\t4096\tName doppelt, überlappt",
                                       "4\t\"far.txd\"\t90\t1\t2048\treicht über das Dateiende",
-                                      "5\t\"\xe4\\x01.txd\"\t6\t1\t2048\t", "6 Einträge"}));
+                                      "5\t\"" + lastName + "\"\t6\t1\t2048\t", "6 Einträge"}));
 
   const ProgramRun json = RunProgram({"list", "--json", a.img});
   EXPECT_EQ(json.status, 0);
@@ -46,11 +55,8 @@ TEST(CliListTest, ShowsEveryRecordWithItsMarksAsTextAndAsADocument) {
   EXPECT_EQ(records[4].at("marks"), nlohmann::json::parse(R"(["pastEnd"])"));
   EXPECT_EQ(records[0].at("marks"), nlohmann::json::parse(R"(["caseTwin"])"));
 #ifdef _WIN32
-  // There the name is in the ANSI code page and comes out converted from it.
-  if (::GetACP() == 1252) {
-    EXPECT_EQ(records[5].at("name"), "\xc3\xa4\x01.txd");
-    EXPECT_FALSE(records[5].contains("nameBytes"));
-  }
+  EXPECT_EQ(records[5].at("name"), "\xc3\xa4\x01.txd");
+  EXPECT_FALSE(records[5].contains("nameBytes"));
 #else
   EXPECT_EQ(records[5].at("name"), "\\xe4\x01.txd");
   EXPECT_EQ(records[5].at("nameBytes"), "e4012e747864");
@@ -170,6 +176,27 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"an older copy that is kept", "a.txd", 10, true, true,
                                 "keepsOlderCopy", "bleibt", InBackup::OlderCopy}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Standard output is a file here, as for a script: its lines are in one encoding, the German
+// texts and the names in them alike.
+TEST(CliTextTest, ALineNamingAFileIsInOneEncodingThroughout) {
+  JobScene s;
+  s.Input("\xe4.txd", "x");  // "ä" in the ANSI code page of Western Windows, and no UTF-8
+  const ProgramRun run = RunProgram({"check", s.archive.img, s.in});
+  EXPECT_EQ(run.status, 1);
+#ifdef _WIN32
+  // There names are in the ANSI code page, and come out converted from it like the rest.
+  if (::GetACP() != 1252) {
+    GTEST_SKIP() << "the expected form is that of code page 1252";
+  }
+  const std::string name = "\xc3\xa4.txd";
+#else
+  const std::string name = "\xe4.txd";  // a name is its bytes
+#endif
+  EXPECT_EQ(run.OutLines(),
+            (Strings{name + ": wird nicht ersetzt (kein Eintrag dieses Namens im Archiv)",
+                     "0 von 1 Dateien w\xc3\xbcrden ersetzt, nichts wurde geschrieben"}));
+}
 
 TEST(CliCheckFolderTest, EachFileOfAFolderIsJudgedInTheOrderAnImportTakesThem) {
   JobScene s;

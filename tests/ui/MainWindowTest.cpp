@@ -59,6 +59,26 @@ TEST_F(MainWindowTest, ImportWithoutAnExistingArchiveShowsTheNotFoundMessageAndS
   }
 }
 
+TEST_F(MainWindowTest, AnArchivesDirectoryFileIsRefusedAsTheArchiveAndStartsNothing) {
+  // Typed or chosen, in any case; the window names it as the field shows it.
+  const std::string upper = scene.folder / "GTA3.DIR";
+  if (!fs::exists(upper)) {  // where names ignore case, it is gta3.dir itself
+    fs::copy_file(scene.archive.dir, upper);
+  }
+  for (const std::string& path : {scene.archive.dir, upper}) {
+    Messages().Clear();
+    StartImport(path, {"car.txd"});
+    EXPECT_EQ(Messages().Texts(),
+              Texts({"Datei \"" + path +
+                     "\" ist die Verzeichnisdatei eines Archivs; bitte die IMG-Datei des Archivs "
+                     "angeben"}));
+    ExpectRunControlsEnabled(form, true);
+  }
+  EXPECT_EQ(form.WorkersMade, 0);
+  EXPECT_EQ(scene.Data(), scene.original);
+  EXPECT_FALSE(fs::exists(scene.backupFolder));
+}
+
 TEST_F(MainWindowTest, WholeImportWritesTheFitsKeepsTheBackupSetAndReportsInOrder) {
   StartImport(scene.archive.img, {"bridge.txd", "car.txd", "unknown.txd"});
   ExpectRunControlsEnabled(form, false);

@@ -168,6 +168,20 @@ TEST_F(RestoreWindowTest, StartWithAMissingFileNamesTheFirstMissingPathAndStarts
   EXPECT_TRUE(fs::exists(scene.dirBackup));
 }
 
+TEST_F(RestoreWindowTest, AnArchivesDirectoryFileIsRefusedAsTheArchiveAndStartsNothing) {
+  const std::string imported = scene.Data();
+  Choose(scene.dirBackup, scene.archive.dir);
+  Press(form2.Button2);
+  EXPECT_EQ(Messages().Texts(),
+            Texts{"Datei \"" + scene.archive.dir +
+                  "\" ist die Verzeichnisdatei eines Archivs; bitte die IMG-Datei des Archivs "
+                  "angeben"});
+  ExpectRunControlsEnabled(form2, true);
+  EXPECT_EQ(form2.WorkersMade, 0);
+  EXPECT_TRUE(fs::exists(scene.dirBackup));
+  EXPECT_EQ(scene.Data(), imported);
+}
+
 TEST_F(RestoreWindowTest, RunWorksOnTheBackupFolderOfTheTypedFileNotOnWhatTheListShowed) {
   // The hidden list shows another folder, with a file named like an entry.
   const fs::path other = scene.MakeFolder("other_img");

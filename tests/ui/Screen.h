@@ -30,8 +30,6 @@ struct ShownControl {
   platform::TRect bounds;
   // Its caption or single-line text; empty for controls without one.
   std::string text;
-  // Labels size themselves to their text; only their corner is given.
-  bool sizesItself = false;
   // The width and height its text takes in its font, and the width it leaves its text.
   int textWidth = 0;
   int textHeight = 0;
@@ -75,6 +73,13 @@ struct ShownBar {
 };
 ShownBar Shown(const platform::TProgressBar& bar);
 
+struct ShownStatusBar {
+  // One simple panel across the bar, not a bar of parts.
+  bool simple = false;
+  std::string text;
+};
+ShownStatusBar Shown(const platform::TStatusBar& bar);
+
 // The text a list shows on a line, and the line's height.
 std::string LineText(const platform::TListBox& list, int row);
 int LineHeight(const platform::TListBox& list, int row);
@@ -90,5 +95,13 @@ void Press(const platform::TButton& button);
 void PressEnter(const platform::TListBox& list);
 // Types text into the field, key by key, at its end.
 void Type(const platform::TEdit& edit, const std::string& text);
+
+// Tab, or Shift+Tab, pressed while form is the window in front: to the control that has the
+// focus, or to the window when none has.
+void PressTab(const platform::TForm& form, bool backwards = false);
+// The name of the control of form that has the keyboard focus; empty when none of them has it.
+std::string FocusedControl(const platform::TForm& form);
+// Whether form is the program's active window.
+bool IsActive(const platform::TForm& form);
 
 }  // namespace sw::test

@@ -23,14 +23,7 @@ void ExpectControls(const platform::TForm& window, const sw::test::WindowTable& 
         shown.begin(), shown.end(), [&](const ShownControl& c) { return c.name == expected.name; });
     ASSERT_NE(control, shown.end());
     EXPECT_EQ(control->parent, expected.parent);
-    EXPECT_EQ(control->sizesItself, expected.sizesItself);
-    if (control->sizesItself) {
-      // Labels size themselves to their text; their corner is fixed.
-      EXPECT_EQ(control->bounds.left, expected.bounds.left);
-      EXPECT_EQ(control->bounds.top, expected.bounds.top);
-    } else {
-      EXPECT_EQ(control->bounds, expected.bounds);
-    }
+    EXPECT_EQ(control->bounds, expected.bounds);
     EXPECT_EQ(control->text, expected.text == nullptr ? "" : expected.text);
   }
 }
@@ -96,7 +89,9 @@ TEST(MainWindowLayout, MenuHasItsItemsAndTheInfoTextNamesTheProject) {
   }
   EXPECT_EQ(lines[10], "Die Benutzung dieser Software ist auf eigene Gefahr!");
   EXPECT_EQ(lines[11], "Ich hafte nicht für Datenverluste oder andere Schäden.");
-  EXPECT_NE(form.StatusBar1.SimpleText().find("Sektorwerk"), std::string::npos);
+  const sw::test::ShownStatusBar status = sw::test::Shown(form.StatusBar1);
+  EXPECT_TRUE(status.simple);
+  EXPECT_NE(status.text.find("Sektorwerk"), std::string::npos);
 }
 
 // Each item of the menu, chosen by its place as a person does, does its own thing.

@@ -14,8 +14,7 @@ struct ControlRow {
   const char* name;
   const char* parent;  // "ClientArea": the window's client area
   platform::TRect bounds;
-  const char* text;          // null: the control shows no text of its own
-  bool sizesItself = false;  // a label: only its corner is given
+  const char* text;  // null: the control shows no text of its own
 };
 
 struct WindowTable {
@@ -42,7 +41,7 @@ inline const WindowTable& MainWindowTable() {
           {"Button3", "GroupBox1", {216, 208, 91, 25}, "Info ausblenden"},
           {"Memo1", "GroupBox1", {8, 24, 297, 177}, nullptr},
           {"CheckBox1", "ClientArea", {8, 216, 209, 17}, "Backup der ersetzten Dateien erstellen"},
-          {"Label1", "ClientArea", {8, 8, 71, 13}, "Ziel-IMG-Datei:", true},
+          {"Label1", "ClientArea", {8, 8, 71, 13}, "Ziel-IMG-Datei:"},
           {"StatusBar1", "ClientArea", {0, 266, 313, 19}, nullptr},
       }};
   return table;
@@ -62,13 +61,13 @@ inline const WindowTable& RestoreWindowTable() {
           {"FileListBox1", "ClientArea", {8, 160, 145, 25}, nullptr},
           {"Button4", "ClientArea", {160, 128, 75, 25}, "Abbrechen"},
           {"ProgressBar1", "ClientArea", {8, 104, 225, 16}, nullptr},
-          {"Label1", "ClientArea", {8, 8, 68, 13}, "Backup-Datei:", true},
+          {"Label1", "ClientArea", {8, 8, 68, 13}, "Backup-Datei:"},
           {"Label2",
            "ClientArea",
            {8, 56, 206, 13},
-           "IMG-Datei die wiederhergestellt werden soll:",
-           true},
-      }};
+           "IMG-Datei die wiederhergestellt werden soll:"},
+      },
+  };
   return table;
 }
 

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "platform/gui/TextFit.h"
+
 namespace sw::platform {
 
 QFont ClassicFont() {
@@ -19,7 +21,7 @@ QFont ClassicFont() {
       break;
     }
   }
-  font.setPixelSize(11);
+  font.setPixelSize(WindowFontPixels);
   return font;
 }
 

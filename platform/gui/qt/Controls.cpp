@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/TextFit.h"
 #include "platform/gui/qt/ClassicFont.h"
 #include "platform/gui/qt/ListItemDelegate.h"
 #include "platform/gui/qt/QtControls.h"
@@ -184,26 +185,45 @@ void TForm::BringToFront() {
   window->show();
   window->raise();
   window->activateWindow();
+  // A control that had the focus and was disabled since (as the run controls are during a run)
+  // has left the window without one: the first of the tab sequence that can take it gets it.
+  const QWidget* focus = window->focusWidget();
+  if (focus == nullptr || !focus->isEnabled() || !focus->isVisibleTo(window)) {
+    for (QWidget* control : Native().tabSequence) {
+      if (control != nullptr && control->isEnabled() && control->isVisibleTo(window)) {
+        control->setFocus(Qt::OtherFocusReason);
+        break;
+      }
+    }
+  }
 }
 
 void TForm::SetTabOrder(std::initializer_list<const TControl*> sequence) {
-  const TControl* previous = nullptr;
+  std::vector<QPointer<QWidget>>& tabSequence = Native().tabSequence;
+  tabSequence.clear();
   for (const TControl* control : sequence) {
-    if (previous != nullptr) {
-      QWidget::setTabOrder(previous->Native().widget, control->Native().widget);
+    QWidget* widget = control->Native().widget;
+    if (!tabSequence.empty()) {
+      QWidget::setTabOrder(tabSequence.back(), widget);
     }
-    previous = control;
+    tabSequence.emplace_back(widget);
   }
 }
 
 // The simple controls
 
-TLabel::TLabel(TWinControl& parent, std::string name, int left, int top, const std::string& caption)
+TLabel::TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
     : TControl(std::move(name),
-               Made(new QLabel(ToQString(caption), qt::ClientArea(parent)), {left, top, 0, 0})) {
+               Made(new QLabel(ToQString(caption), qt::ClientArea(parent)), bounds)) {
   QWidget* label = Native().widget;
-  label->adjustSize();
   label->setFocusPolicy(Qt::NoFocus);
+  QFont font = ClassicFont();
+  const QString text = ToQString(caption);
+  font.setPixelSize(FittingFontPixels(bounds.width, [&](int pixels) {
+    font.setPixelSize(pixels);
+    return QFontMetrics(font).horizontalAdvance(text);
+  }));
+  label->setFont(font);
 }
 
 TButton::TButton(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 #include "platform/gui/Controls.h"
 #include "platform/gui/Menu.h"
@@ -36,6 +37,8 @@ struct NativeControl {
 
   QPointer<QWidget> widget;
   QPointer<QWidget> client;
+  // A form's tab sequence.
+  std::vector<QPointer<QWidget>> tabSequence;
 };
 
 // A menu bar, a menu on it (with the action that opens it) or an item of a menu.

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/TextFit.h"
+#include "platform/gui/win32/Focus.h"
 #include "platform/gui/win32/Win32Controls.h"
 #include "platform/win/ScreenText.h"
 
@@ -19,13 +21,27 @@ constexpr wchar_t FormClass[] = L"SektorwerkForm";
 
 using win32::NativeOf;
 
+// MS Sans Serif, or the face the system puts in its place, at a pixel height.
+HFONT MakeClassicFont(int pixels) {
+  return CreateFontW(-win32::Scale(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+}
+
 // The window font of the program: MS Sans Serif, 8 point.
 HFONT ClassicFont() {
-  static const HFONT font =
-      CreateFontW(-win32::Scale(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                  DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+  static const HFONT font = MakeClassicFont(WindowFontPixels);
   return font;
+}
+
+int TextWidth(HWND hwnd, HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(hwnd);
+  const HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return size.cx;
 }
 
 // What a form does with the notifications of its controls, its menu and its own life.
@@ -121,6 +137,16 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
       }
       return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_ACTIVATE:
+      // As a dialog does: the focus goes back to the control that had it when the window was
+      // left, or to the first of its tab sequence; never to the window's frame, where the keys
+      // would reach no control.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        win32::KeepFocus(*native);
+      } else if (HIWORD(wParam) == 0) {
+        win32::FocusInside(*native);
+      }
+      return 0;
     case WM_CLOSE: {
       bool mayClose = true;
       if (form.OnCloseQuery) {
@@ -149,11 +175,15 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
                              DWORD_PTR isContainer) {
   NativeControl* native = NativeOf(hwnd);
   switch (message) {
-    case WM_GETDLGCODE:
-      if (native != nullptr && native->onEnter) {
-        return DLGC_WANTALLKEYS;
+    case WM_GETDLGCODE: {
+      // Enter only: Tab and the arrows stay with the dialog's handling.
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      if (native != nullptr && native->onEnter && key != nullptr && key->message == WM_KEYDOWN &&
+          key->wParam == VK_RETURN) {
+        return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTMESSAGE;
       }
       break;
+    }
     case WM_KEYDOWN:
       if (wParam == VK_RETURN && native != nullptr && native->onEnter) {
         Guarded(native->onEnter)();
@@ -238,6 +268,9 @@ NativeControl::~NativeControl() {
   if (hwnd != nullptr && IsWindow(hwnd)) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     DestroyWindow(hwnd);
+  }
+  if (ownFont != nullptr) {
+    DeleteObject(ownFont);
   }
 }
 
@@ -333,33 +366,38 @@ void TForm::BringToFront() {
   }
   ShowWindow(hwnd, SW_SHOW);
   SetForegroundWindow(hwnd);
+  // Already the active window, it gets no activation that would place the focus.
+  win32::FocusInside(Native());
 }
 
 void TForm::SetTabOrder(std::initializer_list<const TControl*> sequence) {
-  HWND previous = HWND_TOP;
+  // The form's own list, not the z-order: see win32/Focus.h.
+  std::vector<HWND>& tabSequence = Native().tabSequence;
+  tabSequence.clear();
   for (const TControl* control : sequence) {
     HWND hwnd = control->Native().hwnd;
     SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_TABSTOP);
-    SetWindowPos(hwnd, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    previous = hwnd;
+    tabSequence.push_back(hwnd);
   }
 }
 
 // The simple controls
 
-TLabel::TLabel(TWinControl& parent, std::string name, int left, int top, const std::string& caption)
-    : TControl(std::move(name),
-               Made(parent, L"STATIC", win32::Widen(caption), SS_NOPREFIX, {left, top, 0, 0})) {
-  // Sized to its text, from its top-left corner on.
-  HWND hwnd = Native().hwnd;
-  HDC dc = GetDC(hwnd);
-  const HGDIOBJ old = SelectObject(dc, ClassicFont());
+TLabel::TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
+    : TControl(std::move(name), Made(parent, L"STATIC", win32::Widen(caption),
+                                     SS_LEFTNOWORDWRAP | SS_NOPREFIX, bounds)) {
+  NativeControl& native = Native();
   const std::wstring text = win32::Widen(caption);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int pixels = FittingFontPixels(win32::Scale(bounds.width), [&](int size) {
+    const HFONT font = MakeClassicFont(size);
+    const int width = TextWidth(native.hwnd, font, text);
+    DeleteObject(font);
+    return width;
+  });
+  if (pixels != WindowFontPixels) {
+    native.ownFont = MakeClassicFont(pixels);
+    SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native.ownFont), FALSE);
+  }
 }
 
 TButton::TButton(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
@@ -452,13 +490,12 @@ void TProgressBar::SetPosition(int position) {
 TStatusBar::TStatusBar(TWinControl& parent, std::string name, TRect bounds)
     : TControl(std::move(name), Made(parent, STATUSCLASSNAMEW, L"",
                                      CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, bounds)) {
-  // One part across the whole bar: the simple panel, whose text screen readers can read.
-  int whole = -1;
-  SendMessageW(Native().hwnd, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&whole));
+  // The bar in its simple mode: one panel across it, not a bar of parts.
+  SendMessageW(Native().hwnd, SB_SIMPLE, TRUE, 0);
 }
 
 std::string TStatusBar::SimpleText() const {
-  // SB_GETTEXTW gives the text's length in its low word.
+  // The simple panel is read as part 0; SB_GETTEXTW gives the text's length in its low word.
   std::wstring text(1024, L'\0');
   const auto length =
       LOWORD(SendMessageW(Native().hwnd, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data())));
@@ -468,7 +505,7 @@ std::string TStatusBar::SimpleText() const {
 
 void TStatusBar::SetSimpleText(const std::string& text) {
   const std::wstring wide = win32::Widen(text);
-  SendMessageW(Native().hwnd, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  SendMessageW(Native().hwnd, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 // The lists

@@ -2,11 +2,26 @@
 
 #include <windows.h>
 
+#include "platform/gui/win32/Focus.h"
+
 namespace sw::platform::win32 {
 namespace {
 
+bool Held(int key) {
+  return (GetKeyState(key) & 0x8000) != 0;
+}
+
+// Tab and Shift+Tab (without Ctrl or Alt) go along the form's own tab sequence.
+bool MovedFocus(HWND top, const MSG& message) {
+  return message.message == WM_KEYDOWN && message.wParam == VK_TAB && !Held(VK_CONTROL) &&
+         !Held(VK_MENU) && MoveAlongTabSequence(top, Held(VK_SHIFT));
+}
+
 void Dispatch(MSG& message) {
   HWND top = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  if (top != nullptr && MovedFocus(top, message)) {
+    return;
+  }
   if (top == nullptr || !IsDialogMessageW(top, &message)) {
     TranslateMessage(&message);
     DispatchMessageW(&message);

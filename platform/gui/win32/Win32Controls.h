@@ -19,17 +19,20 @@ struct NativeControl {
   NativeControl() = default;
   NativeControl(const NativeControl&) = delete;
   NativeControl& operator=(const NativeControl&) = delete;
-  // Destroys the window, unless its parent has done so already.
+  // Destroys the window, unless its parent has done so already, and then its own font.
   ~NativeControl();
 
   HWND hwnd = nullptr;
+  // A font of the control's own, in place of the window font (a label's smaller one).
+  HFONT ownFont = nullptr;
   // The control it stands for: tests find a window's controls by their names through it.
   const TControl* control = nullptr;
   // Where children go: the window itself for a form or a group box.
   HWND client = nullptr;
   // A notification (WM_COMMAND's code) from this control.
   std::function<void(int code)> onCommand;
-  // Enter in a list box, which a dialog's keyboard handling would take otherwise.
+  // Enter in a list box, which a dialog's keyboard handling would take otherwise (Tab and the
+  // other keys it leaves to the dialog's handling).
   std::function<void()> onEnter;
   // A list box drawn by its form: its lines' levels.
   const TListBox* list = nullptr;
@@ -40,6 +43,9 @@ struct NativeControl {
   int clientHeight = 0;
   bool shownOnce = false;
   bool quitsOnClose = false;
+  // A form's tab sequence, and the control that had the focus when the form was last left.
+  std::vector<HWND> tabSequence;
+  HWND keptFocus = nullptr;
 };
 
 // The command of a bar's first item; the others follow in the order they are made.

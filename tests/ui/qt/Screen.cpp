@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -108,7 +109,6 @@ std::vector<ShownControl> ShownControls(const platform::TForm& form) {
                      Text(control->parentWidget()->objectName()),
                      {bounds.x(), bounds.y(), bounds.width(), bounds.height()},
                      Text(text),
-                     qobject_cast<const QLabel*>(control) != nullptr,
                      control->fontMetrics().horizontalAdvance(text),
                      control->fontMetrics().height(),
                      TextRoom(control, text)});
@@ -179,6 +179,13 @@ ShownBar Shown(const platform::TProgressBar& bar) {
   return {shown->minimum(), shown->maximum(), shown->value()};
 }
 
+ShownStatusBar Shown(const platform::TStatusBar& bar) {
+  QStatusBar* shown = Widget(bar);
+  // Widgets added to the bar would stand beside its message as parts of their own.
+  return {shown->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty(),
+          Text(shown->currentMessage())};
+}
+
 std::string LineText(const platform::TListBox& list, int row) {
   return Text(Widget(list)->item(row)->text());
 }
@@ -217,6 +224,36 @@ void Type(const platform::TEdit& edit, const std::string& text) {
   QLineEdit* field = Widget(edit);
   field->end(false);
   QTest::keyClicks(field, QString::fromStdString(text));
+}
+
+void PressTab(const platform::TForm& form, bool backwards) {
+  QWidget* window = Widget(form);
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr || target->window() != window) {
+    target = window;
+  }
+  // Shift+Tab reaches a widget as Qt's own key for it, with Shift held.
+  QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                  backwards ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+std::string FocusedControl(const platform::TForm& form) {
+  // A window's activation reaches the widgets as an event.
+  HandlePendingEvents();
+  const QWidget* window = Widget(form);
+  // The focus may lie in a part of a control, such as a list's viewport.
+  for (const QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus != window;
+       focus = focus->parentWidget()) {
+    if (IsControl(focus)) {
+      return focus->window() == window ? Text(focus->objectName()) : std::string();
+    }
+  }
+  return {};
+}
+
+bool IsActive(const platform::TForm& form) {
+  HandlePendingEvents();
+  return Widget(form)->isActiveWindow();
 }
 
 }  // namespace sw::test

@@ -96,7 +96,6 @@ BOOL CALLBACK Collect(HWND hwnd, LPARAM data) {
   control.name = name;
   control.parent = parent == collected.form ? std::string("ClientArea") : NameOf(parent);
   control.bounds = BoundsInParent(hwnd);
-  control.sizesItself = IsClass(hwnd, L"Static");
   if (ShowsText(hwnd)) {
     const std::wstring text = WindowText(hwnd);
     control.text = NarrowUtf8(text);
@@ -242,6 +241,16 @@ ShownBar Shown(const platform::TProgressBar& bar) {
   return {range.iLow, range.iHigh, static_cast<int>(SendMessageW(hwnd, PBM_GETPOS, 0, 0))};
 }
 
+ShownStatusBar Shown(const platform::TStatusBar& bar) {
+  HWND hwnd = Window(bar);
+  // Its simple panel is read as part 0.
+  const auto length = static_cast<std::size_t>(LOWORD(SendMessageW(hwnd, SB_GETTEXTLENGTHW, 0, 0)));
+  std::wstring text(length + 1, L'\0');
+  SendMessageW(hwnd, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(length);
+  return {SendMessageW(hwnd, SB_ISSIMPLE, 0, 0) != FALSE, NarrowUtf8(text)};
+}
+
 std::string LineText(const platform::TListBox& list, int row) {
   HWND hwnd = Window(list);
   const auto length = SendMessageW(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
@@ -299,6 +308,40 @@ void Type(const platform::TEdit& edit, const std::string& text) {
   for (const wchar_t key : Widen(text)) {
     Deliver(hwnd, WM_CHAR, key, 1);
   }
+}
+
+void PressTab(const platform::TForm& form, bool backwards) {
+  HWND window = Window(form);
+  HWND focus = GetFocus();
+  HWND target = focus != nullptr && IsChild(window, focus) != FALSE ? focus : window;
+  // A posted key leaves the keyboard's state as it is: Shift is held in it for the key's time.
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  const BYTE shift = keys[VK_SHIFT];
+  if (backwards) {
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+  }
+  Deliver(target, WM_KEYDOWN, VK_TAB, 0x000F0001);
+  Deliver(target, WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC00F0001U));
+  keys[VK_SHIFT] = shift;
+  SetKeyboardState(keys);
+}
+
+std::string FocusedControl(const platform::TForm& form) {
+  HWND window = Window(form);
+  // The focus may lie in a part of a control, such as a combo box's field.
+  for (HWND focus = GetFocus(); focus != nullptr && focus != window; focus = GetParent(focus)) {
+    const std::string name = NameOf(focus);
+    if (!name.empty()) {
+      return IsChild(window, focus) != FALSE ? name : std::string();
+    }
+  }
+  return {};
+}
+
+bool IsActive(const platform::TForm& form) {
+  return GetActiveWindow() == Window(form);
 }
 
 }  // namespace sw::test

@@ -99,8 +99,8 @@ HWND Find(HWND window, const std::vector<HWND>& children, const sw::test::Window
     }
     const RECT r = InParent(child);
     const bool corner = r.left == Scale(row.bounds.left) && r.top == Scale(row.bounds.top);
-    const bool size = row.sizesItself || (r.right - r.left == Scale(row.bounds.width) &&
-                                          r.bottom - r.top == Scale(row.bounds.height));
+    const bool size =
+        r.right - r.left == Scale(row.bounds.width) && r.bottom - r.top == Scale(row.bounds.height);
     const bool text = row.text == nullptr || WindowText(child) == Wide(row.text);
     if (corner && size && text) {
       return child;
