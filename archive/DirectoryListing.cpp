@@ -68,19 +68,23 @@ std::string FoldCase(std::string_view name) {
   return folded;
 }
 
-std::vector<ListedRecord> ListDirectory(const std::string& dataPath) {
+std::vector<ListedRecord> ListDirectory(const std::string& dataPath, platform::Disk& disk) {
   std::uint64_t dataBytes = 0;
   {
-    const platform::FileStream data(dataPath, platform::OpenMode::ReadExisting);
+    const platform::FileStream data(disk, dataPath, platform::OpenMode::ReadExisting);
     dataBytes = data.SizeAtOpen();
   }
-  CheckDirectory(dataPath);
+  CheckDirectory(dataPath, disk);
   std::vector<ListedRecord> records;
-  ScanAllRecords(dataPath, [&](const RecordView& record) {
-    records.push_back({records.size(), static_cast<std::uint32_t>(record.byteStart / SectorSize),
-                       static_cast<std::uint32_t>(record.slotBytes / SectorSize),
-                       std::string(record.nameAsRead)});
-  });
+  ScanAllRecords(
+      dataPath,
+      [&](const RecordView& record) {
+        records.push_back({records.size(),
+                           static_cast<std::uint32_t>(record.byteStart / SectorSize),
+                           static_cast<std::uint32_t>(record.slotBytes / SectorSize),
+                           std::string(record.nameAsRead)});
+      },
+      disk);
   MarkRecords(records, dataBytes);
   return records;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Disk.h"
+
 namespace sw::archive {
 
 // One record of a directory, as a report shows it, with what looks wrong about it.
@@ -29,7 +31,8 @@ struct ListedRecord {
 // marks set against each other and against the data file's length. For reports: the whole
 // directory is held in memory, which the jobs never do. A directory that is not made of whole
 // records raises a platform::FileError naming it (CheckDirectory), as does any file error.
-std::vector<ListedRecord> ListDirectory(const std::string& dataPath);
+std::vector<ListedRecord> ListDirectory(const std::string& dataPath,
+                                        platform::Disk& disk = platform::HostDisk());
 
 // Sets the marks of records against each other and against a data file of dataBytes.
 void MarkRecords(std::vector<ListedRecord>& records, std::uint64_t dataBytes);

@@ -51,14 +51,14 @@ TDirRecord DecodeInPlace(const unsigned char* bytes) {
 }  // namespace
 
 void ScanDirectory(std::string_view dataPath, std::string_view wanted,
-                   const std::function<void(const MatchedRecord&)>& action) {
-  platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
+                   const std::function<void(const MatchedRecord&)>& action, platform::Disk& disk) {
+  platform::FileStream directory(disk, DirFilePath(dataPath), platform::OpenMode::ReadExisting);
   ScanDirectory(directory.File(), wanted, action);
 }
 
-void ScanAllRecords(std::string_view dataPath,
-                    const std::function<void(const RecordView&)>& action) {
-  platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
+void ScanAllRecords(std::string_view dataPath, const std::function<void(const RecordView&)>& action,
+                    platform::Disk& disk) {
+  platform::FileStream directory(disk, DirFilePath(dataPath), platform::OpenMode::ReadExisting);
   ScanAllRecords(directory.File(), action);
 }
 
@@ -96,8 +96,8 @@ void ScanAllRecords(platform::DiskFile& directory,
   });
 }
 
-void CheckDirectory(std::string_view dataPath) {
-  platform::FileStream directory(DirFilePath(dataPath), platform::OpenMode::ReadExisting);
+void CheckDirectory(std::string_view dataPath, platform::Disk& disk) {
+  platform::FileStream directory(disk, DirFilePath(dataPath), platform::OpenMode::ReadExisting);
   CheckDirectory(directory.File());
 }
 

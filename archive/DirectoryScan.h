@@ -23,17 +23,20 @@ struct RecordView {
   std::string_view nameAsRead;
 };
 
+// Every operation on a path takes the disk it works on, the host's own unless it is given.
+
 // Reads the directory file of the data file at dataPath from start to end, record by record,
 // and hands every record whose name as matched equals wanted (byte for byte) to action, in
 // directory order. The directory is held exclusively while it is read and never loaded whole.
 // File errors propagate as platform::FileError; a trailing partial record ends the scan with a
 // read error after all complete records were handled.
 void ScanDirectory(std::string_view dataPath, std::string_view wanted,
-                   const std::function<void(const MatchedRecord&)>& action);
+                   const std::function<void(const MatchedRecord&)>& action,
+                   platform::Disk& disk = platform::HostDisk());
 
 // Hands every record of the directory to action, in directory order, streamed as above.
-void ScanAllRecords(std::string_view dataPath,
-                    const std::function<void(const RecordView&)>& action);
+void ScanAllRecords(std::string_view dataPath, const std::function<void(const RecordView&)>& action,
+                    platform::Disk& disk = platform::HostDisk());
 
 // As above, over a directory file open already (held for a whole run): each pass reads it
 // anew from its start.
@@ -44,7 +47,7 @@ void ScanAllRecords(platform::DiskFile& directory,
 
 // Opens the directory of the data file at dataPath and checks that it holds whole records
 // only; raises a platform::FileError naming it otherwise (also when it cannot be opened).
-void CheckDirectory(std::string_view dataPath);
+void CheckDirectory(std::string_view dataPath, platform::Disk& disk = platform::HostDisk());
 // The same check of a directory file open already.
 void CheckDirectory(platform::DiskFile& directory);
 

@@ -10,6 +10,8 @@
 
 namespace sw::archive {
 
+// Every operation takes the disk it works on, the host's own unless it is given.
+
 // Opens the file a record's copy is written into, given its path (the target folder, the
 // separator and the record's target name). The file stays the opener's.
 using TargetOpener = std::function<platform::DiskFile&(const std::string& targetPath)>;
@@ -20,32 +22,33 @@ using TargetOpener = std::function<platform::DiskFile&(const std::string& target
 // A name that is not in the directory or an empty slot is no error, only false; file errors
 // propagate as platform::FileError after every file opened so far is closed.
 bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
-                  const std::string& targetFolder);
+                  const std::string& targetFolder, platform::Disk& disk = platform::HostDisk());
 // As above, with each copy written into the file that openTarget gives for its path.
 bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
-                  const std::string& targetFolder, const TargetOpener& openTarget);
+                  const std::string& targetFolder, const TargetOpener& openTarget,
+                  platform::Disk& disk = platform::HostDisk());
 
 // Copies one record's whole slot from the data file into target, from target's start; with a
 // hash, the slot's bytes are fed to it on the way.
 void CopySlot(const std::string& archivePath, const MatchedRecord& record,
-              platform::DiskFile& target, platform::Sha256* hash = nullptr);
+              platform::DiskFile& target, platform::Disk& disk, platform::Sha256* hash = nullptr);
 
 // Overwrites the slot of every record named entryName in place with the contents of the file
 // at sourcePath, when it is no larger than the slot; the rest of the slot keeps its bytes.
 // True when at least one non-empty slot took the file. Errors as for ExtractEntry.
 bool ReplaceEntry(const std::string& archivePath, const std::string& sourcePath,
-                  const std::string& entryName);
+                  const std::string& entryName, platform::Disk& disk = platform::HostDisk());
 // As ReplaceEntry, for records found before and a source file already open.
 bool ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
-                    platform::DiskFile& source);
+                    platform::DiskFile& source, platform::Disk& disk);
 // As ReplaceEntry, for records found before: the source file is opened at the first record
 // with a non-empty slot.
 bool ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
-                    const std::string& sourcePath);
+                    const std::string& sourcePath, platform::Disk& disk);
 
 // The records named entryName, in directory order.
-std::vector<MatchedRecord> FindRecords(const std::string& archivePath,
-                                       const std::string& entryName);
+std::vector<MatchedRecord> FindRecords(const std::string& archivePath, const std::string& entryName,
+                                       platform::Disk& disk = platform::HostDisk());
 std::vector<MatchedRecord> FindRecords(platform::DiskFile& directory, const std::string& entryName);
 
 }  // namespace sw::archive

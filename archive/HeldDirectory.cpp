@@ -6,16 +6,15 @@
 
 namespace sw::archive {
 
-HeldDirectory::HeldDirectory(std::string_view dataPath)
-    : file_(platform::TheDisk().Open(DirFilePath(dataPath), platform::OpenMode::HoldExisting)) {
+HeldDirectory::HeldDirectory(std::string_view dataPath, platform::Disk& disk)
+    : disk_(disk), file_(disk.Open(DirFilePath(dataPath), platform::OpenMode::HoldExisting)) {
   CheckDirectory(*file_);
 }
 
 void HeldDirectory::ConfirmHeld() {
   file_->ConfirmHeld();
   platform::EntryStatus named;
-  if (platform::TheDisk().Status(file_->Path(), true, named) ||
-      named.identity != file_->Identity()) {
+  if (disk_.Status(file_->Path(), true, named) || named.identity != file_->Identity()) {
     throw platform::FileError(platform::FileOp::Lock, file_->Path(), platform::DiskError::InUse);
   }
 }

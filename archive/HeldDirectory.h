@@ -12,9 +12,9 @@ namespace sw::archive {
 // program may open it while the run goes on, and read anew from its start by every pass.
 class HeldDirectory {
  public:
-  // Opens the directory of the data file at dataPath and checks that it holds whole records
+  // Opens the directory of the data file at dataPath on disk and checks that it holds whole records
   // only. Raises a platform::FileError naming it otherwise, or when another program has it open.
-  explicit HeldDirectory(std::string_view dataPath);
+  HeldDirectory(std::string_view dataPath, platform::Disk& disk);
 
   platform::DiskFile& File() noexcept { return *file_; }
   const std::filesystem::path& Path() const noexcept { return file_->Path(); }
@@ -24,6 +24,7 @@ class HeldDirectory {
   void ConfirmHeld();
 
  private:
+  platform::Disk& disk_;
   std::unique_ptr<platform::DiskFile> file_;
 };
 

@@ -8,7 +8,8 @@
 
 namespace sw::archive {
 
-bool SlotsHoldSameBytes(const std::string& dataPath, std::span<const SlotRange> slots) {
+bool SlotsHoldSameBytes(const std::string& dataPath, std::span<const SlotRange> slots,
+                        platform::Disk& disk) {
   if (slots.size() < 2) {
     return true;
   }
@@ -17,7 +18,7 @@ bool SlotsHoldSameBytes(const std::string& dataPath, std::span<const SlotRange> 
                   [&](const SlotRange& s) { return s.bytes != length; })) {
     return false;
   }
-  platform::FileStream data(dataPath, platform::OpenMode::ReadExisting);
+  platform::FileStream data(disk, dataPath, platform::OpenMode::ReadExisting);
   const auto blockSize =
       static_cast<std::size_t>(std::min<std::uint64_t>(length, platform::CopyBlockSize));
   std::vector<unsigned char> first(blockSize);

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "platform/Disk.h"
+
 namespace sw::archive {
 
 // A slot of the data file, in bytes.
@@ -16,6 +18,7 @@ struct SlotRange {
 // them all. Slots of different lengths never do. The data file is read block by block, never
 // a whole slot at once; where a slot reaches past the data file's end, what is missing counts
 // as a difference only when the others have bytes there. File errors raise platform::FileError.
-bool SlotsHoldSameBytes(const std::string& dataPath, std::span<const SlotRange> slots);
+bool SlotsHoldSameBytes(const std::string& dataPath, std::span<const SlotRange> slots,
+                        platform::Disk& disk);
 
 }  // namespace sw::archive

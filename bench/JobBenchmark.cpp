@@ -90,9 +90,9 @@ class JobBench {
   }
 
   double OursImport(std::size_t count, bool check, bool durable) {
-    const sw::platform::DiskInstallation disk(durable ? sw::platform::HostDisk() : unsynced_);
-    const sw::jobs::ImportInputs inputs{archive_.img, true, archive_.replacementFolder,
-                                        archive_.Selection(count)};
+    sw::jobs::ImportInputs inputs{archive_.img, true, archive_.replacementFolder,
+                                  archive_.Selection(count)};
+    inputs.disk = &Disk(durable);
     sw::jobs::RunRecord record;
     NoProgress progress;
     const double seconds = TimeOnce([&] { sw::jobs::RunImport(inputs, record, progress); });
@@ -111,12 +111,12 @@ class JobBench {
   }
 
   double OursRestore(std::size_t count, bool check, bool durable) {
-    const sw::platform::DiskInstallation disk(durable ? sw::platform::HostDisk() : unsynced_);
     sw::jobs::RunRecord record;
     NoProgress progress;
     const double seconds = TimeOnce([&] {
       // Taking the inputs lists the backup folder: part of the job.
-      const sw::jobs::RestoreInputs inputs = sw::jobs::TakeRestoreInputs(dirBackup_, archive_.img);
+      const sw::jobs::RestoreInputs inputs =
+          sw::jobs::TakeRestoreInputs(dirBackup_, archive_.img, Disk(durable));
       sw::jobs::RunRestore(inputs, record, progress);
     });
     if (record.ReplacedCount != static_cast<int>(count) || record.ErrorCount != 0 ||
@@ -299,6 +299,9 @@ class JobBench {
     std::erase_if(names, [&](const std::string& name) { return !byName_.contains(name); });
     return names;
   }
+
+  // The jobs' disk: the host's own, or the host's without its sync barriers.
+  sw::platform::Disk& Disk(bool durable) { return durable ? sw::platform::HostDisk() : unsynced_; }
 
   std::string Replacement(const std::string& name) const {
     return archive_.replacementFolder + "/" + name;

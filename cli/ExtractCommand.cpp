@@ -44,7 +44,7 @@ std::optional<Failure> Refusal(const std::string& archivePath, const std::string
   if (slots.empty()) {
     return Failure{name, {}, "emptySlot", EmptySlotReason()};
   }
-  if (!archive::SlotsHoldSameBytes(archivePath, slots)) {
+  if (!archive::SlotsHoldSameBytes(archivePath, slots, platform::HostDisk())) {
     return Failure{
         name, {}, "differingRecords", "mehrere Einträge dieses Namens mit verschiedenen Bytes"};
   }
@@ -54,7 +54,7 @@ std::optional<Failure> Refusal(const std::string& archivePath, const std::string
     }
     const std::string path = rules.Join(folder, target);
     platform::EntryStatus there;
-    if (!platform::TheDisk().Status(path, false, there)) {
+    if (!platform::HostDisk().Status(path, false, there)) {
       return Failure{name, path, "exists",
                      "im Zielordner gibt es schon \"" + target + "\"; es bleibt unverändert"};
     }
@@ -67,7 +67,7 @@ std::optional<Failure> Refusal(const std::string& archivePath, const std::string
 // the refusal was judged; that copy is not written.
 bool ExtractInto(const std::string& archivePath, const std::string& name,
                  const std::string& folder) {
-  platform::Disk& disk = platform::TheDisk();
+  platform::Disk& disk = platform::HostDisk();
   // Records of one target name hold the same bytes (judged before): one file serves them all.
   std::map<std::string, std::unique_ptr<platform::StagedFile>> staged;
   archive::ExtractEntry(archivePath, name, folder,

@@ -25,7 +25,7 @@ NamedFiles CollectFiles(const std::vector<std::string>& arguments) {
     }
     // A folder that cannot be read must not pass for an empty one.
     std::vector<platform::FolderEntry> entries;
-    if (const platform::SystemError error = platform::TheDisk().List(argument, entries)) {
+    if (const platform::SystemError error = platform::HostDisk().List(argument, entries)) {
       throw BadInput(platform::FileError(platform::FileOp::List, argument, error).what());
     }
     for (const std::string& name : platform::ListFolderFiles(argument)) {

@@ -42,9 +42,9 @@ const char* RefusalKind(jobs::Refusal refusal) {
   return "refused";
 }
 
-std::uint64_t FileLength(const std::string& path) {
+std::uint64_t FileLength(const std::string& path, platform::Disk& disk) {
   platform::EntryStatus status;
-  if (const platform::SystemError error = platform::TheDisk().Status(path, true, status)) {
+  if (const platform::SystemError error = disk.Status(path, true, status)) {
     throw platform::FileError(platform::FileOp::Open, path, error);
   }
   return status.length;
@@ -72,7 +72,7 @@ Verdict Judge(const jobs::ImportInputs& inputs, const jobs::NamePlan& plan,
   if (room == 0) {
     return Refused("emptySlot", EmptySlotReason());
   }
-  const std::uint64_t length = FileLength(source);
+  const std::uint64_t length = FileLength(source, *inputs.disk);
   if (length > room) {
     return Refused("tooLarge", "um " + std::to_string(length - room) +
                                    " Bytes größer als der Platz des Eintrags (" +
@@ -88,7 +88,7 @@ Verdict Judge(const jobs::ImportInputs& inputs, const jobs::NamePlan& plan,
 }  // namespace
 
 std::vector<Verdict> JudgeImport(const jobs::ImportInputs& inputs) {
-  platform::FileStream directory(archive::DirFilePath(inputs.archivePath),
+  platform::FileStream directory(*inputs.disk, archive::DirFilePath(inputs.archivePath),
                                  platform::OpenMode::ReadExisting);
   const jobs::ImportPlan plan = jobs::PlanImport(inputs, directory.File());
   std::vector<Verdict> verdicts;

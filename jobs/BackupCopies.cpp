@@ -41,8 +41,8 @@ std::string FolderOf(const std::string& path) {
 // The directory file, written as a staged file beside the directory backup file; its length
 // and hash go into the record of a set this run begins.
 std::unique_ptr<StagedFile> StageDirBackup(DiskFile& directory, const ImportPlan& plan,
-                                           SetRecord& record) {
-  std::unique_ptr<StagedFile> staged = platform::TheDisk().Stage(plan.dirBackupFile);
+                                           SetRecord& record, platform::Disk& disk) {
+  std::unique_ptr<StagedFile> staged = disk.Stage(plan.dirBackupFile);
   platform::FileStream from(directory);
   platform::FileStream target(*staged);
   platform::Sha256 hash;
@@ -55,16 +55,16 @@ std::unique_ptr<StagedFile> StageDirBackup(DiskFile& directory, const ImportPlan
 // A file that is to be flushed, not written: opened for writing, which some systems need for
 // a flush, or for reading where writing is not allowed (a read-only copy), which is enough
 // for the others.
-std::unique_ptr<DiskFile> OpenToFlush(const std::string& path) {
+std::unique_ptr<DiskFile> OpenToFlush(const std::string& path, platform::Disk& disk) {
   try {
-    return platform::TheDisk().Open(path, platform::OpenMode::WriteExisting);
+    return disk.Open(path, platform::OpenMode::WriteExisting);
   } catch (const platform::FileError& error) {
     const DiskError kind = error.Error().kind;
     if (kind != DiskError::AccessDenied && kind != DiskError::ReadOnly) {
       throw;
     }
   }
-  return platform::TheDisk().Open(path, platform::OpenMode::ReadExisting);
+  return disk.Open(path, platform::OpenMode::ReadExisting);
 }
 
 struct StagedCopy {
@@ -73,10 +73,11 @@ struct StagedCopy {
 };
 
 // Whether every name given is listed in the backup folder as a visible file of that very name.
-std::unordered_map<std::string, bool> ListedAsFiles(const std::string& backupFolder) {
+std::unordered_map<std::string, bool> ListedAsFiles(const std::string& backupFolder,
+                                                    platform::Disk& disk) {
   std::vector<platform::FolderEntry> entries;
   std::unordered_map<std::string, bool> listed;
-  if (const platform::SystemError error = platform::TheDisk().List(backupFolder, entries)) {
+  if (const platform::SystemError error = disk.List(backupFolder, entries)) {
     throw platform::FileError(platform::FileOp::List, backupFolder, error);
   }
   for (const platform::FolderEntry& entry : entries) {
@@ -90,7 +91,7 @@ std::unordered_map<std::string, bool> ListedAsFiles(const std::string& backupFol
 // stands without the record (it would then pass for a set of an earlier version).
 class MadeByThisRun {
  public:
-  explicit MadeByThisRun(const ImportPlan& plan) : plan_(plan) {}
+  MadeByThisRun(const ImportPlan& plan, platform::Disk& disk) : plan_(plan), disk_(disk) {}
   ~MadeByThisRun() {
     if (!keep_) {
       Undo();
@@ -106,7 +107,7 @@ class MadeByThisRun {
 
  private:
   void Undo() noexcept {
-    platform::Disk& disk = platform::TheDisk();
+    platform::Disk& disk = disk_;
     try {
       if (dirBackup) {
         if (disk.Delete(plan_.dirBackupFile)) {
@@ -126,21 +127,22 @@ class MadeByThisRun {
   }
 
   const ImportPlan& plan_;
+  platform::Disk& disk_;
   bool keep_ = false;
 };
 
 }  // namespace
 
 void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPlan& plan) {
-  platform::Disk& disk = platform::TheDisk();
+  platform::Disk& disk = *inputs.disk;
   const platform::PathRules& rules = platform::PathRules::Host();
-  MadeByThisRun made(plan);
+  MadeByThisRun made(plan, disk);
   // A missing folder shows when the copies are to be put there.
   made.folder = !plan.folderExisted && !disk.CreateFolder(plan.backupFolder);
 
   const bool recorded = plan.kind != SetKind::Legacy;
   SetRecord record;
-  std::unique_ptr<StagedFile> dirBackup = StageDirBackup(directory, plan, record);
+  std::unique_ptr<StagedFile> dirBackup = StageDirBackup(directory, plan, record, disk);
   record.imgLength = plan.dataLength;
   if (plan.record && !plan.staying.empty()) {
     // The set goes on: it was begun with the archive as its record says.
@@ -155,7 +157,7 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
   std::vector<std::unique_ptr<DiskFile>> kept;
   for (const NamePlan& name : plan.names) {
     if (name.refusal == Refusal::None && name.keepsOlderCopy) {
-      kept.push_back(OpenToFlush(rules.Join(plan.backupFolder, name.name)));
+      kept.push_back(OpenToFlush(rules.Join(plan.backupFolder, name.name), disk));
     }
   }
   const bool keepsAny = !kept.empty();
@@ -187,7 +189,7 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
       }
       platform::Sha256 hash;
       const archive::MatchedRecord& slot = *name.SlotToKeep();
-      archive::CopySlot(inputs.archivePath, slot, *file, &hash);
+      archive::CopySlot(inputs.archivePath, slot, *file, disk, &hash);
       std::erase_if(record.copies, [&](const RecordedCopy& c) { return c.name == name.name; });
       record.copies.push_back(
           {name.name, slot.slotBytes, hash.Finish(), CopiedRecordsOf(name.records)});
@@ -195,7 +197,7 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
     }
     std::unique_ptr<StagedFile> recordFile;
     if (recorded) {
-      recordFile = StageSetRecord(plan.backupFolder, record);
+      recordFile = StageSetRecord(plan.backupFolder, record, disk);
     }
 
     std::vector<DiskFile*> barrier;
@@ -255,7 +257,7 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
 
   // A copy must come back to a restore under the name it was given: a file system may store
   // another (case, characters) or hide it.
-  const std::unordered_map<std::string, bool> listed = ListedAsFiles(plan.backupFolder);
+  const std::unordered_map<std::string, bool> listed = ListedAsFiles(plan.backupFolder, disk);
   for (NamePlan& name : plan.names) {
     if (name.refusal != Refusal::None || (!name.keepsOlderCopy && name.SlotToKeep() == nullptr)) {
       continue;

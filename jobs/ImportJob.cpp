@@ -28,7 +28,8 @@ void Replace(const ImportInputs& inputs, std::size_t index, archive::HeldDirecto
   if (!records.empty()) {
     directory.ConfirmHeld();
   }
-  if (archive::ReplaceRecords(inputs.archivePath, records, SourcePath(inputs, index))) {
+  if (archive::ReplaceRecords(inputs.archivePath, records, SourcePath(inputs, index),
+                              *inputs.disk)) {
     record.CountReplaced();
   } else {
     record.CountFailed(name);
@@ -52,7 +53,7 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   }
   // Held from here to the end of the run; a damaged directory ends the run before anything is
   // created or written.
-  archive::HeldDirectory directory(inputs.archivePath);
+  archive::HeldDirectory directory(inputs.archivePath, *inputs.disk);
 
   if (!inputs.backup) {
     for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
@@ -63,8 +64,8 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   }
 
   const std::string dirBackupFile = DirBackupFileOfArchive(inputs.archivePath);
-  const SetHold hold(dirBackupFile);
-  RemoveLeftovers(dirBackupFile, BackupFolderOfArchive(inputs.archivePath));
+  const SetHold hold(dirBackupFile, *inputs.disk);
+  RemoveLeftovers(dirBackupFile, BackupFolderOfArchive(inputs.archivePath), *inputs.disk);
 
   // Every copy of the run is taken, and on the disk, before the first slot is written.
   ImportPlan plan = PlanImport(inputs, directory.File());
@@ -86,7 +87,7 @@ bool NamesBackupFolder(const ImportInputs& inputs) {
   platform::EntryStatus status;
   return inputs.backup &&
          (inputs.selectedNames.empty() ||
-          (!platform::TheDisk().Status(BackupFolderOfArchive(inputs.archivePath), true, status) &&
+          (!inputs.disk->Status(BackupFolderOfArchive(inputs.archivePath), true, status) &&
            status.kind == platform::EntryKind::Folder));
 }
 

@@ -5,6 +5,7 @@
 
 #include "jobs/Progress.h"
 #include "jobs/RunRecord.h"
+#include "platform/Disk.h"
 
 namespace sw::jobs {
 
@@ -17,6 +18,7 @@ struct ImportInputs {
   // The file each selected name is read from, in the same order, for files from several
   // folders (the command line); when empty, every file is listFolder's of that name.
   std::vector<std::string> sourcePaths{};
+  platform::Disk* disk = &platform::HostDisk();  // the disk the run works on
 };
 
 // The file the selected name at index is read from.

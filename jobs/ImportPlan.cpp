@@ -25,14 +25,14 @@ using platform::FileStream;
 using platform::OpenMode;
 
 // Whether every record of the name with a non-empty slot holds the same bytes.
-bool SlotsAgree(const std::string& archivePath, const std::vector<MatchedRecord>& records) {
+bool SlotsAgree(const ImportInputs& inputs, const std::vector<MatchedRecord>& records) {
   std::vector<archive::SlotRange> slots;
   for (const MatchedRecord& record : records) {
     if (record.slotBytes != 0) {
       slots.push_back({record.byteStart, record.slotBytes});
     }
   }
-  return archive::SlotsHoldSameBytes(archivePath, slots);
+  return archive::SlotsHoldSameBytes(inputs.archivePath, slots, *inputs.disk);
 }
 
 // A copy that restores the records of this name and no others: its file name (the record's
@@ -99,10 +99,10 @@ void Refuse(NamePlan& plan, Refusal refusal, std::string other = {}) {
 using ListedFiles = std::vector<platform::FileIdentity>;
 
 // Decides about the file already at the copy's place, if any.
-void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, NamePlan& plan) {
+void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, platform::Disk& disk,
+                       NamePlan& plan) {
   const platform::PathRules& rules = platform::PathRules::Host();
   const std::string copy = rules.Join(set.backupFolder, plan.name);
-  platform::Disk& disk = platform::TheDisk();
   platform::EntryStatus source;
   const bool sourceThere = !disk.Status(plan.source, true, source);
   if (sourceThere && std::find(listed.begin(), listed.end(), source.identity) != listed.end()) {
@@ -136,7 +136,7 @@ void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, NamePla
           there.length != ours->length) {
         break;
       }
-      FileStream existing(copy, OpenMode::ReadExisting);
+      FileStream existing(disk, copy, OpenMode::ReadExisting);
       if (existing.File().Identity() != there.identity ||
           platform::HashBytes(existing, ours->length) != ours->hash) {
         break;
@@ -153,8 +153,7 @@ void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, NamePla
 }
 
 // Reads the set as it is: its kind, its record, and which of the record's copies are there.
-ListedFiles LookAtSet(ImportPlan& set) {
-  platform::Disk& disk = platform::TheDisk();
+ListedFiles LookAtSet(ImportPlan& set, platform::Disk& disk) {
   platform::EntryStatus status;
   set.dirBackupExisted =
       !disk.Status(set.dirBackupFile, false, status) && status.kind == platform::EntryKind::File;
@@ -162,7 +161,7 @@ ListedFiles LookAtSet(ImportPlan& set) {
       !disk.Status(set.backupFolder, true, status) && status.kind == platform::EntryKind::Folder;
   ListedFiles listed;
   if (set.folderExisted) {
-    set.record = ReadSetRecord(set.backupFolder);
+    set.record = ReadSetRecord(set.backupFolder, disk);
   }
   if (set.record) {
     set.kind = SetKind::Recorded;
@@ -281,9 +280,9 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
   }
 
   // Without backup the set plays no part.
-  const ListedFiles listed = inputs.backup ? LookAtSet(set) : ListedFiles{};
+  const ListedFiles listed = inputs.backup ? LookAtSet(set, *inputs.disk) : ListedFiles{};
   platform::EntryStatus data;
-  if (!platform::TheDisk().Status(inputs.archivePath, true, data)) {
+  if (!inputs.disk->Status(inputs.archivePath, true, data)) {
     set.dataLength = data.length;
   }
   for (NamePlan& plan : set.names) {
@@ -296,11 +295,11 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     }
     if (!CopyFindsItsRecords(plan.name, plan.records)) {
       plan.refusal = Refusal::NotRestorable;
-    } else if (!SlotsAgree(inputs.archivePath, plan.records)) {
+    } else if (!SlotsAgree(inputs, plan.records)) {
       plan.refusal = Refusal::DifferingSlots;
     }
     if (plan.refusal == Refusal::None && inputs.backup) {
-      JudgeExistingCopy(set, listed, plan);
+      JudgeExistingCopy(set, listed, *inputs.disk, plan);
     }
   }
   return set;

@@ -25,10 +25,11 @@ using platform::EntryKind;
 
 // What a restore takes from the folder of a set without a record: names that are neither
 // folders nor hidden nor system entries, sorted; none for a missing folder.
-std::vector<std::string> SetEntries(const std::string& backupFolder, platform::SystemError& error) {
+std::vector<std::string> SetEntries(const std::string& backupFolder, platform::Disk& disk,
+                                    platform::SystemError& error) {
   std::vector<platform::FolderEntry> entries;
   std::vector<std::string> names;
-  error = platform::TheDisk().List(backupFolder, entries);
+  error = disk.List(backupFolder, entries);
   if (error == DiskError::NotFound) {
     error = {};
   }
@@ -67,8 +68,8 @@ enum class Back {
 
 // Whether anything is at path; only a name that is not there counts as missing, any other
 // failure to look raises a platform::FileError.
-bool IsThere(const std::string& path, platform::EntryStatus& status) {
-  const platform::SystemError error = platform::TheDisk().Status(path, false, status);
+bool IsThere(const std::string& path, platform::Disk& disk, platform::EntryStatus& status) {
+  const platform::SystemError error = disk.Status(path, false, status);
   if (error == DiskError::NotFound) {
     return false;
   }
@@ -98,9 +99,9 @@ std::optional<std::vector<archive::MatchedRecord>> ListedRecordsNow(
 }
 
 // Whether every slot given holds the bytes of the listed copy.
-bool SlotsHoldCopy(const std::string& archivePath, const std::vector<archive::MatchedRecord>& slots,
+bool SlotsHoldCopy(const RestoreInputs& inputs, const std::vector<archive::MatchedRecord>& slots,
                    const RecordedCopy& listed) {
-  platform::FileStream data(archivePath, platform::OpenMode::ReadExisting);
+  platform::FileStream data(*inputs.disk, inputs.archivePath, platform::OpenMode::ReadExisting);
   return std::all_of(slots.begin(), slots.end(), [&](const archive::MatchedRecord& slot) {
     if (slot.slotBytes != listed.length || slot.byteStart + slot.slotBytes > data.SizeAtOpen()) {
       return false;
@@ -124,9 +125,9 @@ Back WriteBackListed(const RestoreInputs& inputs, archive::HeldDirectory& direct
     reason = MovedReason;
     return Back::Failed;
   }
-  platform::Disk& disk = platform::TheDisk();
+  platform::Disk& disk = *inputs.disk;
   platform::EntryStatus status;
-  const bool there = IsThere(source, status);
+  const bool there = IsThere(source, disk, status);
   if (there && status.kind == EntryKind::File && status.length == listed.length) {
     const std::unique_ptr<platform::DiskFile> copy =
         disk.Open(source, platform::OpenMode::ReadExisting);
@@ -134,11 +135,11 @@ Back WriteBackListed(const RestoreInputs& inputs, archive::HeldDirectory& direct
     if (copy->Identity() == status.identity &&
         platform::HashBytes(stream, listed.length) == listed.hash) {
       directory.ConfirmHeld();
-      archive::ReplaceRecords(inputs.archivePath, *targets, *copy);
+      archive::ReplaceRecords(inputs.archivePath, *targets, *copy, disk);
       return Back::Written;
     }
   }
-  if (SlotsHoldCopy(inputs.archivePath, *targets, listed)) {
+  if (SlotsHoldCopy(inputs, *targets, listed)) {
     return Back::Already;
   }
   reason = there ? NotOursReason : MissingReason;
@@ -149,7 +150,7 @@ Back WriteBackListed(const RestoreInputs& inputs, archive::HeldDirectory& direct
 // exactly as long as every non-empty slot of that name.
 Back WriteBackUnlisted(const RestoreInputs& inputs, archive::HeldDirectory& directory,
                        const std::string& source, const std::string& name, std::string& reason) {
-  platform::Disk& disk = platform::TheDisk();
+  platform::Disk& disk = *inputs.disk;
   platform::EntryStatus status;
   if (disk.Status(source, false, status)) {
     return Back::Failed;  // gone since the run started
@@ -183,7 +184,8 @@ Back WriteBackUnlisted(const RestoreInputs& inputs, archive::HeldDirectory& dire
     return Back::Failed;
   }
   directory.ConfirmHeld();
-  return archive::ReplaceRecords(inputs.archivePath, records, *copy) ? Back::Written : Back::Failed;
+  return archive::ReplaceRecords(inputs.archivePath, records, *copy, disk) ? Back::Written
+                                                                           : Back::Failed;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -192,8 +194,8 @@ std::string FolderOf(const std::string& path) {
 }
 
 // Deletes a file of the set, raising a platform::FileError naming it when it stays.
-void DeleteOrSay(const std::string& path) {
-  const platform::SystemError error = platform::TheDisk().Delete(path);
+void DeleteOrSay(const std::string& path, platform::Disk& disk) {
+  const platform::SystemError error = disk.Delete(path);
   if (error && error != DiskError::NotFound) {
     throw platform::FileError(platform::FileOp::Delete, path, error);
   }
@@ -201,19 +203,21 @@ void DeleteOrSay(const std::string& path) {
 
 }  // namespace
 
-RestoreInputs TakeRestoreInputs(const std::string& dirBackupPath, const std::string& archivePath) {
+RestoreInputs TakeRestoreInputs(const std::string& dirBackupPath, const std::string& archivePath,
+                                platform::Disk& disk) {
   RestoreInputs inputs;
+  inputs.disk = &disk;
   inputs.dirBackupPath = dirBackupPath;
   inputs.archivePath = archivePath;
   inputs.backupFolder = BackupFolderOfDirBackup(dirBackupPath, platform::PathRules::Host());
   // A folder that cannot be read must not pass for an empty set: the run would delete the
   // directory backup file and report success while the copies stay unreachable.
   platform::SystemError error;
-  inputs.files = SetEntries(inputs.backupFolder, error);
+  inputs.files = SetEntries(inputs.backupFolder, disk, error);
   if (error) {
     throw platform::FileError(platform::FileOp::List, inputs.backupFolder, error);
   }
-  if (const std::optional<SetRecord> record = ReadSetRecord(inputs.backupFolder)) {
+  if (const std::optional<SetRecord> record = ReadSetRecord(inputs.backupFolder, disk)) {
     // A set with a record is what it lists, and nothing else in its folder.
     inputs.files.clear();
     for (const RecordedCopy& copy : record->copies) {
@@ -226,14 +230,14 @@ RestoreInputs TakeRestoreInputs(const std::string& dirBackupPath, const std::str
 
 void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& progress) {
   const platform::PathRules& rules = platform::PathRules::Host();
-  platform::Disk& disk = platform::TheDisk();
+  platform::Disk& disk = *inputs.disk;
   progress.SetMaximum(static_cast<int>(inputs.files.size()));
   record.Start();
   // Held from here to the end of the run; a damaged directory ends the run before anything is
   // written or deleted.
-  archive::HeldDirectory directory(inputs.archivePath);
-  const SetHold hold(inputs.dirBackupPath);
-  const std::optional<SetRecord> set = ReadSetRecord(inputs.backupFolder);
+  archive::HeldDirectory directory(inputs.archivePath, disk);
+  const SetHold hold(inputs.dirBackupPath, disk);
+  const std::optional<SetRecord> set = ReadSetRecord(inputs.backupFolder, disk);
 
   std::vector<std::string> written;
   std::unordered_set<std::string> back;
@@ -271,7 +275,7 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
     std::optional<platform::FileError> stayed;
     for (const std::string& source : written) {
       try {
-        DeleteOrSay(source);
+        DeleteOrSay(source, disk);
       } catch (const platform::FileError& error) {
         if (!stayed) {
           stayed.emplace(error);
@@ -288,7 +292,7 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
   // set is empty, and only after the deletions are on the disk. The record goes after it, so
   // that the directory backup file never stands without it (it would pass for a set of an
   // earlier version, whose rules take any file of a slot's length).
-  RemoveLeftovers(inputs.dirBackupPath, inputs.backupFolder);
+  RemoveLeftovers(inputs.dirBackupPath, inputs.backupFolder, disk);
   if (set) {
     SetRecord left = *set;
     std::erase_if(left.copies, [&](const RecordedCopy& copy) { return back.contains(copy.name); });
@@ -296,7 +300,7 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
       if (left.copies.size() != set->copies.size()) {
         // What went back leaves the record, so that the next restore finds only what is left.
         const std::unique_ptr<platform::StagedFile> staged =
-            StageSetRecord(inputs.backupFolder, left);
+            StageSetRecord(inputs.backupFolder, left, disk);
         platform::DiskFile* const files[] = {staged.get()};
         disk.SyncFiles(files);
         staged->CommitReplacing();
@@ -306,14 +310,14 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
     }
   } else {
     platform::SystemError error;
-    if (!SetEntries(inputs.backupFolder, error).empty() || error) {
+    if (!SetEntries(inputs.backupFolder, disk, error).empty() || error) {
       return;
     }
   }
-  DeleteOrSay(inputs.dirBackupPath);
+  DeleteOrSay(inputs.dirBackupPath, disk);
   disk.SyncFolder(FolderOf(inputs.dirBackupPath));
   if (set) {
-    DeleteOrSay(SetRecordFileOf(inputs.backupFolder));
+    DeleteOrSay(SetRecordFileOf(inputs.backupFolder), disk);
     disk.SyncFolder(inputs.backupFolder);
   }
   disk.RemoveFolder(inputs.backupFolder);

@@ -7,18 +7,18 @@
 
 namespace sw::jobs {
 
-SetHold::SetHold(const std::string& dirBackupFile) {
+SetHold::SetHold(const std::string& dirBackupFile, platform::Disk& disk) {
   try {
-    lock_ = platform::TheDisk().Lock(SetLockOfDirBackup(dirBackupFile));
+    lock_ = disk.Lock(SetLockOfDirBackup(dirBackupFile));
   } catch (const platform::FileError& error) {
     // The lock file is ours alone; the user knows the set by its directory backup file.
     throw platform::FileError(platform::FileOp::Open, dirBackupFile, error.Error());
   }
 }
 
-void RemoveLeftovers(const std::string& dirBackupFile, const std::string& backupFolder) {
+void RemoveLeftovers(const std::string& dirBackupFile, const std::string& backupFolder,
+                     platform::Disk& disk) {
   const std::string folder = platform::PathRules::Host().FolderPart(dirBackupFile);
-  platform::Disk& disk = platform::TheDisk();
   disk.RemoveStaleStaged(folder.empty() ? std::string(".") : folder);
   disk.RemoveStaleStaged(backupFolder);
 }

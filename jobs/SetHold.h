@@ -12,7 +12,7 @@ namespace sw::jobs {
 // elsewhere raises a platform::FileError naming the directory backup file as in use.
 class SetHold {
  public:
-  explicit SetHold(const std::string& dirBackupFile);
+  SetHold(const std::string& dirBackupFile, platform::Disk& disk);
 
  private:
   std::unique_ptr<platform::DiskLock> lock_;
@@ -20,6 +20,7 @@ class SetHold {
 
 // Removes what crashed runs left beside a set's directory backup file and in its backup
 // folder: hidden staged files of processes that have ended. They never hold anything of a set.
-void RemoveLeftovers(const std::string& dirBackupFile, const std::string& backupFolder);
+void RemoveLeftovers(const std::string& dirBackupFile, const std::string& backupFolder,
+                     platform::Disk& disk);
 
 }  // namespace sw::jobs

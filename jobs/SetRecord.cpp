@@ -226,17 +226,16 @@ std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& prob
 }
 
 std::unique_ptr<platform::StagedFile> StageSetRecord(const std::string& backupFolder,
-                                                     const SetRecord& record) {
-  std::unique_ptr<platform::StagedFile> staged =
-      platform::TheDisk().Stage(SetRecordFileOf(backupFolder));
+                                                     const SetRecord& record,
+                                                     platform::Disk& disk) {
+  std::unique_ptr<platform::StagedFile> staged = disk.Stage(SetRecordFileOf(backupFolder));
   const std::string text = FormatSetRecord(record);
   staged->WriteAt(0, text.data(), text.size());
   return staged;
 }
 
-std::optional<SetRecord> ReadSetRecord(const std::string& backupFolder) {
+std::optional<SetRecord> ReadSetRecord(const std::string& backupFolder, platform::Disk& disk) {
   const std::string path = SetRecordFileOf(backupFolder);
-  platform::Disk& disk = platform::TheDisk();
   platform::EntryStatus status;
   if (const platform::SystemError error = disk.Status(path, false, status)) {
     if (error == platform::DiskError::NotFound || error == platform::DiskError::NotFolder) {
@@ -250,7 +249,7 @@ std::optional<SetRecord> ReadSetRecord(const std::string& backupFolder) {
   if (status.length > LargestRecord) {
     throw platform::FileError::Damaged(path, "zu groß für einen Backup-Satz");
   }
-  platform::FileStream file(path, platform::OpenMode::ReadExisting);
+  platform::FileStream file(disk, path, platform::OpenMode::ReadExisting);
   if (file.File().Identity() != status.identity) {
     throw platform::FileError::Damaged(path, "keine gewöhnliche Datei");
   }

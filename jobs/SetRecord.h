@@ -55,10 +55,10 @@ std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& prob
 // The record written as a staged file of the set in backupFolder, to be synced and named by the
 // caller.
 std::unique_ptr<platform::StagedFile> StageSetRecord(const std::string& backupFolder,
-                                                     const SetRecord& record);
+                                                     const SetRecord& record, platform::Disk& disk);
 
 // The record of the set in backupFolder; nothing when it has none. A record that is no plain
 // file or cannot be read as one raises a platform::FileError naming it.
-std::optional<SetRecord> ReadSetRecord(const std::string& backupFolder);
+std::optional<SetRecord> ReadSetRecord(const std::string& backupFolder, platform::Disk& disk);
 
 }  // namespace sw::jobs

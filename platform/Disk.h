@@ -104,9 +104,10 @@ class DiskLock {
   DiskLock& operator=(const DiskLock&) = delete;
 };
 
-// Every disk operation of the program goes through one installed Disk. Operations whose
-// failure some callers ignore return a SystemError (none on success); the others raise a
-// FileError. No operation leaves its reason in errno.
+// Every disk operation of the program goes through a Disk: the host's own, or one a test or
+// the benchmark stacks on it and hands to the jobs. Operations whose failure some callers
+// ignore return a SystemError (none on success); the others raise a FileError. No operation
+// leaves its reason in errno.
 class Disk {
  public:
   virtual ~Disk() = default;
@@ -144,22 +145,7 @@ class Disk {
                              EntryStatus& status) = 0;
 };
 
-// The installed disk; the host's own when nothing else is installed.
-Disk& TheDisk();
 // The system's own disk.
 Disk& HostDisk();
-
-// Installs a disk for as long as it lives (the previous one comes back after it); tests stack
-// their disks over the host's this way. Not to be changed while a run is going.
-class DiskInstallation {
- public:
-  explicit DiskInstallation(Disk& disk);
-  ~DiskInstallation();
-  DiskInstallation(const DiskInstallation&) = delete;
-  DiskInstallation& operator=(const DiskInstallation&) = delete;
-
- private:
-  Disk* previous_;
-};
 
 }  // namespace sw::platform

@@ -7,8 +7,8 @@
 
 namespace sw::platform {
 
-FileStream::FileStream(const std::filesystem::path& path, OpenMode mode)
-    : owned_(TheDisk().Open(path, mode)), file_(owned_.get()) {
+FileStream::FileStream(Disk& disk, const std::filesystem::path& path, OpenMode mode)
+    : owned_(disk.Open(path, mode)), file_(owned_.get()) {
   sizeAtOpen_ = mode == OpenMode::CreateReadWrite ? 0 : file_->Length();
 }
 

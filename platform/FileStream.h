@@ -10,11 +10,11 @@
 
 namespace sw::platform {
 
-// A file of the installed disk held exclusively for as long as the stream lives, read and
-// written at the stream's own 64-bit position.
+// A file of a disk held exclusively for as long as the stream lives, read and written at the
+// stream's own 64-bit position.
 class FileStream {
  public:
-  FileStream(const std::filesystem::path& path, OpenMode mode);
+  FileStream(Disk& disk, const std::filesystem::path& path, OpenMode mode);
   // A file opened elsewhere (a staged file, say), which the stream does not own.
   explicit FileStream(DiskFile& file);
 

@@ -18,13 +18,13 @@ EntryKind Resolved(const std::filesystem::path& folder, const FolderEntry& entry
     return entry.kind;
   }
   EntryStatus status;
-  return TheDisk().Status(folder / entry.name, true, status) ? EntryKind::Other : status.kind;
+  return HostDisk().Status(folder / entry.name, true, status) ? EntryKind::Other : status.kind;
 }
 
 std::vector<std::string> VisibleOfKind(const std::filesystem::path& folder, EntryKind kind) {
   std::vector<FolderEntry> entries;
   std::vector<std::string> names;
-  if (folder.empty() || TheDisk().List(folder, entries)) {
+  if (folder.empty() || HostDisk().List(folder, entries)) {
     return names;
   }
   for (const FolderEntry& entry : entries) {
@@ -38,7 +38,7 @@ std::vector<std::string> VisibleOfKind(const std::filesystem::path& folder, Entr
 
 bool IsKind(const std::filesystem::path& path, EntryKind kind) {
   EntryStatus status;
-  return !path.empty() && !TheDisk().Status(path, true, status) && status.kind == kind;
+  return !path.empty() && !HostDisk().Status(path, true, status) && status.kind == kind;
 }
 
 }  // namespace

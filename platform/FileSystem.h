@@ -6,7 +6,7 @@
 
 namespace sw::platform {
 
-// Questions about folders as the windows ask them, answered through the installed disk.
+// Questions about folders as the windows and the command line ask them, of the host's disk.
 
 // Whether a regular file exists at path (a folder is no file; a link counts as what it names).
 bool FileExists(const std::filesystem::path& path);

@@ -1,14 +1,11 @@
 // The program's entry: the application with its title, the main window, the hidden restore
 // window, and the message loop until the main window closes.
-#include "platform/Disk.h"
 #include "platform/gui/Application.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/WindowTexts.h"
 
 int main(int argc, char** argv) {
-  // Every file operation of the program goes through the host's own disk.
-  const sw::platform::DiskInstallation disk(sw::platform::HostDisk());
   sw::platform::TApplication app(argc, argv);
   app.SetTitle(sw::ui::ApplicationTitle);
   sw::ui::TForm1 Form1;

@@ -79,7 +79,8 @@ TEST_F(DirectoryScanTest, TrailingPartialRecordFailsAfterCompleteRecordsWereHand
 TEST_F(DirectoryScanTest, MissingOrHeldDirectoryFailsToOpen) {
   const auto a = test::WriteArchive(folder.Path(), "gta3", {{"abc.txd", 1, 1, ""}});
   {
-    const platform::FileStream held(a.dir, platform::OpenMode::ReadExisting);
+    const platform::FileStream held(sw::platform::HostDisk(), a.dir,
+                                    platform::OpenMode::ReadExisting);
     EXPECT_THROW(Scan(a.img, "abc.txd"), platform::FileError);
   }
   EXPECT_EQ(Scan(a.img, "abc.txd").size(), 1U);

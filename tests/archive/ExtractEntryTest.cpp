@@ -38,7 +38,8 @@ TEST_F(ExtractEntryTest, MissingNameOrEmptySlotCreatesNothing) {
 
 TEST_F(ExtractEntryTest, MissingNameNeverOpensTheDataFile) {
   const auto a = test::WriteArchive(folder.Path(), "gta3", {{"abc.txd", 1, 1, ""}});
-  const platform::FileStream held(a.img, platform::OpenMode::ReadExisting);
+  const platform::FileStream held(sw::platform::HostDisk(), a.img,
+                                  platform::OpenMode::ReadExisting);
   EXPECT_FALSE(ExtractEntry(a.img, "none.txd", backup.string()));
   // A matching record opens it, even with an empty slot.
   EXPECT_THROW(ExtractEntry(a.img, "abc.txd", backup.string()), platform::FileError);
@@ -76,7 +77,7 @@ TEST_F(ExtractEntryTest, RecordPastFourGibibytesIsReadAtItsSixtyFourBitOffset) {
   const auto a = test::WriteArchive(folder.Path(), "gta3", {{"far.txd", start, 1, ""}}, 0);
   const std::string slot = test::Pattern(2048, 3);
   {
-    platform::FileStream data(a.img, platform::OpenMode::WriteExisting);
+    platform::FileStream data(sw::platform::HostDisk(), a.img, platform::OpenMode::WriteExisting);
     data.Seek(std::uint64_t{start} * 2048);
     data.WriteAll(slot.data(), slot.size());
   }
@@ -88,7 +89,7 @@ TEST_F(ExtractEntryTest, HeldTargetIsNeitherEmptiedNorWritten) {
   const auto a = test::WriteArchive(folder.Path(), "gta3", {{"abc.txd", 1, 1, ""}});
   test::WriteBytes(backup / "abc.txd", "keep me");
   {
-    const platform::FileStream held((backup / "abc.txd").string(),
+    const platform::FileStream held(sw::platform::HostDisk(), (backup / "abc.txd").string(),
                                     platform::OpenMode::ReadExisting);
     EXPECT_THROW(ExtractEntry(a.img, "abc.txd", backup.string()), platform::FileError);
   }

@@ -89,7 +89,8 @@ TEST_F(ReplaceEntryTest, MissingSourceFailsAtANonEmptySlot) {
 
 TEST_F(ReplaceEntryTest, DataFileThatCannotBeWrittenFailsEvenForAnEmptySlot) {
   const auto a = test::WriteArchive(folder.Path(), "gta3", {{"abc.txd", 1, 0, ""}});
-  const platform::FileStream held(a.img, platform::OpenMode::ReadExisting);
+  const platform::FileStream held(sw::platform::HostDisk(), a.img,
+                                  platform::OpenMode::ReadExisting);
   EXPECT_THROW(ReplaceEntry(a.img, Source("NEW"), "abc.txd"), platform::FileError);
 }
 
@@ -105,7 +106,7 @@ TEST_F(ReplaceEntryTest, RecordPastFourGibibytesIsWrittenAtItsSixtyFourBitOffset
   const auto a = test::WriteArchive(folder.Path(), "gta3", {{"abc.txd", start, 1, ""}}, 0);
   EXPECT_TRUE(ReplaceEntry(a.img, Source("FAR"), "abc.txd"));
   EXPECT_EQ(fs::file_size(a.img), std::uint64_t{start} * 2048 + 3);
-  platform::FileStream data(a.img, platform::OpenMode::ReadExisting);
+  platform::FileStream data(sw::platform::HostDisk(), a.img, platform::OpenMode::ReadExisting);
   data.Seek(std::uint64_t{start} * 2048);
   std::string got(3, '\0');
   data.ReadExact(got.data(), 3);

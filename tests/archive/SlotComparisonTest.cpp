@@ -48,7 +48,7 @@ TEST(SlotComparisonTest, TellsEqualFromDifferingSlots) {
        false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SlotsHoldSameBytes(s.img, c.slots), c.same) << c.what;
+    EXPECT_EQ(SlotsHoldSameBytes(s.img, c.slots, platform::HostDisk()), c.same) << c.what;
   }
 }
 

@@ -392,10 +392,11 @@ TEST(BackupSetRulesTest, WithoutItsDirectoryBackupNoSlotIsWritten) {
     JobScene s;
     s.Input("a.txd", "new");
     sw::test::FaultDisk disk;
-    const platform::DiskInstallation installed(disk);
+    s.disk = &disk;
     // The k-th operation on the directory backup file of the kind wanted, found by tracing.
     const auto ops = sw::test::TraceRun(disk, [&] {
       JobScene probe;
+      probe.disk = &disk;
       probe.Input("a.txd", "new");
       probe.Import({"a.txd"});
     });
@@ -455,7 +456,7 @@ TEST(BackupSetRulesTest, ADirectoryOfPartialRecordsEndsEitherRunBeforeAnythingCh
 TEST(BackupSetRulesTest, ASetInUseByAnotherRunIsLeftAlone) {
   JobScene s;
   s.Input("a.txd", "new");
-  const SetHold other(s.dirBackup);
+  const SetHold other(s.dirBackup, platform::HostDisk());
   const auto expectInUse = [&](const std::function<void()>& run) {
     try {
       run();

@@ -34,10 +34,11 @@ using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 // Runs what once, at the import's first write into the data file: a.txd's slot is being
-// written, c.txd's is next.
+// written, c.txd's is next. The scene's jobs work on its disk meanwhile.
 class AtFirstSlotWrite {
  public:
-  AtFirstSlotWrite(const JobScene& s, std::function<void()> what) : installed_(disk_) {
+  AtFirstSlotWrite(JobScene& s, std::function<void()> what) : scene_(s), before_(s.disk) {
+    s.disk = &disk_;
     disk_.SetHook([this, img = s.archive.img, what = std::move(what)](const auto& operation) {
       if (operation.op == sw::test::DiskOp::Write && operation.path == img &&
           !fired_.exchange(true)) {
@@ -45,14 +46,18 @@ class AtFirstSlotWrite {
       }
     });
   }
-  ~AtFirstSlotWrite() { disk_.SetHook({}); }
+  ~AtFirstSlotWrite() {
+    disk_.SetHook({});
+    scene_.disk = before_;
+  }
   AtFirstSlotWrite(const AtFirstSlotWrite&) = delete;
   AtFirstSlotWrite& operator=(const AtFirstSlotWrite&) = delete;
   bool Fired() const { return fired_; }
 
  private:
+  JobScene& scene_;
+  platform::Disk* before_;
   sw::test::FaultDisk disk_;
-  const platform::DiskInstallation installed_;
   std::atomic<bool> fired_{false};
 };
 
@@ -90,7 +95,8 @@ TEST(HeldDirectoryTest, ADirectoryAnotherProgramHoldsKeepsEitherRunFromStarting)
   s.Import({"a.txd"});
   const std::string imported = s.Data();
   {
-    const platform::FileStream held(s.archive.dir, platform::OpenMode::ReadExisting);
+    const platform::FileStream held(sw::platform::HostDisk(), s.archive.dir,
+                                    platform::OpenMode::ReadExisting);
     for (const bool backup : {true, false}) {
       ExpectInUse([&] { s.Import({"a.txd"}, backup); }, s.archive.dir);
     }

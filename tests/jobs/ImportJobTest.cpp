@@ -153,7 +153,8 @@ TEST(ImportJobTest, DataFileHeldByAnotherOpenerEndsTheRunBeforeItIsWritten) {
     s.Input("missing.txd", "x");
     s.Input("a.txd", "new");
     {
-      const platform::FileStream held(s.archive.img, platform::OpenMode::ReadExisting);
+      const platform::FileStream held(sw::platform::HostDisk(), s.archive.img,
+                                      platform::OpenMode::ReadExisting);
       try {
         s.Import({"missing.txd", "a.txd", "b.dff"}, backup);
         ADD_FAILURE() << "the run should have ended with an error";
@@ -209,7 +210,7 @@ TEST(ImportJobTest, EveryCopyAndTheDirectoryBackupAreOnTheDiskBeforeTheFirstSlot
   s.Input("b.dff", "2");
   s.Input("c.txd", "3");
   sw::test::FaultDisk disk;
-  const platform::DiskInstallation installed(disk);
+  s.disk = &disk;
   const std::vector<sw::test::TracedOperation> ops = sw::test::TraceRun(disk, [&] {
     s.Import({"a.txd", "b.dff", "c.txd"}, true);
   });
@@ -318,9 +319,9 @@ TEST(ImportJobTest, AFailureAtAnyDiskOperationLeavesNoPartialBackupCopyAndNoSlot
   // the copy's staging, its writes, its sync and its naming, and everything around them.
   bool failedWritingTheCopy = false;
   sw::test::FaultDisk disk;
-  const platform::DiskInstallation installed(disk);
   for (std::uint64_t k = 1;; ++k) {
     JobScene s;
+    s.disk = &disk;
     const std::string copy = s.backupFolder + sw::test::Sep() + "long.txd";
     s.Input("long.txd", "new");
     disk.Arm(k);

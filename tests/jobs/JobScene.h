@@ -11,6 +11,7 @@
 #include "jobs/RestoreJob.h"
 #include "jobs/RunRecord.h"
 #include "jobs/SetRecord.h"
+#include "platform/Disk.h"
 #include "tests/jobs/RecordingProgress.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/TempFolder.h"
@@ -41,6 +42,7 @@ struct JobScene {
   std::string dirBackup = folder / "gta3.dirbak";
   RunRecord record;
   RecordingProgress progress;
+  platform::Disk* disk = &platform::HostDisk();  // the disk the scene's jobs work on
 
   std::string MakeFolder(const std::string& name) const {
     fs::create_directory(folder.Path() / name);
@@ -69,10 +71,12 @@ struct JobScene {
   // of its set into archivePath (its own archive when empty), counted into record.
   void Import(const std::vector<std::string>& names, bool backup = true,
               const std::string& listFolder = {}) {
-    RunImport({archive.img, backup, listFolder.empty() ? in : listFolder, names}, record, progress);
+    ImportInputs inputs{archive.img, backup, listFolder.empty() ? in : listFolder, names};
+    inputs.disk = disk;
+    RunImport(inputs, record, progress);
   }
   void Restore(const std::string& archivePath = {}) {
-    RunRestore(TakeRestoreInputs(dirBackup, archivePath.empty() ? archive.img : archivePath),
+    RunRestore(TakeRestoreInputs(dirBackup, archivePath.empty() ? archive.img : archivePath, *disk),
                record, progress);
   }
   // The set as an earlier version leaves it: the copies and the directory backup file, and

@@ -61,10 +61,9 @@ TEST(RestoreJobTest, ABackupFolderThatCannotBeReadIsAnErrorNotAnEmptySet) {
   ImportWithBackup(s);
   {
     sw::test::FaultDisk disk;
-    const platform::DiskInstallation installed(disk);
     disk.Arm(1, sw::test::FaultMode::Once, platform::DiskError::AccessDenied);  // the listing
     try {
-      TakeRestoreInputs(s.dirBackup, s.archive.img);
+      TakeRestoreInputs(s.dirBackup, s.archive.img, disk);
       ADD_FAILURE() << "an unreadable backup folder must not look empty";
     } catch (const platform::FileError& e) {
       EXPECT_EQ(e.Path(), s.backupFolder);
@@ -164,7 +163,7 @@ TEST(RestoreJobTest, AnErrorPartWayKeepsTheWholeSetPickableAndASecondRestoreComp
   std::optional<platform::FileStream> held;
   s.progress.onPosition = [&](int position) {
     if (position == 1) {
-      held.emplace(s.archive.img, platform::OpenMode::ReadExisting);
+      held.emplace(sw::platform::HostDisk(), s.archive.img, platform::OpenMode::ReadExisting);
     }
   };
   try {
@@ -196,7 +195,7 @@ TEST(RestoreJobTest, TheCopiesGoOnlyAfterTheArchiveIsOnTheDiskAndTheMarkAfterThe
   JobScene s;
   ImportWithBackup(s);
   sw::test::FaultDisk disk;
-  const platform::DiskInstallation installed(disk);
+  s.disk = &disk;
   const std::vector<sw::test::TracedOperation> ops = sw::test::TraceRun(disk, [&] { s.Restore(); });
   EXPECT_EQ(s.Data(), s.original);
   const auto at = [&](sw::test::DiskOp op, const std::string& path) {
@@ -235,7 +234,7 @@ TEST(RestoreJobTest, AFileOfTheSetThatCannotBeDeletedIsNamedAndTheSetIsNotTakenF
                              : std::string(which) == "the record" ? s.RecordFile()
                                                                   : s.dirBackup;
     sw::test::FaultDisk disk;
-    const platform::DiskInstallation installed(disk);
+    s.disk = &disk;
     disk.SetHook([&](const sw::test::TracedOperation& operation) {
       if (operation.op == sw::test::DiskOp::Delete && operation.path == path) {
         disk.Arm(1, sw::test::FaultMode::Once, platform::DiskError::AccessDenied);

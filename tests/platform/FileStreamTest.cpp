@@ -30,18 +30,18 @@ TEST_F(FileStreamTest, EveryOpenFailsWhileAnotherStreamHoldsTheFile) {
     for (const OpenMode second : kModes) {
       test::WriteBytes(path, "original");
       {
-        const FileStream holder(path, first);
-        EXPECT_THROW(FileStream(path, second), FileError);
+        const FileStream holder(HostDisk(), path, first);
+        EXPECT_THROW(FileStream(HostDisk(), path, second), FileError);
       }
       EXPECT_EQ(test::ReadBytes(path), first == OpenMode::CreateReadWrite ? "" : "original");
-      EXPECT_NO_THROW(FileStream(path, second));
+      EXPECT_NO_THROW(FileStream(HostDisk(), path, second));
     }
   }
 }
 
 TEST_F(FileStreamTest, OpenFailsWhileAnotherProcessHoldsTheFile) {
   if (test::ChildRole() == "hold") {
-    const FileStream held(test::ChildArgument(), OpenMode::ReadExisting);
+    const FileStream held(HostDisk(), test::ChildArgument(), OpenMode::ReadExisting);
     test::TellParent("held");
     test::WaitForParent();
     return;
@@ -49,7 +49,7 @@ TEST_F(FileStreamTest, OpenFailsWhileAnotherProcessHoldsTheFile) {
   test::ChildProcess child("hold", path);
   ASSERT_EQ(child.Heard(), "held") << child.Output();
   try {
-    [[maybe_unused]] const FileStream stream(path, OpenMode::CreateReadWrite);
+    [[maybe_unused]] const FileStream stream(HostDisk(), path, OpenMode::CreateReadWrite);
     ADD_FAILURE() << "a file held by another process must not open";
   } catch (const FileError& e) {
     EXPECT_EQ(e.Operation(), FileOp::Create);
@@ -59,44 +59,44 @@ TEST_F(FileStreamTest, OpenFailsWhileAnotherProcessHoldsTheFile) {
   }
   EXPECT_EQ(child.Finish(), 0) << child.Output();
   EXPECT_EQ(test::ReadBytes(path), "original");
-  EXPECT_NO_THROW(FileStream(path, OpenMode::WriteExisting));
+  EXPECT_NO_THROW(FileStream(HostDisk(), path, OpenMode::WriteExisting));
 }
 
 TEST_F(FileStreamTest, OpenModesAgainstMissingFilesAndFolders) {
   const std::string missing = folder / "missing.bin";
-  EXPECT_THROW(FileStream(missing, OpenMode::ReadExisting), FileError);
-  EXPECT_THROW(FileStream(missing, OpenMode::WriteExisting), FileError);
+  EXPECT_THROW(FileStream(HostDisk(), missing, OpenMode::ReadExisting), FileError);
+  EXPECT_THROW(FileStream(HostDisk(), missing, OpenMode::WriteExisting), FileError);
   EXPECT_FALSE(std::filesystem::exists(missing));
-  EXPECT_NO_THROW(FileStream(missing, OpenMode::CreateReadWrite));
+  EXPECT_NO_THROW(FileStream(HostDisk(), missing, OpenMode::CreateReadWrite));
   EXPECT_TRUE(std::filesystem::exists(missing));
-  EXPECT_THROW(FileStream(folder.Path().string(), OpenMode::ReadExisting), FileError);
+  EXPECT_THROW(FileStream(HostDisk(), folder.Path().string(), OpenMode::ReadExisting), FileError);
 #ifndef _WIN32
   const std::string fifo = folder / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_THROW(FileStream(fifo, OpenMode::ReadExisting), FileError);
+  EXPECT_THROW(FileStream(HostDisk(), fifo, OpenMode::ReadExisting), FileError);
 #endif
 }
 
 TEST_F(FileStreamTest, WriteExistingKeepsTheRestAndCreateEmpties) {
   {
-    FileStream s(path, OpenMode::WriteExisting);
+    FileStream s(HostDisk(), path, OpenMode::WriteExisting);
     s.Seek(2);
     s.WriteAll("XY", 2);
   }
   EXPECT_EQ(test::ReadBytes(path), "orXYinal");
   {
-    FileStream s(path, OpenMode::CreateReadWrite);
+    FileStream s(HostDisk(), path, OpenMode::CreateReadWrite);
     EXPECT_EQ(s.Size(), 0U);
     EXPECT_EQ(s.SizeAtOpen(), 0U);
     s.WriteAll("new", 3);
   }
   EXPECT_EQ(test::ReadBytes(path), "new");
-  FileStream s(path, OpenMode::ReadExisting);
+  FileStream s(HostDisk(), path, OpenMode::ReadExisting);
   EXPECT_EQ(s.SizeAtOpen(), 3U);
 }
 
 TEST_F(FileStreamTest, ReadingPastTheEndIsAReadErrorNamingTheFile) {
-  FileStream s(path, OpenMode::ReadExisting);
+  FileStream s(HostDisk(), path, OpenMode::ReadExisting);
   char buffer[16];
   s.Seek(4);
   EXPECT_EQ(s.ReadSome(buffer, sizeof buffer), 4U);
@@ -119,15 +119,15 @@ TEST_F(FileStreamTest, CopyBytesCopiesAnExactCountAcrossBlocks) {
   test::WriteBytes(path, bytes);
   const std::string target = folder / "target.bin";
   {
-    FileStream from(path, OpenMode::ReadExisting);
-    FileStream to(target, OpenMode::CreateReadWrite);
+    FileStream from(HostDisk(), path, OpenMode::ReadExisting);
+    FileStream to(HostDisk(), target, OpenMode::CreateReadWrite);
     from.Seek(1);
     CopyBytes(from, to, bytes.size() - 2);
   }
   EXPECT_EQ(test::ReadBytes(target), bytes.substr(1, bytes.size() - 2));
   {
-    FileStream from(path, OpenMode::ReadExisting);
-    FileStream to(target, OpenMode::CreateReadWrite);
+    FileStream from(HostDisk(), path, OpenMode::ReadExisting);
+    FileStream to(HostDisk(), target, OpenMode::CreateReadWrite);
     from.Seek(CopyBlockSize);
     EXPECT_THROW(CopyBytes(from, to, 3 * CopyBlockSize), FileError);
   }
@@ -136,7 +136,7 @@ TEST_F(FileStreamTest, CopyBytesCopiesAnExactCountAcrossBlocks) {
 
 TEST_F(FileStreamTest, BufferedReaderReadsAcrossRefillsAndStopsAtTheEnd) {
   test::WriteBytes(path, "0123456789abcdefghij");
-  FileStream s(path, OpenMode::ReadExisting);
+  FileStream s(HostDisk(), path, OpenMode::ReadExisting);
   BufferedReader reader(s, 3);
   std::string got(7, '\0');
   reader.ReadExact(got.data(), 7);
@@ -149,7 +149,7 @@ TEST_F(FileStreamTest, BufferedReaderReadsAcrossRefillsAndStopsAtTheEnd) {
 TEST_F(FileStreamTest, BufferedReaderHandsWholePiecesInPlaceAcrossRefills) {
   test::WriteBytes(path, "0123456789abcdefghij");
   for (const std::size_t capacity : {1U, 3U, 7U, 64U}) {
-    FileStream s(path, OpenMode::ReadExisting);
+    FileStream s(HostDisk(), path, OpenMode::ReadExisting);
     BufferedReader reader(s, capacity);
     std::string got;
     while (got.size() < 18) {
@@ -162,7 +162,7 @@ TEST_F(FileStreamTest, BufferedReaderHandsWholePiecesInPlaceAcrossRefills) {
     // Two bytes are left: not a whole piece.
     EXPECT_THROW(reader.NextPieces(3, 1), FileError) << "buffer of " << capacity;
   }
-  FileStream s(path, OpenMode::ReadExisting);
+  FileStream s(HostDisk(), path, OpenMode::ReadExisting);
   BufferedReader reader(s, 64);
   const auto two = reader.NextPieces(4, 2);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(two.data()), two.size()), "01234567");
@@ -174,14 +174,14 @@ TEST_F(FileStreamTest, BufferedReaderHandsWholePiecesInPlaceAcrossRefills) {
 TEST_F(FileStreamTest, BufferedReaderTakesNoMoreThanItsLimit) {
   test::WriteBytes(path, "0123456789abcdefghij");
   {
-    FileStream s(path, OpenMode::ReadExisting);
+    FileStream s(HostDisk(), path, OpenMode::ReadExisting);
     BufferedReader reader(s, 4, 6);
     std::string got(5, '\0');
     reader.ReadExact(got.data(), got.size());
     EXPECT_EQ(got, "01234");
     EXPECT_THROW(reader.NextPieces(2, 1), FileError);
   }
-  FileStream s(path, OpenMode::ReadExisting);
+  FileStream s(HostDisk(), path, OpenMode::ReadExisting);
   BufferedReader reader(s, 64, 6);
   EXPECT_EQ(reader.NextPieces(2, 100).size(), 6U);
   EXPECT_EQ(s.Position(), 6U);

@@ -46,8 +46,8 @@ TEST(Sha256Test, ACopyHashesWhatItCopiesAndAFileHashesAlike) {
     bytes += static_cast<char>(i * 7);
   }
   test::WriteBytes(folder / "from", bytes);
-  FileStream from(folder / "from", OpenMode::ReadExisting);
-  FileStream to(folder / "to", OpenMode::CreateReadWrite);
+  FileStream from(HostDisk(), folder / "from", OpenMode::ReadExisting);
+  FileStream to(HostDisk(), folder / "to", OpenMode::CreateReadWrite);
   Sha256 hash;
   CopyBytes(from, to, bytes.size(), &hash);
   EXPECT_EQ(HexOf(hash.Finish()), HashOf(bytes));

@@ -96,12 +96,14 @@ std::string ArchiveScene::Relative(const std::string& path) const {
   return path.rfind(root, 0) == 0 ? path.substr(root.size()) : path;
 }
 
-jobs::ImportInputs ArchiveScene::Import(bool backup) const {
-  return {img, backup, mods, selectedNames};
+jobs::ImportInputs ArchiveScene::Import(bool backup, platform::Disk& disk) const {
+  jobs::ImportInputs inputs{img, backup, mods, selectedNames};
+  inputs.disk = &disk;
+  return inputs;
 }
 
-jobs::RestoreInputs ArchiveScene::Restore() const {
-  return jobs::TakeRestoreInputs(dirBackup, img);
+jobs::RestoreInputs ArchiveScene::Restore(platform::Disk& disk) const {
+  return jobs::TakeRestoreInputs(dirBackup, img, disk);
 }
 
 std::string ArchiveScene::Slot(const std::string& image, const SceneEntry& e) const {

@@ -43,8 +43,9 @@ class ArchiveScene {
   std::string original;                    // the data file before any import
   std::string imported;                    // the data file after a whole import
 
-  jobs::ImportInputs Import(bool backup = true) const;
-  jobs::RestoreInputs Restore() const;
+  // The inputs of an import and a restore of the scene, on the disk given.
+  jobs::ImportInputs Import(bool backup = true, platform::Disk& disk = platform::HostDisk()) const;
+  jobs::RestoreInputs Restore(platform::Disk& disk = platform::HostDisk()) const;
 
   std::string Data() const { return ReadBytes(img); }
   // path with the scene's own folder cut off, so that paths of two scenes compare.

@@ -35,10 +35,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs `second` once, from inside the first write into the data file img, on the thread that
-// makes it, while that thread holds the data file and the directory open.
+// makes it, while that thread holds the data file and the directory open. The first run works
+// on Disk().
 class AtFirstWrite {
  public:
-  AtFirstWrite(const std::string& img, std::function<void()> second) : installed_(disk_) {
+  AtFirstWrite(const std::string& img, std::function<void()> second) {
     disk_.SetHook([this, img, second = std::move(second)](const TracedOperation& operation) {
       if (operation.op == DiskOp::Write && operation.path == img && !fired_.exchange(true)) {
         second();
@@ -50,12 +51,10 @@ class AtFirstWrite {
   AtFirstWrite& operator=(const AtFirstWrite&) = delete;
 
   bool Fired() const { return fired_; }
-  // For a child process, which must not run the hook again.
-  void Quiet() { disk_.SetHook({}); }
+  platform::Disk& Disk() { return disk_; }
 
  private:
   FaultDisk disk_;
-  const platform::DiskInstallation installed_;
   std::atomic<bool> fired_{false};
 };
 
@@ -90,17 +89,17 @@ TEST(ConcurrencyTest, AnImportStartedWhileARestoreWritesEndsCleanlyAndTheRestore
   jobs::RunRecord importRecord;
   jobs::RunRecord restoreRecord;
   jobs::Importer importer(scene.Import(), importRecord, progress);
-  jobs::backupper restorer(scene.Restore(), restoreRecord, progress);
   {
-    const AtFirstWrite overlap(scene.img, [&] {
+    AtFirstWrite overlap(scene.img, [&] {
       importer.Resume();
       importer.WaitFor();
     });
+    jobs::backupper restorer(scene.Restore(overlap.Disk()), restoreRecord, progress);
     restorer.Resume();
     restorer.WaitFor();
     ASSERT_TRUE(overlap.Fired());
+    EXPECT_FALSE(restorer.FatalException()) << restorer.FatalMessage();
   }
-  EXPECT_FALSE(restorer.FatalException()) << restorer.FatalMessage();
   ExpectEndedOnHeldFile(importer, scene);
   EXPECT_EQ(importRecord.ReplacedCount, 0);
   EXPECT_EQ(restoreRecord.ReplacedCount, 4);
@@ -114,23 +113,23 @@ TEST(ConcurrencyTest, ARestoreStartedWhileAnImportWritesEndsCleanlyAndTheImportC
   NoProgress progress;
   jobs::RunRecord importRecord;
   jobs::RunRecord restoreRecord;
-  jobs::Importer importer(scene.Import(), importRecord, progress);
   // Created at the overlap, so that it takes the set as it is then: every copy of the run is
   // there before the first slot is written.
   std::unique_ptr<jobs::backupper> restorer;
   {
-    const AtFirstWrite overlap(scene.img, [&] {
+    AtFirstWrite overlap(scene.img, [&] {
       restorer = std::make_unique<jobs::backupper>(scene.Restore(), restoreRecord, progress);
       EXPECT_EQ(restorer->Inputs().files,
                 (std::vector<std::string>{"a.txd", "b.dff", "big.col", "c.txd"}));
       restorer->Resume();
       restorer->WaitFor();
     });
+    jobs::Importer importer(scene.Import(true, overlap.Disk()), importRecord, progress);
     importer.Resume();
     importer.WaitFor();
     ASSERT_TRUE(overlap.Fired());
+    EXPECT_FALSE(importer.FatalException()) << importer.FatalMessage();
   }
-  EXPECT_FALSE(importer.FatalException()) << importer.FatalMessage();
   ExpectEndedOnHeldFile(*restorer, scene);
   EXPECT_EQ(restoreRecord.ReplacedCount, 0);
   EXPECT_EQ(importRecord.ReplacedCount, 3);
@@ -188,13 +187,13 @@ TEST(ConcurrencyTest, ASecondProcessImportingWhileTheFirstWritesEndsBothCleanly)
     NoProgress progress;
 #ifdef _WIN32
     // No one else can even open what we hold.
-    jobs::RunImport(scene.Import(), record, progress);
+    jobs::RunImport(scene.Import(true, overlap.Disk()), record, progress);
     EXPECT_EQ(record.ReplacedCount, 3);
 #else
     // The second process's open of the held directory reaches the first as a broken lease:
     // it writes no further slot. What it wrote has its copy, and the restore below undoes it.
     try {
-      jobs::RunImport(scene.Import(), record, progress);
+      jobs::RunImport(scene.Import(true, overlap.Disk()), record, progress);
       ADD_FAILURE() << "the first import went on after another program opened its directory";
     } catch (const platform::FileError& e) {
       EXPECT_EQ(e.Path().string(), scene.dir) << e.what();
@@ -267,7 +266,8 @@ bool HoldAsChild() {
   }
   const std::string path = ChildArgument();
   if (role == "stream") {
-    const platform::FileStream held(path, platform::OpenMode::ReadExisting);
+    const platform::FileStream held(sw::platform::HostDisk(), path,
+                                    platform::OpenMode::ReadExisting);
     TellParent("held");
     WaitForParent();
   } else if (role == "plain") {
@@ -276,7 +276,7 @@ bool HoldAsChild() {
     TellParent(held.Open() ? "held" : "not held");
     WaitForParent();
   } else if (role == "set") {
-    const jobs::SetHold held(path);
+    const jobs::SetHold held(path, platform::HostDisk());
     TellParent("held");
     WaitForParent();
   } else {

@@ -38,21 +38,21 @@ void ImportWhole(const ArchiveScene& scene) {
 struct Job {
   const char* name;
   bool setFirst;  // the scene holds a whole set before the job
-  void (*run)(const ArchiveScene&);
+  void (*run)(const ArchiveScene&, platform::Disk&);
 };
 
 const Job kJobs[] = {
     {"import", false,
-     [](const ArchiveScene& scene) {
+     [](const ArchiveScene& scene, platform::Disk& disk) {
        jobs::RunRecord record;
        NoProgress progress;
-       jobs::RunImport(scene.Import(), record, progress);
+       jobs::RunImport(scene.Import(true, disk), record, progress);
      }},
     {"restore", true,
-     [](const ArchiveScene& scene) {
+     [](const ArchiveScene& scene, platform::Disk& disk) {
        jobs::RunRecord record;
        NoProgress progress;
-       jobs::RunRestore(scene.Restore(), record, progress);
+       jobs::RunRestore(scene.Restore(disk), record, progress);
      }},
 };
 
@@ -65,8 +65,7 @@ TEST(CrashDiskTest, APowerCutAtAnyOperationLeavesEveryOriginalByteRestorable) {
         ImportWhole(scene);
       }
       CrashDisk disk(fs::path(scene.game).parent_path());
-      const platform::DiskInstallation installed(disk);
-      job.run(scene);
+      job.run(scene, disk);
       operations = disk.Counted();
     }
     ASSERT_GT(operations, 20U);
@@ -83,10 +82,9 @@ TEST(CrashDiskTest, APowerCutAtAnyOperationLeavesEveryOriginalByteRestorable) {
         }
         {
           CrashDisk disk(fs::path(scene.game).parent_path());
-          const platform::DiskInstallation installed(disk);
           disk.CutAt(k);
           try {
-            job.run(scene);
+            job.run(scene, disk);
           } catch (const platform::FileError&) {
             // the cut: nothing more reaches the disk
           }
@@ -111,7 +109,6 @@ TEST(CrashDiskTest, ACutLosesWhatWasNotSynced) {
   const fs::path root = fs::path(scene.game).parent_path();
   CrashDisk disk(root);
   {
-    const platform::DiskInstallation installed(disk);
     auto synced = disk.Open(root / "synced", platform::OpenMode::CreateReadWrite);
     synced->WriteAt(0, "kept", 4);
     synced->SyncData();

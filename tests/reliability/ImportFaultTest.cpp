@@ -24,16 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Import(const ArchiveScene& scene, jobs::RunRecord& record) {
+void Import(const ArchiveScene& scene, jobs::RunRecord& record, platform::Disk& disk) {
   NoProgress progress;
-  jobs::RunImport(scene.Import(), record, progress);
+  jobs::RunImport(scene.Import(true, disk), record, progress);
 }
 
 // The disk operations of a whole import.
 std::vector<TracedOperation> TraceWholeImport(FaultDisk& disk) {
   ArchiveScene scene;
   jobs::RunRecord record;
-  std::vector<TracedOperation> trace = TraceRun(disk, [&] { Import(scene, record); });
+  std::vector<TracedOperation> trace = TraceRun(disk, [&] { Import(scene, record, disk); });
   EXPECT_EQ(record.ReplacedCount, 3);
   EXPECT_EQ(record.ErrorCount, 2);
   EXPECT_TRUE(scene.Data() == scene.imported);
@@ -85,7 +85,6 @@ constexpr FaultCase kFaults[] = {
 
 TEST(ImportFaultTest, AFailureAtAnyDiskOperationLosesNoByteAndTheSetRestoresAll) {
   FaultDisk disk;
-  const platform::DiskInstallation installed(disk);
   const std::vector<TracedOperation> trace = TraceWholeImport(disk);
   ASSERT_GT(trace.size(), 50U);
   for (const FaultCase& fault : kFaults) {
@@ -99,7 +98,7 @@ TEST(ImportFaultTest, AFailureAtAnyDiskOperationLosesNoByteAndTheSetRestoresAll)
       bool threw = false;
       disk.Arm(k, fault.mode, fault.error);
       try {
-        Import(scene, record);
+        Import(scene, record, disk);
       } catch (const platform::FileError& e) {
         threw = true;
         EXPECT_TRUE(NamesItsFile(e, e.Path().string())) << e.what();

@@ -49,7 +49,6 @@ constexpr const char* kQuietOptions = "commit=600";
 // back.
 int RunCutOff(std::uint64_t k, const fs::path& folder, const std::vector<std::string>& job) {
   FaultDisk disk;
-  const platform::DiskInstallation installed(disk);
   std::atomic<std::uint64_t> seen{0};
   disk.SetHook([&](const TracedOperation&) {
     if (++seen == k) {
@@ -59,7 +58,7 @@ int RunCutOff(std::uint64_t k, const fs::path& folder, const std::vector<std::st
     }
   });
   try {
-    RunJob(job);
+    RunJob(job, disk);
   } catch (const std::exception& e) {
     std::cerr << "the run that was to be cut off failed: " << e.what() << '\n';
     return 1;
@@ -125,9 +124,8 @@ class PowerCutTest : public testing::Test {
     std::optional<LoopMount> disk;
     const std::unique_ptr<ArchiveScene> scene = FreshScene(job, disk);
     FaultDisk tracer;
-    const platform::DiskInstallation installed(tracer);
     std::vector<TracedOperation> trace =
-        TraceRun(tracer, [&] { RunJob(JobArguments(job, *scene)); });
+        TraceRun(tracer, [&] { RunJob(JobArguments(job, *scene), tracer); });
     // Each cut runs on a scene of its own: its operations are told by paths in the scene.
     for (TracedOperation& operation : trace) {
       operation.path = scene->Relative(operation.path);

@@ -41,7 +41,7 @@ void Restore(const jobs::RestoreInputs& inputs) {
 std::vector<TracedOperation> TraceWholeRestore(FaultDisk& disk) {
   ArchiveScene scene;
   ImportWhole(scene);
-  const jobs::RestoreInputs inputs = scene.Restore();
+  const jobs::RestoreInputs inputs = scene.Restore(disk);
   std::vector<TracedOperation> trace = TraceRun(disk, [&] { Restore(inputs); });
   EXPECT_TRUE(scene.Data() == scene.original);
   EXPECT_FALSE(fs::exists(scene.backupFolder));
@@ -71,7 +71,6 @@ void ExpectNothingLostMidRestore(const ArchiveScene& scene) {
 
 TEST(RestoreFaultTest, AFailureAtAnyDiskOperationLeavesASetThatASecondRestoreCompletes) {
   FaultDisk disk;
-  const platform::DiskInstallation installed(disk);
   const std::vector<TracedOperation> trace = TraceWholeRestore(disk);
   ASSERT_GT(trace.size(), 20U);
   for (const FaultMode mode : {FaultMode::Once, FaultMode::FromThenOn}) {
@@ -83,7 +82,7 @@ TEST(RestoreFaultTest, AFailureAtAnyDiskOperationLeavesASetThatASecondRestoreCom
                    Describe(faulted));
       ArchiveScene scene;
       ImportWhole(scene);
-      const jobs::RestoreInputs inputs = scene.Restore();
+      const jobs::RestoreInputs inputs = scene.Restore(disk);
       bool threw = false;
       disk.Arm(k, mode);
       try {

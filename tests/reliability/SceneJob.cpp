@@ -33,15 +33,16 @@ std::vector<std::string> JobArguments(SceneJob job, const ArchiveScene& scene) {
   return arguments;
 }
 
-void RunJob(const std::vector<std::string>& arguments) {
+void RunJob(const std::vector<std::string>& arguments, platform::Disk& disk) {
   jobs::RunRecord record;
   NoProgress progress;
   if (arguments.size() >= 3 && arguments[0] == SceneJobName(SceneJob::Import)) {
-    const jobs::ImportInputs inputs = {
+    jobs::ImportInputs inputs = {
         arguments[1], true, arguments[2], {arguments.begin() + 3, arguments.end()}};
+    inputs.disk = &disk;
     jobs::RunImport(inputs, record, progress);
   } else if (arguments.size() == 3 && arguments[0] == SceneJobName(SceneJob::Restore)) {
-    jobs::RunRestore(jobs::TakeRestoreInputs(arguments[1], arguments[2]), record, progress);
+    jobs::RunRestore(jobs::TakeRestoreInputs(arguments[1], arguments[2], disk), record, progress);
   } else {
     throw std::invalid_argument("no job named by these arguments");
   }

@@ -21,8 +21,8 @@ const std::string& DataAfterJob(SceneJob job, const ArchiveScene& scene);
 
 // The job on the scene's paths as command-line arguments, for a run in another process.
 std::vector<std::string> JobArguments(SceneJob job, const ArchiveScene& scene);
-// Runs the job that JobArguments named, on the installed disk; a file error propagates.
-// Throws std::invalid_argument for arguments that name no job.
-void RunJob(const std::vector<std::string>& arguments);
+// Runs the job that JobArguments named, on the disk given; a file error propagates. Throws
+// std::invalid_argument for arguments that name no job.
+void RunJob(const std::vector<std::string>& arguments, platform::Disk& disk = platform::HostDisk());
 
 }  // namespace sw::test

@@ -30,7 +30,7 @@ enum class FaultMode {
 inline constexpr int CrashExitStatus = 86;
 
 // A disk that counts every operation and can make one of them fail, with a chosen error.
-// Install it (platform::DiskInstallation) over the host's disk for the code under test.
+// Hand it to the code under test in place of the host's disk, which it stacks on.
 class FaultDisk : public StackedDisk {
  public:
   explicit FaultDisk(platform::Disk& inner = platform::HostDisk()) : StackedDisk(inner) {}

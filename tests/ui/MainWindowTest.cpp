@@ -135,7 +135,8 @@ TEST_F(MainWindowTest, ImportWithNothingSelectedStillEndsWithTheBackupFolderMess
 
 TEST_F(MainWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRunAndSaysSo) {
   {
-    const platform::FileStream held(scene.archive.img, platform::OpenMode::ReadExisting);
+    const platform::FileStream held(sw::platform::HostDisk(), scene.archive.img,
+                                    platform::OpenMode::ReadExisting);
     StartImport(scene.archive.img, {"car.txd", "tree.dff"});
     ASSERT_TRUE(WaitForRun(form));
   }
@@ -182,7 +183,7 @@ TEST_F(MainWindowTest, ADirectoryBackupThatCannotBeMadeEndsTheRunBeforeAnySlotIs
 
 TEST_F(MainWindowTest, ASetInUseByAnotherRunIsNotImportedIntoAndTheWindowSaysSo) {
   {
-    const jobs::SetHold other(scene.dirBackup);
+    const jobs::SetHold other(scene.dirBackup, platform::HostDisk());
     StartImport(scene.archive.img, {"car.txd"});
     ASSERT_TRUE(WaitForRun(form));
   }

@@ -200,7 +200,8 @@ TEST_F(RestoreWindowTest, RunWorksOnTheBackupFolderOfTheTypedFileNotOnWhatTheLis
 TEST_F(RestoreWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRestoreAndSaysSo) {
   Choose(scene.dirBackup, scene.archive.img);
   {
-    const platform::FileStream held(scene.archive.img, platform::OpenMode::ReadExisting);
+    const platform::FileStream held(sw::platform::HostDisk(), scene.archive.img,
+                                    platform::OpenMode::ReadExisting);
     Press(form2.Button2);
     ASSERT_TRUE(WaitForRun(form2));
   }
