@@ -92,19 +92,6 @@ std::string ReasonLine(const std::string& name, const std::string& reason) {
   return name + ": " + reason;
 }
 
-std::string NoEntryReason() {
-  return "kein Eintrag dieses Namens im Archiv";
-}
-
-std::string BlankEdgeReason() {
-  return "kein Eintrag kann so heißen: Namen im Archiv werden ohne Leer- und Steuerzeichen am "
-         "Anfang und am Ende verglichen";
-}
-
-std::string EmptySlotReason() {
-  return "der Eintrag hat keinen Platz (0 Sektoren)";
-}
-
 std::string WouldReplaceLine(const std::string& name, const std::string& note) {
   return name + ": wird ersetzt" + (note.empty() ? "" : " (" + note + ")");
 }

@@ -33,13 +33,6 @@ std::string DroppedNote(const std::string& file, const std::string& usedFile);
 // "<name>: <reason>", for the list of names that were refused, one a line.
 std::string ReasonLine(const std::string& name, const std::string& reason);
 
-// Why a name is not written: no entry of it, or only entries with no room.
-std::string NoEntryReason();
-// For a file whose name begins or ends with a blank or control character: entries are found by
-// their names without them, so no entry can have it.
-std::string BlankEdgeReason();
-std::string EmptySlotReason();
-
 // check
 // The note, when there is one, follows in brackets.
 std::string WouldReplaceLine(const std::string& name, const std::string& note);

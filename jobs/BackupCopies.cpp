@@ -68,7 +68,7 @@ std::unique_ptr<DiskFile> OpenToFlush(const std::string& path, platform::Disk& d
 }
 
 struct StagedCopy {
-  NamePlan* plan;
+  const NamePlan* plan;
   std::unique_ptr<StagedFile> file;
 };
 
@@ -133,7 +133,9 @@ class MadeByThisRun {
 
 }  // namespace
 
-void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPlan& plan) {
+CopyRefusals TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory,
+                              const ImportPlan& plan) {
+  CopyRefusals refused;
   platform::Disk& disk = *inputs.disk;
   const platform::PathRules& rules = platform::PathRules::Host();
   MadeByThisRun made(plan, disk);
@@ -165,18 +167,18 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
     made.Keep();  // the set holds copies already
   }
 
-  std::vector<NamePlan*> wanted;
-  for (NamePlan& name : plan.names) {
+  std::vector<const NamePlan*> wanted;
+  for (const NamePlan& name : plan.names) {
     if (name.NeedsCopy()) {
       wanted.push_back(&name);
     }
   }
-  std::vector<NamePlan*> named;
+  std::vector<const NamePlan*> named;
   std::size_t next = 0;
   do {
     std::vector<StagedCopy> batch;
     for (; next < wanted.size() && batch.size() < CopiesPerBarrier; ++next) {
-      NamePlan& name = *wanted[next];
+      const NamePlan& name = *wanted[next];
       std::unique_ptr<StagedFile> file;
       try {
         file = disk.Stage(rules.Join(plan.backupFolder, name.name));
@@ -184,7 +186,7 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
         if (!NameNotTaken(error)) {
           throw;
         }
-        name.refusal = Refusal::NameRefused;
+        refused[name.name] = Refusal::NameRefused;
         continue;
       }
       platform::Sha256 hash;
@@ -237,13 +239,13 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
       } catch (const platform::FileError& error) {
         if (error.Error().kind == DiskError::Exists) {
           // Put there since the plan was made: not ours, and left as it is.
-          copy.plan->refusal = Refusal::ForeignFile;
+          refused[copy.plan->name] = Refusal::ForeignFile;
           continue;
         }
         if (!NameNotTaken(error)) {
           throw;
         }
-        copy.plan->refusal = Refusal::NameRefused;
+        refused[copy.plan->name] = Refusal::NameRefused;
         continue;
       }
       named.push_back(copy.plan);
@@ -251,15 +253,16 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
     }
   } while (next < wanted.size());
   if (named.empty() && !keepsAny) {
-    return;  // no copy in the set: what this run made goes again
+    return refused;  // no copy in the set: what this run made goes again
   }
   disk.SyncFolder(plan.backupFolder);
 
   // A copy must come back to a restore under the name it was given: a file system may store
   // another (case, characters) or hide it.
   const std::unordered_map<std::string, bool> listed = ListedAsFiles(plan.backupFolder, disk);
-  for (NamePlan& name : plan.names) {
-    if (name.refusal != Refusal::None || (!name.keepsOlderCopy && name.SlotToKeep() == nullptr)) {
+  for (const NamePlan& name : plan.names) {
+    if (name.refusal != Refusal::None || refused.contains(name.name) ||
+        (!name.keepsOlderCopy && name.SlotToKeep() == nullptr)) {
       continue;
     }
     const auto found = listed.find(name.name);
@@ -267,11 +270,12 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
       continue;
     }
     const bool ours = !name.keepsOlderCopy;
-    name.refusal = Refusal::NameRefused;
+    refused[name.name] = Refusal::NameRefused;
     if (ours) {
       disk.Delete(rules.Join(plan.backupFolder, name.name));
     }
   }
+  return refused;
 }
 
 }  // namespace sw::jobs

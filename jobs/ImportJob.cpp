@@ -1,6 +1,7 @@
 #include "jobs/ImportJob.h"
 
 #include <memory>
+#include <optional>
 
 #include "archive/EntryOperations.h"
 #include "archive/HeldDirectory.h"
@@ -14,26 +15,29 @@
 namespace sw::jobs {
 namespace {
 
-// Writes the selected file at index into its entry and counts it. With planned records (backup
-// on), only when the directory still holds exactly those: their bytes are the ones the set
-// keeps.
-void Replace(const ImportInputs& inputs, std::size_t index, archive::HeldDirectory& directory,
-             const NamePlan* planned, RunRecord& record) {
-  const std::string& name = inputs.selectedNames[index];
-  const std::vector<archive::MatchedRecord> records = archive::FindRecords(directory.File(), name);
-  if (planned != nullptr && !SameRecords(records, planned->records)) {
-    record.CountRefused(name, RefusalReason(*planned, Refusal::RecordsChanged));
-    return;
+// Writes the selected file of plan into its entry, and tells what became of it. With backup on,
+// only where the directory still holds the records the plan found: their bytes are the ones
+// the set keeps.
+NameOutcome Replace(const ImportInputs& inputs, archive::HeldDirectory& directory,
+                    const NamePlan& plan) {
+  const std::vector<archive::MatchedRecord> records =
+      archive::FindRecords(directory.File(), plan.name);
+  if (inputs.backup && !SameRecords(records, plan.records)) {
+    return RefusedOutcome(plan, Refusal::RecordsChanged);
   }
-  if (!records.empty()) {
-    directory.ConfirmHeld();
+  if (records.empty()) {
+    return NoEntry(plan.name, plan.source, plan.other);
   }
-  if (archive::ReplaceRecords(inputs.archivePath, records, SourcePath(inputs, index),
-                              *inputs.disk)) {
-    record.CountReplaced();
-  } else {
-    record.CountFailed(name);
+  directory.ConfirmHeld();
+  const archive::SlotWrites writes =
+      archive::ReplaceRecords(inputs.archivePath, records, plan.source, *inputs.disk);
+  if (writes.took > 0) {
+    return Replaced(plan.name, plan.source);
   }
+  if (writes.largestSlot == 0) {
+    return EmptySlot(plan.name, plan.source);
+  }
+  return TooLarge(plan.name, plan.source, writes.sourceBytes, writes.largestSlot);
 }
 
 }  // namespace
@@ -54,31 +58,27 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   // Held from here to the end of the run; a damaged directory ends the run before anything is
   // created or written.
   archive::HeldDirectory directory(inputs.archivePath, *inputs.disk);
-
-  if (!inputs.backup) {
-    for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
-      Replace(inputs, i, directory, nullptr, record);
-      progress.SetPosition(record.ReplacedCount + record.ErrorCount);
-    }
-    return;
+  const std::string dirBackupFile = DirBackupFileOfArchive(inputs.archivePath);
+  std::optional<SetHold> hold;
+  if (inputs.backup) {
+    hold.emplace(dirBackupFile, *inputs.disk);
+    RemoveLeftovers(dirBackupFile, BackupFolderOfArchive(inputs.archivePath), *inputs.disk);
   }
 
-  const std::string dirBackupFile = DirBackupFileOfArchive(inputs.archivePath);
-  const SetHold hold(dirBackupFile, *inputs.disk);
-  RemoveLeftovers(dirBackupFile, BackupFolderOfArchive(inputs.archivePath), *inputs.disk);
+  // With backup on, every copy of the run is taken, and on the disk, before the first slot is
+  // written.
+  const ImportPlan plan = PlanImport(inputs, directory.File());
+  const CopyRefusals copies =
+      inputs.backup ? TakeBackupCopies(inputs, directory.File(), plan) : CopyRefusals{};
 
-  // Every copy of the run is taken, and on the disk, before the first slot is written.
-  ImportPlan plan = PlanImport(inputs, directory.File());
-  TakeBackupCopies(inputs, directory.File(), plan);
-
-  for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
-    const std::string& name = inputs.selectedNames[i];
+  for (const std::string& name : inputs.selectedNames) {
     const NamePlan& named = *plan.Find(name);
-    if (named.refusal != Refusal::None) {
-      record.CountRefused(name, RefusalReason(named));
-    } else {
-      Replace(inputs, i, directory, &named, record);
+    Refusal refusal = inputs.backup ? named.refusal : Refusal::None;
+    if (const auto copy = copies.find(name); refusal == Refusal::None && copy != copies.end()) {
+      refusal = copy->second;
     }
+    record.Count(refusal != Refusal::None ? RefusedOutcome(named, refusal)
+                                          : Replace(inputs, directory, named));
     progress.SetPosition(record.ReplacedCount + record.ErrorCount);
   }
 }

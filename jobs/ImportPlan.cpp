@@ -9,6 +9,7 @@
 #include "archive/DirRecord.h"
 #include "archive/DirectoryListing.h"
 #include "archive/DirectoryScan.h"
+#include "archive/RecordWalk.h"
 #include "archive/SlotComparison.h"
 #include "jobs/BackupSet.h"
 #include "platform/Disk.h"
@@ -63,6 +64,9 @@ class SelectedSlots {
     }
   }
   bool Empty() const { return slots_.empty(); }
+  // The span all selected slots lie in: [Lowest(), Highest()).
+  std::uint64_t Lowest() const { return slots_.front().start; }
+  std::uint64_t Highest() const { return maxEnd_.back(); }
   // Calls hit with the plan index of every selected slot that [start, end) overlaps.
   template <typename Hit>
   void Overlapping(std::uint64_t start, std::uint64_t end, const Hit& hit) const {
@@ -87,6 +91,11 @@ class SelectedSlots {
   std::vector<Slot> slots_;
   std::vector<std::uint64_t> maxEnd_;  // the largest end among slots_[0..i]
 };
+
+// ASCII letters in lower case, as FoldCase makes them.
+char FoldedByte(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 void Refuse(NamePlan& plan, Refusal refusal, std::string other = {}) {
   if (plan.refusal == Refusal::None) {
@@ -208,12 +217,13 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
   set.dirBackupFile = DirBackupFileOfArchive(inputs.archivePath);
   archive::CheckDirectory(directory);
 
-  std::unordered_map<std::string, std::size_t>& byName = set.index_;
-  std::multimap<std::string, std::size_t> byFoldedName;
+  NameIndex& byName = set.index_;
+  // The selected names by their case-folded spelling, for finding entries equal but for case.
+  std::unordered_map<std::string, std::vector<std::size_t>, NameHash, std::equal_to<>> byFolded;
   for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
     const std::string& name = inputs.selectedNames[i];
     if (byName.emplace(name, set.names.size()).second) {
-      byFoldedName.emplace(archive::FoldCase(name), set.names.size());
+      byFolded[archive::FoldCase(name)].push_back(set.names.size());
       set.names.push_back(NamePlan{name, {}, Refusal::None, {}, false, SourcePath(inputs, i)});
     }
   }
@@ -221,35 +231,43 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     return set;
   }
 
-  // One pass gathers the records of the selected names and finds names equal but for case;
-  // a table of the selected names' first letters passes most records by at a glance.
-  std::array<bool, 256> mayBeTwin{};
-  for (const NamePlan& plan : set.names) {
-    if (plan.name.empty()) {
-      continue;
-    }
-    const auto first =
-        static_cast<unsigned char>(archive::FoldCase(plan.name.substr(0, 1)).front());
-    mayBeTwin[first] = true;
-    mayBeTwin[first >= 'a' && first <= 'z' ? first - 'a' + 'A' : first] = true;
+  // One pass gathers the records of the selected names and finds names equal but for case. A
+  // table of the first bytes a selected name's record can start with (a blank or control
+  // character too, which matching trims) passes nearly every record by at a glance.
+  std::array<bool, 256> mayMatter{};
+  for (unsigned char c = 1; c <= 32; ++c) {
+    mayMatter[c] = true;
   }
-  archive::ScanAllRecords(directory, [&](const archive::RecordView& record) {
-    const std::string_view matched = archive::NameAsMatched(record.nameAsRead);
+  for (const NamePlan& plan : set.names) {
+    if (!plan.name.empty()) {
+      const auto first = static_cast<unsigned char>(plan.name.front());
+      mayMatter[first] = true;
+      mayMatter[static_cast<unsigned char>(FoldedByte(first))] = true;
+      mayMatter[first >= 'a' && first <= 'z' ? first - 'a' + 'A' : first] = true;
+    }
+  }
+  archive::WalkRecords(directory, [&](const archive::RecordInPlace& record) {
+    if (!mayMatter[record.FirstNameByte()]) {
+      return;
+    }
+    const std::string_view nameAsRead = record.NameAsRead();
+    const std::string_view matched = archive::NameAsMatched(nameAsRead);
     if (matched.empty()) {
       return;
     }
-    const std::string name(matched);
-    if (const auto found = byName.find(name); found != byName.end()) {
+    if (const auto found = byName.find(matched); found != byName.end()) {
       set.names[found->second].records.push_back(
-          {record.byteStart, record.slotBytes, std::string(record.nameAsRead)});
+          {record.ByteStart(), record.SlotBytes(), std::string(nameAsRead)});
     }
-    if (!mayBeTwin[static_cast<unsigned char>(matched.front())]) {
+    std::array<char, archive::TDirRecord::NameSize> folded{};
+    std::transform(matched.begin(), matched.end(), folded.begin(), FoldedByte);
+    const auto twins = byFolded.find(std::string_view(folded.data(), matched.size()));
+    if (twins == byFolded.end()) {
       return;
     }
-    const auto [first, last] = byFoldedName.equal_range(archive::FoldCase(matched));
-    for (auto it = first; it != last; ++it) {
-      if (set.names[it->second].name != name) {
-        Refuse(set.names[it->second], Refusal::CaseTwin, name);
+    for (const std::size_t i : twins->second) {
+      if (set.names[i].name != matched) {
+        Refuse(set.names[i], Refusal::CaseTwin, std::string(matched));
       }
     }
   });
@@ -263,15 +281,18 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     }
   }
   slots.Seal();
-  // A second pass finds the slots of other names that overlap a selected one: the ranges of
-  // the selected names are all that is held of the directory.
-  if (!slots.Empty()) {
-    archive::ScanAllRecords(directory, [&](const archive::RecordView& record) {
-      if (record.slotBytes == 0) {
+  // A second pass finds the slots of other names that overlap a selected one (a backup-set
+  // rule): the ranges of the selected names are all that is held of the directory, and a
+  // record wholly outside their span is passed by after its start and length.
+  if (inputs.backup && !slots.Empty()) {
+    archive::WalkRecords(directory, [&](const archive::RecordInPlace& record) {
+      const std::uint64_t start = record.ByteStart();
+      const std::uint64_t end = start + record.SlotBytes();
+      if (start == end || end <= slots.Lowest() || start >= slots.Highest()) {
         return;
       }
-      const std::string_view matched = archive::NameAsMatched(record.nameAsRead);
-      slots.Overlapping(record.byteStart, record.byteStart + record.slotBytes, [&](std::size_t i) {
+      const std::string_view matched = archive::NameAsMatched(record.NameAsRead());
+      slots.Overlapping(start, end, [&](std::size_t i) {
         if (set.names[i].name != matched) {
           Refuse(set.names[i], Refusal::Overlap, std::string(matched));
         }
@@ -290,15 +311,15 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
       // No entry of this name: that is why it fails, whatever other entry its case matches.
       plan.refusal = Refusal::None;
     }
-    if (plan.SlotToKeep() == nullptr) {
-      continue;  // nothing to keep: the replacement finds no slot and fails by itself
+    if (!inputs.backup || plan.SlotToKeep() == nullptr) {
+      continue;  // no copy to keep: the backup-set rules play no part
     }
     if (!CopyFindsItsRecords(plan.name, plan.records)) {
       plan.refusal = Refusal::NotRestorable;
     } else if (!SlotsAgree(inputs, plan.records)) {
       plan.refusal = Refusal::DifferingSlots;
     }
-    if (plan.refusal == Refusal::None && inputs.backup) {
+    if (plan.refusal == Refusal::None) {
       JudgeExistingCopy(set, listed, *inputs.disk, plan);
     }
   }
@@ -349,6 +370,64 @@ std::string RefusalReason(const NamePlan& plan, Refusal refusal) {
              "mehr dort, woher seine Backup-Kopie stammt";
   }
   return {};
+}
+
+}  // namespace sw::jobs
+
+namespace sw::jobs {
+
+const char* RefusalKind(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::None:
+      return "";
+    case Refusal::DifferingSlots:
+      return "differingRecords";
+    case Refusal::NotRestorable:
+      return "notRestorable";
+    case Refusal::CaseTwin:
+      return "caseTwin";
+    case Refusal::Overlap:
+      return "overlap";
+    case Refusal::SourceIsCopy:
+      return "sourceIsCopy";
+    case Refusal::ForeignFile:
+      return "foreignFile";
+    case Refusal::NameRefused:
+      return "nameRefused";
+    case Refusal::EntryMoved:
+      return "entryMoved";
+    case Refusal::RecordsChanged:
+      return "recordsChanged";
+  }
+  return "refused";
+}
+
+NameOutcome RefusedOutcome(const NamePlan& plan, Refusal refusal) {
+  return Refused(plan.name, plan.source, RefusalKind(refusal), RefusalReason(plan, refusal));
+}
+
+NameOutcome ForeseeImport(const ImportInputs& inputs, const NamePlan& plan) {
+  if (plan.records.empty()) {
+    return NoEntry(plan.name, plan.source, plan.other);
+  }
+  if (inputs.backup && plan.refusal != Refusal::None) {
+    return RefusedOutcome(plan, plan.refusal);
+  }
+  std::uint64_t room = 0;
+  for (const MatchedRecord& record : plan.records) {
+    room = std::max(room, record.slotBytes);
+  }
+  if (room == 0) {
+    return EmptySlot(plan.name, plan.source);
+  }
+  platform::EntryStatus file;
+  if (const platform::SystemError error = inputs.disk->Status(plan.source, true, file)) {
+    throw platform::FileError(platform::FileOp::Open, plan.source, error);
+  }
+  if (file.length > room) {
+    return TooLarge(plan.name, plan.source, file.length, room);
+  }
+  return Replaced(plan.name, plan.source);
 }
 
 }  // namespace sw::jobs

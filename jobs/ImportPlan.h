@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "archive/DirectoryScan.h"
 #include "jobs/ImportJob.h"
+#include "jobs/NameOutcome.h"
 #include "jobs/SetRecord.h"
 #include "platform/Disk.h"
 
@@ -52,6 +54,15 @@ enum class SetKind {
              // regular file of a slot's length with no other name is taken for a copy
 };
 
+// Names looked up by a string_view, without a string made for each look.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const noexcept {
+    return std::hash<std::string_view>{}(name);
+  }
+};
+using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+
 struct ImportPlan {
   std::string backupFolder;
   std::string dirBackupFile;
@@ -68,7 +79,7 @@ struct ImportPlan {
 
  private:
   friend ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory);
-  std::unordered_map<std::string, std::size_t> index_;
+  NameIndex index_;
 };
 
 // Looks at the archive, its directory (open as directory), the selected files and, with backup
@@ -81,8 +92,18 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
 bool SameRecords(const std::vector<archive::MatchedRecord>& now,
                  const std::vector<archive::MatchedRecord>& planned);
 
-// The German reason shown for a refused name, for its own refusal or the one given.
+// The German reason shown for a refused name, for its own refusal or the one given, and the
+// kind of it that scripts are given.
 std::string RefusalReason(const NamePlan& plan);
 std::string RefusalReason(const NamePlan& plan, Refusal refusal);
+const char* RefusalKind(Refusal refusal);
+// The outcome of a name refused for the reason given.
+NameOutcome RefusedOutcome(const NamePlan& plan, Refusal refusal);
+
+// What an import as planned would do with the name, judged on the archive and the file as they
+// are now: the backup-set rules when backup is on, then an entry of that name, a non-empty slot
+// and a file no larger than the largest slot. A file that is not there raises a
+// platform::FileError.
+NameOutcome ForeseeImport(const ImportInputs& inputs, const NamePlan& plan);
 
 }  // namespace sw::jobs

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "archive/DirRecord.h"
 #include "archive/EntryOperations.h"
@@ -42,29 +43,46 @@ std::vector<std::string> SetEntries(const std::string& backupFolder, platform::D
   return names;
 }
 
-constexpr const char* NotAFileReason =
-    "ist keine gewöhnliche Datei (etwa eine Verknüpfung) und wird nicht zurückgeschrieben";
-constexpr const char* MoreNamesReason =
-    "hat weitere Namen außerhalb des Backup-Ordners (eine harte Verknüpfung) und wird nicht "
-    "zurückgeschrieben";
-constexpr const char* WrongLengthReason =
-    "ihre Länge passt nicht zum Platz des Eintrags im Archiv; sie wird nicht zurückgeschrieben";
-constexpr const char* UnlistedReason =
-    "ist im Backup-Satz nicht mehr verzeichnet und wird nicht zurückgeschrieben";
-constexpr const char* MovedReason =
-    "der Eintrag steht im Archiv nicht mehr dort, woher die Backup-Kopie stammt; sie wird nicht "
-    "zurückgeschrieben";
-constexpr const char* MissingReason =
-    "die Backup-Kopie fehlt im Backup-Ordner, und der Eintrag hält nicht mehr seine alten Bytes";
-constexpr const char* NotOursReason =
-    "ist nicht die Backup-Kopie, die der Backup-Satz verzeichnet; sie bleibt, wie sie ist";
-
-// What became of one copy of the set.
-enum class Back {
-  Written,  // written back into the archive: the copy can go
-  Already,  // the archive holds its bytes already (a restore before wrote it back); nothing to do
-  Failed,   // stays, for the reason given (none: no entry took it)
+// The refusals of a restore, each with its kind for scripts and its German reason.
+struct RestoreRefusal {
+  const char* kind;
+  const char* reason;
 };
+constexpr RestoreRefusal NotAFile = {
+    "notAFile",
+    "ist keine gewöhnliche Datei (etwa eine Verknüpfung) und wird nicht zurückgeschrieben"};
+constexpr RestoreRefusal MoreNames = {
+    "otherNames",
+    "hat weitere Namen außerhalb des Backup-Ordners (eine harte Verknüpfung) und wird nicht "
+    "zurückgeschrieben"};
+constexpr RestoreRefusal WrongLength = {
+    "wrongLength",
+    "ihre Länge passt nicht zum Platz des Eintrags im Archiv; sie wird nicht zurückgeschrieben"};
+constexpr RestoreRefusal Unlisted = {
+    "notListed", "ist im Backup-Satz nicht mehr verzeichnet und wird nicht zurückgeschrieben"};
+constexpr RestoreRefusal Moved = {
+    "entryMoved",
+    "der Eintrag steht im Archiv nicht mehr dort, woher die Backup-Kopie stammt; sie wird nicht "
+    "zurückgeschrieben"};
+constexpr RestoreRefusal Missing = {
+    "copyMissing",
+    "die Backup-Kopie fehlt im Backup-Ordner, und der Eintrag hält nicht mehr seine alten Bytes"};
+constexpr RestoreRefusal Gone = {"copyMissing", "ist nicht mehr im Backup-Ordner"};
+constexpr RestoreRefusal NotOurs = {
+    "notOurCopy",
+    "ist nicht die Backup-Kopie, die der Backup-Satz verzeichnet; sie bleibt, wie sie ist"};
+
+// What became of one copy of the set, and whether its bytes went into the archive now (the copy
+// can go then; a copy whose bytes the archive holds already counts as written back, and stays
+// where it is, if it is there at all).
+struct CopyBack {
+  NameOutcome outcome;
+  bool written = false;
+};
+
+CopyBack Refuse(const std::string& name, const std::string& source, RestoreRefusal refusal) {
+  return {Refused(name, source, refusal.kind, refusal.reason)};
+}
 
 // Whether anything is at path; only a name that is not there counts as missing, any other
 // failure to look raises a platform::FileError.
@@ -113,17 +131,16 @@ bool SlotsHoldCopy(const RestoreInputs& inputs, const std::vector<archive::Match
 
 // Writes back a copy the set's record lists: only the very file it lists (its length and hash),
 // only into the records it lists, and only while the directory still holds them.
-Back WriteBackListed(const RestoreInputs& inputs, archive::HeldDirectory& directory,
-                     const std::string& source, const RecordedCopy& listed, std::string& reason) {
-  const std::vector<archive::MatchedRecord> now =
-      archive::FindRecords(directory.File(), listed.name);
+CopyBack WriteBackListed(const RestoreInputs& inputs, archive::HeldDirectory& directory,
+                         const std::string& source, const RecordedCopy& listed) {
+  const std::string& name = listed.name;
+  const std::vector<archive::MatchedRecord> now = archive::FindRecords(directory.File(), name);
   if (now.empty()) {
-    return Back::Failed;  // no entry of that name
+    return {NoEntry(name, source)};
   }
   const std::optional<std::vector<archive::MatchedRecord>> targets = ListedRecordsNow(now, listed);
   if (!targets) {
-    reason = MovedReason;
-    return Back::Failed;
+    return Refuse(name, source, Moved);
   }
   platform::Disk& disk = *inputs.disk;
   platform::EntryStatus status;
@@ -136,56 +153,52 @@ Back WriteBackListed(const RestoreInputs& inputs, archive::HeldDirectory& direct
         platform::HashBytes(stream, listed.length) == listed.hash) {
       directory.ConfirmHeld();
       archive::ReplaceRecords(inputs.archivePath, *targets, *copy, disk);
-      return Back::Written;
+      return {WrittenBack(name, source), true};
     }
   }
   if (SlotsHoldCopy(inputs, *targets, listed)) {
-    return Back::Already;
+    return {WrittenBack(name, source)};
   }
-  reason = there ? NotOursReason : MissingReason;
-  return Back::Failed;
+  return Refuse(name, source, there ? NotOurs : Missing);
 }
 
 // Writes back a file of a set without a record: only a regular file with no other name,
 // exactly as long as every non-empty slot of that name.
-Back WriteBackUnlisted(const RestoreInputs& inputs, archive::HeldDirectory& directory,
-                       const std::string& source, const std::string& name, std::string& reason) {
+CopyBack WriteBackUnlisted(const RestoreInputs& inputs, archive::HeldDirectory& directory,
+                           const std::string& source, const std::string& name) {
   platform::Disk& disk = *inputs.disk;
   platform::EntryStatus status;
-  if (disk.Status(source, false, status)) {
-    return Back::Failed;  // gone since the run started
+  if (!IsThere(source, disk, status)) {
+    return Refuse(name, source, Gone);  // since the run started
   }
   if (status.kind != EntryKind::File) {
-    reason = NotAFileReason;
-    return Back::Failed;
+    return Refuse(name, source, NotAFile);
   }
   if (status.links != 1) {
-    reason = MoreNamesReason;
-    return Back::Failed;
+    return Refuse(name, source, MoreNames);
   }
   const std::vector<archive::MatchedRecord> records = archive::FindRecords(directory.File(), name);
-  const bool anySlot =
-      std::any_of(records.begin(), records.end(),
-                  [](const archive::MatchedRecord& r) { return r.slotBytes != 0; });
-  if (!anySlot) {
-    return Back::Failed;
+  if (records.empty()) {
+    return {NoEntry(name, source)};
+  }
+  if (std::none_of(records.begin(), records.end(),
+                   [](const archive::MatchedRecord& r) { return r.slotBytes != 0; })) {
+    return {EmptySlot(name, source)};
   }
   if (std::any_of(records.begin(), records.end(), [&](const archive::MatchedRecord& r) {
         return r.slotBytes != 0 && r.slotBytes != status.length;
       })) {
-    reason = WrongLengthReason;
-    return Back::Failed;
+    return Refuse(name, source, WrongLength);
   }
   const std::unique_ptr<platform::DiskFile> copy =
       disk.Open(source, platform::OpenMode::ReadExisting);
   // Swapped for a link, or another file, since it was looked at.
   if (copy->Identity() != status.identity || copy->Length() != status.length) {
-    reason = NotAFileReason;
-    return Back::Failed;
+    return Refuse(name, source, NotAFile);
   }
   directory.ConfirmHeld();
-  return archive::ReplaceRecords(inputs.archivePath, records, *copy, disk) ? Back::Written
-                                                                           : Back::Failed;
+  archive::ReplaceRecords(inputs.archivePath, records, *copy, disk);
+  return {WrittenBack(name, source), true};
 }
 
 std::string FolderOf(const std::string& path) {
@@ -243,26 +256,17 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
   std::unordered_set<std::string> back;
   for (const std::string& name : inputs.files) {
     const std::string source = rules.Join(inputs.backupFolder, name);
-    std::string reason;
-    Back outcome = Back::Failed;
-    if (!set) {
-      outcome = WriteBackUnlisted(inputs, directory, source, name, reason);
-    } else if (const RecordedCopy* listed = set->Find(name)) {
-      outcome = WriteBackListed(inputs, directory, source, *listed, reason);
-    } else {
-      reason = UnlistedReason;
-    }
-    if (outcome == Back::Written) {
+    const RecordedCopy* listed = set ? set->Find(name) : nullptr;
+    CopyBack copy = !set     ? WriteBackUnlisted(inputs, directory, source, name)
+                    : listed ? WriteBackListed(inputs, directory, source, *listed)
+                             : Refuse(name, source, Unlisted);
+    if (copy.written) {
       written.push_back(source);
     }
-    if (outcome != Back::Failed) {
+    if (copy.outcome.Done()) {
       back.insert(name);
-      record.CountReplaced();
-    } else if (!reason.empty()) {
-      record.CountRefused(name, reason);
-    } else {
-      record.CountFailed(name);  // the file stays in the set
     }
+    record.Count(std::move(copy.outcome));  // a copy that did not go back stays in the set
     progress.SetPosition(record.ReplacedCount + record.ErrorCount);
   }
 

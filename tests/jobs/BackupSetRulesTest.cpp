@@ -369,15 +369,16 @@ TEST(BackupSetRulesTest, ANameIsReplacedOnlyWhenItsCopyRestoresExactlyItsOwnReco
     RunImport({archive.img, true, folder / "in", {c.selected}}, record, progress);
     if (c.refused) {
       EXPECT_EQ(record.ReplacedCount, 0);
-      ASSERT_EQ(record.Refusals.size(), 1U);
-      EXPECT_EQ(record.Refusals[0].name, c.selected);
-      EXPECT_FALSE(record.Refusals[0].reason.empty());
+      ASSERT_EQ(record.Outcomes.size(), 1U);
+      EXPECT_EQ(record.Outcomes[0].name, c.selected);
+      EXPECT_EQ(record.Outcomes[0].fate, Fate::Refused);
+      EXPECT_FALSE(record.Outcomes[0].detail.empty());
       EXPECT_EQ(sw::test::ReadBytes(archive.img), original);
       EXPECT_TRUE(Names(folder / "gta3_img").empty()) << "a copy of a refused name was kept";
       continue;
     }
     EXPECT_EQ(record.ReplacedCount, 1);
-    EXPECT_TRUE(record.Refusals.empty());
+    EXPECT_TRUE(test::Refused(record).empty());
     // The set restores the archive byte for byte.
     RunRestore(TakeRestoreInputs(folder / "gta3.dirbak", archive.img), record, progress);
     EXPECT_EQ(record.ErrorCount, 0);
@@ -531,15 +532,15 @@ TEST(BackupSetRulesTest, RefusalsAreListedOneALineWithTheirReasons) {
   RunRecord record;
   record.Start();
   EXPECT_EQ(RefusalMessage(record), "");
-  record.CountRefused("a.txd", "Grund eins");
-  record.CountFailed("x.txd");
-  record.CountRefused("b.dff", "Grund zwei");
+  record.Count(jobs::Refused("a.txd", "in/a.txd", "foreignFile", "Grund eins"));
+  record.Count(NoEntry("x.txd", "in/x.txd"));
+  record.Count(jobs::Refused("b.dff", "in/b.dff", "overlap", "Grund zwei"));
   EXPECT_EQ(record.ErrorCount, 3);
   const std::string text = RefusalMessage(record);
   EXPECT_NE(text.find("\na.txd: Grund eins\nb.dff: Grund zwei"), std::string::npos) << text;
   EXPECT_EQ(text.find("x.txd"), std::string::npos);
   record.Start();
-  EXPECT_TRUE(record.Refusals.empty());
+  EXPECT_TRUE(record.Outcomes.empty());
 }
 
 }  // namespace

@@ -95,8 +95,10 @@ inline std::vector<std::string> Failed(const RunRecord& record) {
 // The names the backup-set rules refused, in order.
 inline std::vector<std::string> Refused(const RunRecord& record) {
   std::vector<std::string> names;
-  for (const RunRecord::Refusal& refusal : record.Refusals) {
-    names.push_back(refusal.name);
+  for (const NameOutcome& outcome : record.Outcomes) {
+    if (outcome.fate == Fate::Refused) {
+      names.push_back(outcome.name);
+    }
   }
   return names;
 }
