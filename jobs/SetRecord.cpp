@@ -185,6 +185,9 @@ std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& prob
       continue;
     }
     const std::vector<std::string_view> words = Words(line);
+    if (words.empty()) {
+      continue;  // only blanks
+    }
     if (words.front() == "verzeichnis" && words.size() == 3) {
       const auto length = NumberOf<std::uint64_t>(words[1]);
       const auto hash = platform::DigestOfHex(words[2]);

@@ -75,6 +75,10 @@ TEST(SetRecordTest, WhatIsWrittenReadsBackAsItWasAndEachCopyStandsOnALineOfItsOw
   const std::optional<SetRecord> fromCrlf = ParseSetRecord(crlf, problem);
   ASSERT_TRUE(fromCrlf) << problem;
   ExpectSame(*fromCrlf, Example());
+  // Nor do lines of blanks only.
+  const std::optional<SetRecord> withBlanks = ParseSetRecord(text + "   \n\n", problem);
+  ASSERT_TRUE(withBlanks) << problem;
+  ExpectSame(*withBlanks, Example());
 }
 
 TEST(SetRecordTest, ATextThatIsNoWholeRecordIsNeverTakenForOne) {
