@@ -97,6 +97,65 @@ char FoldedByte(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The selected names, case folded, looked up by the first two bytes of a record's name: a
+// record can equal one of them, ignoring case, only when it begins with such a pair, which a
+// bit per pair tells at a glance; only then is the rest compared.
+class FoldedNames {
+ public:
+  struct Folded {
+    std::string text;                // the name in lower case
+    std::vector<std::size_t> plans;  // the plans of the selected names that fold to it
+  };
+
+  void Add(std::string_view name, std::size_t plan) {
+    if (name.empty()) {
+      return;
+    }
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), FoldedByte);
+    const std::uint16_t key = Key(folded[0], folded.size() > 1 ? folded[1] : '\0');
+    std::vector<Folded>& same = byKey_[key];
+    const auto found =
+        std::find_if(same.begin(), same.end(), [&](const Folded& f) { return f.text == folded; });
+    (found == same.end() ? same.emplace_back(Folded{folded, {}}) : *found).plans.push_back(plan);
+    bits_[key / 64] |= std::uint64_t{1} << (key % 64);
+  }
+
+  // Whether a name field that begins with these two bytes may be one of them: it does, or it
+  // begins with a blank or control character, which matching trims.
+  bool MayBegin(unsigned char first, unsigned char second) const {
+    return (first >= 1 && first <= 32) ||
+           Has(Key(static_cast<char>(first), static_cast<char>(second))) ||
+           (second <= 32 && Has(Key(static_cast<char>(first), '\0')));
+  }
+
+  // The folded name that matched equals ignoring case, or null.
+  const Folded* Find(std::string_view matched) const {
+    const auto same = byKey_.find(Key(matched[0], matched.size() > 1 ? matched[1] : '\0'));
+    if (same == byKey_.end()) {
+      return nullptr;
+    }
+    for (const Folded& f : same->second) {
+      if (f.text.size() == matched.size() &&
+          std::equal(matched.begin(), matched.end(), f.text.begin(),
+                     [](char c, char folded) { return FoldedByte(c) == folded; })) {
+        return &f;
+      }
+    }
+    return nullptr;
+  }
+
+ private:
+  static std::uint16_t Key(char first, char second) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(FoldedByte(first)) << 8U |
+                                      static_cast<unsigned char>(FoldedByte(second)));
+  }
+  bool Has(std::uint16_t key) const { return (bits_[key / 64] >> (key % 64) & 1U) != 0; }
+
+  std::array<std::uint64_t, 65536 / 64> bits_{};
+  std::unordered_map<std::uint16_t, std::vector<Folded>> byKey_;
+};
+
 void Refuse(NamePlan& plan, Refusal refusal, std::string other = {}) {
   if (plan.refusal == Refusal::None) {
     plan.refusal = refusal;
@@ -218,12 +277,11 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
   archive::CheckDirectory(directory);
 
   NameIndex& byName = set.index_;
-  // The selected names by their case-folded spelling, for finding entries equal but for case.
-  std::unordered_map<std::string, std::vector<std::size_t>, NameHash, std::equal_to<>> byFolded;
+  FoldedNames folded;
   for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
     const std::string& name = inputs.selectedNames[i];
     if (byName.emplace(name, set.names.size()).second) {
-      byFolded[archive::FoldCase(name)].push_back(set.names.size());
+      folded.Add(name, set.names.size());
       set.names.push_back(NamePlan{name, {}, Refusal::None, {}, false, SourcePath(inputs, i)});
     }
   }
@@ -231,43 +289,25 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     return set;
   }
 
-  // One pass gathers the records of the selected names and finds names equal but for case. A
-  // table of the first bytes a selected name's record can start with (a blank or control
-  // character too, which matching trims) passes nearly every record by at a glance.
-  std::array<bool, 256> mayMatter{};
-  for (unsigned char c = 1; c <= 32; ++c) {
-    mayMatter[c] = true;
-  }
-  for (const NamePlan& plan : set.names) {
-    if (!plan.name.empty()) {
-      const auto first = static_cast<unsigned char>(plan.name.front());
-      mayMatter[first] = true;
-      mayMatter[static_cast<unsigned char>(FoldedByte(first))] = true;
-      mayMatter[first >= 'a' && first <= 'z' ? first - 'a' + 'A' : first] = true;
-    }
-  }
+  // One pass gathers the records of the selected names and finds names equal but for case; a
+  // record whose name begins otherwise than any selected name is passed by at its first bytes.
   archive::WalkRecords(directory, [&](const archive::RecordInPlace& record) {
-    if (!mayMatter[record.FirstNameByte()]) {
+    const unsigned char* field = record.Bytes() + archive::TDirRecord::NameOffset;
+    if (!folded.MayBegin(field[0], field[1])) {
       return;
     }
     const std::string_view nameAsRead = record.NameAsRead();
     const std::string_view matched = archive::NameAsMatched(nameAsRead);
-    if (matched.empty()) {
+    const FoldedNames::Folded* same = matched.empty() ? nullptr : folded.Find(matched);
+    if (same == nullptr) {
       return;
     }
-    if (const auto found = byName.find(matched); found != byName.end()) {
-      set.names[found->second].records.push_back(
-          {record.ByteStart(), record.SlotBytes(), std::string(nameAsRead)});
-    }
-    std::array<char, archive::TDirRecord::NameSize> folded{};
-    std::transform(matched.begin(), matched.end(), folded.begin(), FoldedByte);
-    const auto twins = byFolded.find(std::string_view(folded.data(), matched.size()));
-    if (twins == byFolded.end()) {
-      return;
-    }
-    for (const std::size_t i : twins->second) {
-      if (set.names[i].name != matched) {
-        Refuse(set.names[i], Refusal::CaseTwin, std::string(matched));
+    for (const std::size_t i : same->plans) {
+      NamePlan& plan = set.names[i];
+      if (plan.name == matched) {
+        plan.records.push_back({record.ByteStart(), record.SlotBytes(), std::string(nameAsRead)});
+      } else {
+        Refuse(plan, Refusal::CaseTwin, std::string(matched));
       }
     }
   });
