@@ -55,7 +55,8 @@ void ScanDirectory(platform::DiskFile& directory, std::string_view wanted,
     }
     const std::string_view nameAsRead = record.NameAsRead();
     if (NameAsMatched(nameAsRead) == wanted) {
-      action(MatchedRecord{record.ByteStart(), record.SlotBytes(), std::string(nameAsRead)});
+      action(MatchedRecord{record.ByteStart(), record.SlotBytes(), std::string(nameAsRead),
+                           record.Index()});
     }
   });
 }

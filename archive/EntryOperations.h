@@ -55,6 +55,12 @@ SlotWrites ReplaceRecords(const std::string& archivePath, const std::vector<Matc
 SlotWrites ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
                           const std::string& sourcePath, platform::Disk& disk);
 
+// Writes the whole file at sourcePath into the data file at byteStart and fills the rest of
+// slotBytes with zeros: a slot of its own for a file, where the directory will point its entry
+// (the data file grows where the slot reaches past its end). The file must fit.
+void WriteSlot(const std::string& archivePath, std::uint64_t byteStart, std::uint64_t slotBytes,
+               const std::string& sourcePath, platform::Disk& disk);
+
 // The records named entryName, in directory order.
 std::vector<MatchedRecord> FindRecords(const std::string& archivePath, const std::string& entryName,
                                        platform::Disk& disk = platform::HostDisk());

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "archive/EntryOperations.h"
+#include "platform/FileError.h"
 #include "platform/FileStream.h"
 
 namespace sw::archive {
@@ -83,6 +85,25 @@ SlotWrites ReplaceRecords(const std::string& archivePath, const std::vector<Matc
     return *source;
   };
   return ReplaceEach(archivePath, records, sourceAt, disk);
+}
+
+void WriteSlot(const std::string& archivePath, std::uint64_t byteStart, std::uint64_t slotBytes,
+               const std::string& sourcePath, platform::Disk& disk) {
+  FileStream data(disk, archivePath, OpenMode::WriteExisting);
+  FileStream source(disk, sourcePath, OpenMode::ReadExisting);
+  if (source.SizeAtOpen() > slotBytes) {
+    throw platform::FileError(platform::FileOp::Read, source.Path(),
+                              "größer geworden, seit das Archiv geplant wurde");
+  }
+  data.Seek(byteStart);
+  platform::CopyBytes(source, data, source.SizeAtOpen());
+  const std::vector<char> zeros(static_cast<std::size_t>(
+      std::min<std::uint64_t>(slotBytes - source.SizeAtOpen(), platform::CopyBlockSize)));
+  for (std::uint64_t left = slotBytes - source.SizeAtOpen(); left > 0;) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
+    data.WriteAll(zeros.data(), n);
+    left -= n;
+  }
 }
 
 }  // namespace sw::archive

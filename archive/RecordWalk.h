@@ -18,7 +18,11 @@ namespace sw::archive {
 // One record of the directory, in place; valid during the visit only.
 class RecordInPlace {
  public:
-  explicit RecordInPlace(const unsigned char* bytes) noexcept : bytes_(bytes) {}
+  RecordInPlace(const unsigned char* bytes, std::uint64_t index) noexcept
+      : bytes_(bytes), index_(index) {}
+
+  // Its place in the directory, from 0.
+  std::uint64_t Index() const noexcept { return index_; }
 
   std::uint32_t Start() const noexcept { return LittleEndian(bytes_); }
   std::uint32_t Length() const noexcept { return LittleEndian(bytes_ + 4); }
@@ -43,6 +47,7 @@ class RecordInPlace {
   }
 
   const unsigned char* bytes_;
+  std::uint64_t index_;
 };
 
 // Hands every record of the directory file, from its start, to visit(RecordInPlace), in
@@ -54,12 +59,13 @@ void WalkRecords(platform::DiskFile& file, const Visit& visit) {
   auto remaining = static_cast<std::int64_t>(directory.SizeAtOpen());
   platform::BufferedReader reader(directory, platform::BufferedReader::DefaultBufferSize,
                                   directory.SizeAtOpen());
+  std::uint64_t index = 0;
   while (remaining > 0) {
     const auto left = static_cast<std::uint64_t>(remaining);
     const std::span<const unsigned char> records =
         reader.NextPieces(TDirRecord::Size, (left + TDirRecord::Size - 1) / TDirRecord::Size);
     for (std::size_t at = 0; at < records.size(); at += TDirRecord::Size) {
-      visit(RecordInPlace(records.data() + at));
+      visit(RecordInPlace(records.data() + at, index++));
     }
     remaining -= static_cast<std::int64_t>(records.size());
   }

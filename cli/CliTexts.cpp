@@ -51,6 +51,11 @@ std::string NoNamesNamed() {
   return "Kein Eintrag angegeben: nennen Sie nach dem Archiv mindestens einen Namen";
 }
 
+std::string GrowNeedsBackup() {
+  return "--grow geht nur mit Backup: nur die Wiederherstellung eines Backup-Satzes macht ein "
+         "gewachsenes Archiv rückgängig";
+}
+
 std::string NoTargetFolder() {
   return "Kein Zielordner angegeben: --to ORDNER fehlt";
 }

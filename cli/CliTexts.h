@@ -17,6 +17,7 @@ std::string TargetFolderNotFound(const std::string& path);
 std::string NoArchiveNamed();
 std::string NoSetNamed();
 std::string NoFilesNamed();
+std::string GrowNeedsBackup();
 std::string NoNamesNamed();
 std::string NoTargetFolder();
 std::string NoCommand();

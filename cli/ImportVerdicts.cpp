@@ -5,6 +5,24 @@
 #include "platform/FileStream.h"
 
 namespace sw::cli {
+namespace {
+
+// What --grow would do with a file larger than its slot.
+Verdict GrowthVerdict(const jobs::NamePlan& plan) {
+  const jobs::Growth& growth = *plan.growth;
+  const std::uint64_t had = plan.SlotToKeep()->slotBytes / archive::SectorSize;
+  const std::string more = std::to_string(growth.sectors - had);
+  if (growth.inPlace) {
+    return {
+        true, "grows",
+        "wächst an seinem Platz um " + more + " Sektoren auf " + std::to_string(growth.sectors)};
+  }
+  return {true, "moves",
+          "kommt ans Archivende: ab Sektor " + std::to_string(growth.start) + ", " +
+              std::to_string(growth.sectors) + " Sektoren (" + more + " mehr als sein Platz)"};
+}
+
+}  // namespace
 
 std::vector<Verdict> JudgeImport(const jobs::ImportInputs& inputs) {
   platform::FileStream directory(*inputs.disk, archive::DirFilePath(inputs.archivePath),
@@ -17,6 +35,8 @@ std::vector<Verdict> JudgeImport(const jobs::ImportInputs& inputs) {
     const jobs::NameOutcome outcome = jobs::ForeseeImport(inputs, named);
     if (!outcome.Done()) {
       verdicts.push_back({false, outcome.kind, outcome.detail});
+    } else if (named.growth) {
+      verdicts.push_back(GrowthVerdict(named));
     } else if (inputs.backup && named.keepsOlderCopy) {
       verdicts.push_back({true, "keepsOlderCopy",
                           "die Backup-Kopie im Backup-Ordner ist älter und bleibt, wie sie ist"});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -28,8 +29,15 @@ namespace sw::jobs {
 // failure raises a platform::FileError naming the file the user can act on: the backup copy,
 // the record or the directory backup file. When the run leaves no copy in the set, the record,
 // the directory backup file and the folder go again where this run made them.
+// An import that grows the archive also gets the directory it will write (staged and synced
+// with the copies, and listed in the record): it takes its name only once the data file's new
+// bytes are on the disk.
 using CopyRefusals = std::unordered_map<std::string, Refusal>;
-CopyRefusals TakeBackupCopies(const ImportInputs& inputs, platform::DiskFile& directory,
-                              const ImportPlan& plan);
+struct TakenCopies {
+  CopyRefusals refused;
+  std::unique_ptr<platform::StagedFile> grownDirectory;
+};
+TakenCopies TakeBackupCopies(const ImportInputs& inputs, platform::DiskFile& directory,
+                             const ImportPlan& plan);
 
 }  // namespace sw::jobs

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "archive/DirRecord.h"
 #include "archive/EntryOperations.h"
 #include "archive/HeldDirectory.h"
 #include "jobs/BackupCopies.h"
@@ -10,6 +11,8 @@
 #include "jobs/ImportPlan.h"
 #include "jobs/SetHold.h"
 #include "platform/Disk.h"
+#include "platform/FileError.h"
+#include "platform/FileStream.h"
 #include "platform/PathRules.h"
 
 namespace sw::jobs {
@@ -29,6 +32,13 @@ NameOutcome Replace(const ImportInputs& inputs, archive::HeldDirectory& director
     return NoEntry(plan.name, plan.source, plan.other);
   }
   directory.ConfirmHeld();
+  if (plan.growth) {
+    // A slot of its own, which the directory the run writes at its end points the entry at.
+    archive::WriteSlot(inputs.archivePath, std::uint64_t{plan.growth->start} * archive::SectorSize,
+                       std::uint64_t{plan.growth->sectors} * archive::SectorSize, plan.source,
+                       *inputs.disk);
+    return Replaced(plan.name, plan.source);
+  }
   const archive::SlotWrites writes =
       archive::ReplaceRecords(inputs.archivePath, records, plan.source, *inputs.disk);
   if (writes.took > 0) {
@@ -38,6 +48,30 @@ NameOutcome Replace(const ImportInputs& inputs, archive::HeldDirectory& director
     return EmptySlot(plan.name, plan.source);
   }
   return TooLarge(plan.name, plan.source, writes.sourceBytes, writes.largestSlot);
+}
+
+// Gives the directory the run wrote its name, once the data file's new bytes are on the disk:
+// the directory is wholly the old or wholly the new one, and never points at bytes that are
+// not there. Only while the directory the plan read is still as it was.
+void WriteGrownDirectory(const ImportInputs& inputs, archive::HeldDirectory& directory,
+                         const ImportPlan& plan, platform::StagedFile& grown) {
+  platform::Disk& disk = *inputs.disk;
+  {
+    const std::unique_ptr<platform::DiskFile> data =
+        disk.Open(inputs.archivePath, platform::OpenMode::WriteExisting);
+    platform::DiskFile* const files[] = {data.get()};
+    disk.SyncFiles(files);
+  }
+  directory.ConfirmHeld();
+  platform::FileStream held(directory.File());
+  if (platform::HashBytes(held, held.SizeAtOpen()) != plan.now.dirHash) {
+    // Rewritten in place where no lease could be had: the directory to write is not of it.
+    throw platform::FileError(platform::FileOp::Lock, directory.Path(), platform::DiskError::InUse);
+  }
+  const std::string folder = platform::PathRules::Host().FolderPart(directory.Path().string());
+  directory.Release();
+  grown.CommitReplacing();
+  disk.SyncFolder(folder.empty() ? std::string(".") : folder);
 }
 
 }  // namespace
@@ -68,8 +102,9 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   // With backup on, every copy of the run is taken, and on the disk, before the first slot is
   // written.
   const ImportPlan plan = PlanImport(inputs, directory.File());
-  const CopyRefusals copies =
-      inputs.backup ? TakeBackupCopies(inputs, directory.File(), plan) : CopyRefusals{};
+  const TakenCopies taken =
+      inputs.backup ? TakeBackupCopies(inputs, directory.File(), plan) : TakenCopies{};
+  const CopyRefusals& copies = taken.refused;
 
   for (const std::string& name : inputs.selectedNames) {
     const NamePlan& named = *plan.Find(name);
@@ -80,6 +115,9 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
     record.Count(refusal != Refusal::None ? RefusedOutcome(named, refusal)
                                           : Replace(inputs, directory, named));
     progress.SetPosition(record.ReplacedCount + record.ErrorCount);
+  }
+  if (taken.grownDirectory) {
+    WriteGrownDirectory(inputs, directory, plan, *taken.grownDirectory);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "archive/DirectoryScan.h"
 #include "archive/RecordWalk.h"
 #include "archive/SlotComparison.h"
+#include "jobs/ArchiveGrowth.h"
 #include "jobs/BackupSet.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
@@ -220,6 +222,107 @@ void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, platfor
   Refuse(plan, Refusal::ForeignFile);
 }
 
+// The name's file, when it is larger than its only slot and so would grow the archive.
+std::optional<std::uint64_t> GrowingFile(const ImportInputs& inputs, const NamePlan& plan) {
+  const MatchedRecord* slot = plan.SlotToKeep();
+  if (plan.refusal != Refusal::None || slot == nullptr ||
+      std::count_if(plan.records.begin(), plan.records.end(),
+                    [](const MatchedRecord& r) { return r.slotBytes != 0; }) != 1) {
+    return std::nullopt;  // several slots: the file would not restore to one of them
+  }
+  platform::EntryStatus file;
+  if (inputs.disk->Status(plan.source, true, file) || file.length <= slot->slotBytes) {
+    return std::nullopt;
+  }
+  return file.length;
+}
+
+std::uint64_t SectorsOf(std::uint64_t bytes) {
+  return (bytes + archive::SectorSize - 1) / archive::SectorSize;
+}
+
+// The records' use of the data file, as growing needs it: the sectors past the set's start
+// that records use, the two slots that end last, and the guard names' highest number.
+struct DataUse {
+  explicit DataUse(std::uint64_t startBytes) : tail(startBytes) {}
+  TailSpace tail;
+  std::uint64_t lastEnd = 0, lastIndex = 0, secondEnd = 0;  // in sectors
+  std::uint64_t highestGuard = 0;
+};
+
+DataUse SurveyDataUse(platform::DiskFile& directory, std::uint64_t startBytes) {
+  DataUse use(startBytes);
+  archive::WalkRecords(directory, [&](const archive::RecordInPlace& record) {
+    if (const auto guard = GuardNumber(archive::NameAsMatched(record.NameAsRead()))) {
+      use.highestGuard = std::max(use.highestGuard, *guard);
+    }
+    if (record.Length() == 0) {
+      return;
+    }
+    use.tail.Use(record.Start(), record.Length());
+    const std::uint64_t end = std::uint64_t{record.Start()} + record.Length();
+    if (end > use.lastEnd) {
+      use.secondEnd = use.lastEnd;
+      use.lastEnd = end;
+      use.lastIndex = record.Index();
+    } else {
+      use.secondEnd = std::max(use.secondEnd, end);
+    }
+  });
+  return use;
+}
+
+// Decides for each name whose file is larger than its slot where it goes: its own slot grown
+// when it is the data file's last and nothing follows it, else the first free sectors past
+// the data file's length when the set was begun. The archive must be as the set began or last
+// left it, and no slot may end past 4 GiB.
+void PlanGrowth(const ImportInputs& inputs, platform::DiskFile& directory, ImportPlan& set) {
+  std::vector<std::pair<NamePlan*, std::uint64_t>> growing;
+  for (NamePlan& plan : set.names) {
+    if (const auto length = GrowingFile(inputs, plan)) {
+      growing.emplace_back(&plan, *length);
+    }
+  }
+  if (growing.empty()) {
+    return;
+  }
+  platform::FileStream whole(directory);
+  set.now = {whole.SizeAtOpen(), platform::HashBytes(whole, whole.SizeAtOpen()), set.dataLength};
+  if (set.record && !set.record->Knows(set.now)) {
+    for (auto& [plan, length] : growing) {
+      Refuse(*plan, Refusal::ChangedElsewhere);
+    }
+    return;
+  }
+  DataUse use = SurveyDataUse(directory, set.record ? set.record->imgLength : set.dataLength);
+  set.nextGuard = use.highestGuard + 1;
+  const auto give = [&](NamePlan& plan, std::uint64_t start, std::uint64_t sectors, bool inPlace) {
+    if ((start + sectors) * archive::SectorSize > LargestArchiveBytes) {
+      Refuse(plan, Refusal::PastFourGiB);
+      return;
+    }
+    plan.growth =
+        Growth{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(sectors), inPlace};
+  };
+  // The one entry that may grow where it is, first: before any other is given sectors past it.
+  std::erase_if(growing, [&](const std::pair<NamePlan*, std::uint64_t>& candidate) {
+    const MatchedRecord& slot = *candidate.first->SlotToKeep();
+    const std::uint64_t start = slot.byteStart / archive::SectorSize;
+    const std::uint64_t othersEnd = use.lastIndex == slot.index ? use.secondEnd : use.lastEnd;
+    if (slot.byteStart + slot.slotBytes < set.dataLength || othersEnd > start) {
+      return false;
+    }
+    const std::uint64_t sectors = SectorsOf(candidate.second);
+    use.tail.Use(start, sectors);
+    give(*candidate.first, start, sectors, true);
+    return true;
+  });
+  for (auto& [plan, length] : growing) {
+    const std::uint64_t sectors = SectorsOf(length);
+    give(*plan, use.tail.Take(sectors), sectors, false);
+  }
+}
+
 // Reads the set as it is: its kind, its record, and which of the record's copies are there.
 ListedFiles LookAtSet(ImportPlan& set, platform::Disk& disk) {
   platform::EntryStatus status;
@@ -256,7 +359,14 @@ ListedFiles LookAtSet(ImportPlan& set, platform::Disk& disk) {
 }  // namespace
 
 bool NamePlan::NeedsCopy() const {
-  return refusal == Refusal::None && !keepsOlderCopy && SlotToKeep() != nullptr;
+  return refusal == Refusal::None && !keepsOlderCopy && SlotToKeep() != nullptr &&
+         (!growth || growth->inPlace);
+}
+
+bool ImportPlan::Grows() const {
+  return std::any_of(names.begin(), names.end(), [](const NamePlan& name) {
+    return name.refusal == Refusal::None && name.growth.has_value();
+  });
 }
 
 const archive::MatchedRecord* NamePlan::SlotToKeep() const {
@@ -282,7 +392,8 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     const std::string& name = inputs.selectedNames[i];
     if (byName.emplace(name, set.names.size()).second) {
       folded.Add(name, set.names.size());
-      set.names.push_back(NamePlan{name, {}, Refusal::None, {}, false, SourcePath(inputs, i)});
+      set.names.push_back(
+          NamePlan{name, {}, Refusal::None, {}, false, SourcePath(inputs, i), std::nullopt});
     }
   }
   if (set.names.empty()) {
@@ -305,7 +416,8 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     for (const std::size_t i : same->plans) {
       NamePlan& plan = set.names[i];
       if (plan.name == matched) {
-        plan.records.push_back({record.ByteStart(), record.SlotBytes(), std::string(nameAsRead)});
+        plan.records.push_back(
+            {record.ByteStart(), record.SlotBytes(), std::string(nameAsRead), record.Index()});
       } else {
         Refuse(plan, Refusal::CaseTwin, std::string(matched));
       }
@@ -363,6 +475,10 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
       JudgeExistingCopy(set, listed, *inputs.disk, plan);
     }
   }
+  // A set of an earlier version has no record that could tell how to undo a grown archive.
+  if (inputs.backup && inputs.grow && set.kind != SetKind::Legacy) {
+    PlanGrowth(inputs, directory, set);
+  }
   return set;
 }
 
@@ -408,6 +524,13 @@ std::string RefusalReason(const NamePlan& plan, Refusal refusal) {
     case Refusal::RecordsChanged:
       return "die Verzeichnisdatei wurde während des Vorgangs verändert; der Eintrag steht nicht "
              "mehr dort, woher seine Backup-Kopie stammt";
+    case Refusal::PastFourGiB:
+      return "am Ende des Archivs reichte der Eintrag über 4 GiB hinaus, die das Spiel nicht "
+             "lesen kann";
+    case Refusal::ChangedElsewhere:
+      return "das Archiv ist nicht mehr so, wie der Backup-Satz es begann oder zuletzt "
+             "hinterließ (ein anderes Programm hat es verändert); die Datei wird nicht ans "
+             "Archivende geschrieben";
   }
   return {};
 }
@@ -438,6 +561,10 @@ const char* RefusalKind(Refusal refusal) {
       return "entryMoved";
     case Refusal::RecordsChanged:
       return "recordsChanged";
+    case Refusal::PastFourGiB:
+      return "pastFourGiB";
+    case Refusal::ChangedElsewhere:
+      return "changedElsewhere";
   }
   return "refused";
 }
@@ -452,6 +579,9 @@ NameOutcome ForeseeImport(const ImportInputs& inputs, const NamePlan& plan) {
   }
   if (inputs.backup && plan.refusal != Refusal::None) {
     return RefusedOutcome(plan, plan.refusal);
+  }
+  if (plan.growth) {
+    return Replaced(plan.name, plan.source);
   }
   std::uint64_t room = 0;
   for (const MatchedRecord& record : plan.records) {

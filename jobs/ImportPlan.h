@@ -20,15 +20,26 @@ namespace sw::jobs {
 // exactly this entry's bytes back.
 enum class Refusal {
   None,
-  DifferingSlots,  // several records of the name hold different bytes; one copy holds one
-  NotRestorable,   // the copy's name would lead a restore to other records, or to none
-  CaseTwin,        // another entry's name equals it but for case (one copy on such disks)
-  Overlap,         // its slot overlaps the slot of an entry of another name
-  SourceIsCopy,    // the selected file is one of the set's backup copies
-  ForeignFile,     // a file under the copy's name in the backup folder that is not our copy
-  NameRefused,     // the file system does not take or show the copy's name
-  EntryMoved,      // the set's copy of the name holds the bytes of other records than it has now
-  RecordsChanged,  // the directory changed during the run: the copy is not of these records
+  DifferingSlots,    // several records of the name hold different bytes; one copy holds one
+  NotRestorable,     // the copy's name would lead a restore to other records, or to none
+  CaseTwin,          // another entry's name equals it but for case (one copy on such disks)
+  Overlap,           // its slot overlaps the slot of an entry of another name
+  SourceIsCopy,      // the selected file is one of the set's backup copies
+  ForeignFile,       // a file under the copy's name in the backup folder that is not our copy
+  NameRefused,       // the file system does not take or show the copy's name
+  EntryMoved,        // the set's copy of the name holds the bytes of other records than it has now
+  RecordsChanged,    // the directory changed during the run: the copy is not of these records
+  PastFourGiB,       // grown, its slot would end past 4 GiB, which the game cannot read
+  ChangedElsewhere,  // grown: the archive is not as the set began or last left it
+};
+
+// Where the file of a name goes when it is larger than its slot and the import may grow the
+// archive: sectors at the data file's end (the entry's record is moved there), or the entry's
+// own slot grown where it is the data file's last.
+struct Growth {
+  std::uint32_t start = 0;  // sectors
+  std::uint32_t sectors = 0;
+  bool inPlace = false;
 };
 
 // What an import with backup on will do with one selected name.
@@ -36,10 +47,12 @@ struct NamePlan {
   std::string name;
   std::vector<archive::MatchedRecord> records;  // the records of that name, directory order
   Refusal refusal = Refusal::None;
-  std::string other;            // the other entry's name, for CaseTwin and Overlap
-  bool keepsOlderCopy = false;  // a copy of ours is there already and stays as it is
-  std::string source;           // the selected file (the first one given under that name)
-  // Whether a new backup copy is taken: the name is not refused, has bytes to keep, and has
+  std::string other;             // the other entry's name, for CaseTwin and Overlap
+  bool keepsOlderCopy = false;   // a copy of ours is there already and stays as it is
+  std::string source;            // the selected file (the first one given under that name)
+  std::optional<Growth> growth;  // where a file too large for its slot goes, when it may
+  // Whether a new backup copy is taken: the name is not refused, has bytes to keep in place
+  // (not so for an entry moved to the data file's end: its old slot stays as it is), and has
   // no older copy.
   bool NeedsCopy() const;
   // The first record with a non-empty slot, or null.
@@ -73,6 +86,12 @@ struct ImportPlan {
   std::vector<RecordedCopy> staying;  // its copies whose files are still there
   std::uint64_t dataLength = 0;       // the data file's length now
   std::vector<NamePlan> names;        // one per distinct selected name, in list order
+  // When a name grows: the archive now, and the guard names' next number.
+  ArchiveState now;
+  std::uint64_t nextGuard = 1;
+
+  // Whether any name's file goes past its slot, which makes the import write a directory.
+  bool Grows() const;
 
   // The plan of a selected name; null for a name that was not selected.
   const NamePlan* Find(const std::string& name) const;

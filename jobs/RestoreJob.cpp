@@ -17,6 +17,7 @@
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 #include "platform/PathRules.h"
+#include "platform/Sha256.h"
 
 namespace sw::jobs {
 namespace {
@@ -129,11 +130,30 @@ bool SlotsHoldCopy(const RestoreInputs& inputs, const std::vector<archive::Match
   });
 }
 
+// Whether the file at source holds the listed copy's bytes.
+bool HashOf(const std::string& source, platform::Disk& disk, const RecordedCopy& listed) {
+  platform::FileStream copy(disk, source, platform::OpenMode::ReadExisting);
+  return copy.SizeAtOpen() == listed.length &&
+         platform::HashBytes(copy, listed.length) == listed.hash;
+}
+
 // Writes back a copy the set's record lists: only the very file it lists (its length and hash),
 // only into the records it lists, and only while the directory still holds them.
 CopyBack WriteBackListed(const RestoreInputs& inputs, archive::HeldDirectory& directory,
-                         const std::string& source, const RecordedCopy& listed) {
+                         const std::string& source, const RecordedCopy& listed,
+                         const SetRecord& set) {
   const std::string& name = listed.name;
+  if (!set.written.empty() &&
+      std::all_of(listed.records.begin(), listed.records.end(), [&](const CopiedRecord& r) {
+        return std::uint64_t{r.start} * archive::SectorSize >= set.imgLength;
+      })) {
+    // Taken from past the data file's length when the set began: bytes of the set's own, which
+    // go with the rest of the data file's new end. The copy goes when it is the one listed.
+    platform::EntryStatus status;
+    const bool ours = IsThere(source, *inputs.disk, status) && status.kind == EntryKind::File &&
+                      status.length == listed.length && HashOf(source, *inputs.disk, listed);
+    return {WrittenBack(name, source), ours};
+  }
   const std::vector<archive::MatchedRecord> now = archive::FindRecords(directory.File(), name);
   if (now.empty()) {
     return {NoEntry(name, source)};
@@ -214,6 +234,64 @@ void DeleteOrSay(const std::string& path, platform::Disk& disk) {
   }
 }
 
+// The archive's state now, as the held directory and the data file show it.
+ArchiveState StateOf(const RestoreInputs& inputs, archive::HeldDirectory& directory) {
+  platform::FileStream held(directory.File());
+  platform::EntryStatus data;
+  if (const platform::SystemError error = inputs.disk->Status(inputs.archivePath, true, data)) {
+    throw platform::FileError(platform::FileOp::Open, inputs.archivePath, error);
+  }
+  return {held.SizeAtOpen(), platform::HashBytes(held, held.SizeAtOpen()), data.length};
+}
+
+// Puts the directory the set began with back in place of the one it wrote, from the directory
+// backup file (staged, synced, then named over it, its folder synced), and holds it. Refuses,
+// writing nothing, an archive that is not as the set began or left it, and a directory backup
+// file that is not the directory the set began with.
+void PutBackBegunDirectory(const RestoreInputs& inputs, const SetRecord& set,
+                           std::optional<archive::HeldDirectory>& directory) {
+  platform::Disk& disk = *inputs.disk;
+  const ArchiveState now = StateOf(inputs, *directory);
+  if (!set.Knows(now)) {
+    throw platform::FileError::ChangedElsewhere(
+        directory->Path(),
+        "nicht so, wie der Backup-Satz es hinterließ; er schreibt nichts zurück");
+  }
+  if (now.dirLength == set.dirLength && now.dirHash == set.dirHash) {
+    return;  // back already
+  }
+  const std::filesystem::path path = directory->Path();
+  {
+    platform::FileStream begun(disk, inputs.dirBackupPath, platform::OpenMode::ReadExisting);
+    const std::unique_ptr<platform::StagedFile> staged = disk.Stage(path);
+    platform::FileStream target(*staged);
+    platform::Sha256 hash;
+    platform::CopyBytes(begun, target, begun.SizeAtOpen(), &hash);
+    if (begun.SizeAtOpen() != set.dirLength || hash.Finish() != set.dirHash) {
+      throw platform::FileError::Damaged(begun.Path(),
+                                         "nicht das Verzeichnis, mit dem der Backup-Satz begann");
+    }
+    platform::DiskFile* const files[] = {staged.get()};
+    disk.SyncFiles(files);
+    directory.reset();  // the hold would keep the new name out on Windows
+    staged->CommitReplacing();
+  }
+  // Held again once the staged file is closed: an open handle of its own keeps the hold out.
+  disk.SyncFolder(FolderOf(path.string()));
+  directory.emplace(inputs.archivePath, disk);
+}
+
+// Cuts the data file back to its length when the set began, and syncs it: what the set's
+// imports wrote past it goes.
+void CutBackDataFile(const RestoreInputs& inputs, const SetRecord& set) {
+  const std::unique_ptr<platform::DiskFile> data =
+      inputs.disk->Open(inputs.archivePath, platform::OpenMode::WriteExisting);
+  if (data->Length() > set.imgLength) {
+    data->Truncate(set.imgLength);
+  }
+  data->SyncData();
+}
+
 }  // namespace
 
 RestoreInputs TakeRestoreInputs(const std::string& dirBackupPath, const std::string& archivePath,
@@ -248,17 +326,23 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
   record.Start();
   // Held from here to the end of the run; a damaged directory ends the run before anything is
   // written or deleted.
-  archive::HeldDirectory directory(inputs.archivePath, disk);
+  std::optional<archive::HeldDirectory> directory(std::in_place, inputs.archivePath, disk);
   const SetHold hold(inputs.dirBackupPath, disk);
   const std::optional<SetRecord> set = ReadSetRecord(inputs.backupFolder, disk);
+  // A set that grew the archive puts the directory it began with back first: the entries it
+  // moved point at their old slots again, where the copies go back.
+  const bool grown = set && !set->written.empty();
+  if (grown) {
+    PutBackBegunDirectory(inputs, *set, directory);
+  }
 
   std::vector<std::string> written;
   std::unordered_set<std::string> back;
   for (const std::string& name : inputs.files) {
     const std::string source = rules.Join(inputs.backupFolder, name);
     const RecordedCopy* listed = set ? set->Find(name) : nullptr;
-    CopyBack copy = !set     ? WriteBackUnlisted(inputs, directory, source, name)
-                    : listed ? WriteBackListed(inputs, directory, source, *listed)
+    CopyBack copy = !set     ? WriteBackUnlisted(inputs, *directory, source, name)
+                    : listed ? WriteBackListed(inputs, *directory, source, *listed, *set)
                              : Refuse(name, source, Unlisted);
     if (copy.written) {
       written.push_back(source);
@@ -290,6 +374,10 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
     if (stayed) {
       throw *stayed;  // the set is not empty yet: it stays as it is
     }
+  }
+
+  if (grown) {
+    CutBackDataFile(inputs, *set);
   }
 
   // The directory backup file is what lets the user pick the set again: it goes only when the
