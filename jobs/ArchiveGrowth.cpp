@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "archive/DirRecord.h"
 #include "archive/RecordWalk.h"
@@ -111,7 +113,7 @@ std::unique_ptr<platform::StagedFile> StageGrownDirectory(platform::DiskFile& di
       continue;
     }
     byIndex.emplace(name.SlotToKeep()->index, Grown{&name, guard});
-    guard += name.growth->inPlace ? 0 : 2;
+    guard += name.growth->guarded ? 2 : 0;
     state.imgLength =
         std::max(state.imgLength,
                  (std::uint64_t{name.growth->start} + name.growth->sectors) * archive::SectorSize);
@@ -120,9 +122,20 @@ std::unique_ptr<platform::StagedFile> StageGrownDirectory(platform::DiskFile& di
   std::unique_ptr<platform::StagedFile> staged = disk.Stage(directory.Path());
   platform::Sha256 hash;
   RecordWriter out(*staged, hash);
+  // Where the guard of no length after an entry moved again goes: to its new end.
+  std::optional<std::uint32_t> guardAfter;
   archive::WalkRecords(directory, [&](const archive::RecordInPlace& record) {
+    const std::optional<std::uint32_t> after = std::exchange(guardAfter, std::nullopt);
     const auto found = byIndex.find(record.Index());
     if (found == byIndex.end()) {
+      if (after && record.Length() == 0 &&
+          GuardNumber(archive::NameAsMatched(record.NameAsRead()))) {
+        archive::TDirRecord moved = archive::TDirRecord::Of(*after, 0, "");
+        std::copy_n(record.Bytes() + archive::TDirRecord::NameOffset, archive::TDirRecord::NameSize,
+                    moved.name.begin());
+        out.Put(moved.Encode());
+        return;
+      }
       out.Put(record.Bytes());
       return;
     }
@@ -131,7 +144,7 @@ std::unique_ptr<platform::StagedFile> StageGrownDirectory(platform::DiskFile& di
     const std::string_view field(
         reinterpret_cast<const char*>(record.Bytes()) + archive::TDirRecord::NameOffset,
         archive::TDirRecord::NameSize);
-    if (!growth.inPlace) {
+    if (growth.guarded) {
       out.Put(
           archive::TDirRecord::Of(record.Start(), record.Length(), GuardName(found->second.guard))
               .Encode());
@@ -139,10 +152,12 @@ std::unique_ptr<platform::StagedFile> StageGrownDirectory(platform::DiskFile& di
     archive::TDirRecord grown = archive::TDirRecord::Of(growth.start, growth.sectors, "");
     std::copy(field.begin(), field.end(), grown.name.begin());  // the name field as it was
     out.Put(grown.Encode());
-    if (!growth.inPlace) {
+    if (growth.guarded) {
       out.Put(archive::TDirRecord::Of(growth.start + growth.sectors, 0,
                                       GuardName(found->second.guard + 1))
                   .Encode());
+    } else {
+      guardAfter = growth.start + growth.sectors;
     }
   });
   out.Flush();

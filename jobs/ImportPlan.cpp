@@ -168,9 +168,37 @@ void Refuse(NamePlan& plan, Refusal refusal, std::string other = {}) {
 // The identities of the files a set's record lists that are there now.
 using ListedFiles = std::vector<platform::FileIdentity>;
 
+// For a set that grew the archive: the records of the directory it began with (its directory
+// backup file) of each selected name it lists a copy of. That is where the copy goes back.
+using BegunRecords = std::unordered_map<std::string, std::vector<CopiedRecord>>;
+
+BegunRecords ReadBegunRecords(const ImportPlan& set, platform::Disk& disk) {
+  BegunRecords begun;
+  if (!set.record || set.record->written.empty()) {
+    return begun;
+  }
+  for (const NamePlan& plan : set.names) {
+    if (set.record->Find(plan.name) != nullptr) {
+      begun.emplace(plan.name, std::vector<CopiedRecord>{});
+    }
+  }
+  if (begun.empty()) {
+    return begun;
+  }
+  const std::unique_ptr<platform::DiskFile> file =
+      disk.Open(set.dirBackupFile, OpenMode::ReadExisting);
+  archive::WalkRecords(*file, [&](const archive::RecordInPlace& record) {
+    const auto found = begun.find(std::string(archive::NameAsMatched(record.NameAsRead())));
+    if (found != begun.end() && record.Length() != 0) {
+      found->second.push_back({record.Start(), record.Length()});
+    }
+  });
+  return begun;
+}
+
 // Decides about the file already at the copy's place, if any.
-void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, platform::Disk& disk,
-                       NamePlan& plan) {
+void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, const BegunRecords& begun,
+                       platform::Disk& disk, NamePlan& plan) {
   const platform::PathRules& rules = platform::PathRules::Host();
   const std::string copy = rules.Join(set.backupFolder, plan.name);
   platform::EntryStatus source;
@@ -211,7 +239,10 @@ void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, platfor
           platform::HashBytes(existing, ours->length) != ours->hash) {
         break;
       }
-      if (ours->records != CopiedRecordsOf(plan.records)) {
+      const auto begunHere = begun.find(plan.name);
+      if (ours->records != CopiedRecordsOf(plan.records) &&
+          (begunHere == begun.end() || ours->records != begunHere->second)) {
+        // Neither the records now nor, where the set grew the archive, those it began with.
         Refuse(plan, Refusal::EntryMoved);
         return;
       }
@@ -301,8 +332,8 @@ void PlanGrowth(const ImportInputs& inputs, platform::DiskFile& directory, Impor
       Refuse(plan, Refusal::PastFourGiB);
       return;
     }
-    plan.growth =
-        Growth{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(sectors), inPlace};
+    plan.growth = Growth{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(sectors),
+                         inPlace, !inPlace && !plan.setsOwnBytes};
   };
   // The one entry that may grow where it is, first: before any other is given sectors past it.
   std::erase_if(growing, [&](const std::pair<NamePlan*, std::uint64_t>& candidate) {
@@ -359,7 +390,7 @@ ListedFiles LookAtSet(ImportPlan& set, platform::Disk& disk) {
 }  // namespace
 
 bool NamePlan::NeedsCopy() const {
-  return refusal == Refusal::None && !keepsOlderCopy && SlotToKeep() != nullptr &&
+  return refusal == Refusal::None && !keepsOlderCopy && !setsOwnBytes && SlotToKeep() != nullptr &&
          (!growth || growth->inPlace);
 }
 
@@ -393,7 +424,7 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     if (byName.emplace(name, set.names.size()).second) {
       folded.Add(name, set.names.size());
       set.names.push_back(
-          NamePlan{name, {}, Refusal::None, {}, false, SourcePath(inputs, i), std::nullopt});
+          NamePlan{name, {}, Refusal::None, {}, false, SourcePath(inputs, i), std::nullopt, false});
     }
   }
   if (set.names.empty()) {
@@ -454,6 +485,11 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
 
   // Without backup the set plays no part.
   const ListedFiles listed = inputs.backup ? LookAtSet(set, *inputs.disk) : ListedFiles{};
+  const BegunRecords begun = inputs.backup ? ReadBegunRecords(set, *inputs.disk) : BegunRecords{};
+  // Past this, a slot holds what the set's own imports wrote.
+  const std::uint64_t setsOwnFrom = set.record && !set.record->written.empty()
+                                        ? set.record->imgLength
+                                        : std::numeric_limits<std::uint64_t>::max();
   platform::EntryStatus data;
   if (!inputs.disk->Status(inputs.archivePath, true, data)) {
     set.dataLength = data.length;
@@ -472,7 +508,8 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
       plan.refusal = Refusal::DifferingSlots;
     }
     if (plan.refusal == Refusal::None) {
-      JudgeExistingCopy(set, listed, *inputs.disk, plan);
+      plan.setsOwnBytes = plan.SlotToKeep()->byteStart >= setsOwnFrom;
+      JudgeExistingCopy(set, listed, begun, *inputs.disk, plan);
     }
   }
   // A set of an earlier version has no record that could tell how to undo a grown archive.

@@ -39,7 +39,10 @@ enum class Refusal {
 struct Growth {
   std::uint32_t start = 0;  // sectors
   std::uint32_t sectors = 0;
-  bool inPlace = false;
+  bool inPlace = false;  // the slot keeps its start
+  // Moved from where the set began it, so its old slot gets a guard before and one after it;
+  // an entry the set moved before sits between its guards already and only changes its record.
+  bool guarded = false;
 };
 
 // What an import with backup on will do with one selected name.
@@ -51,9 +54,12 @@ struct NamePlan {
   bool keepsOlderCopy = false;   // a copy of ours is there already and stays as it is
   std::string source;            // the selected file (the first one given under that name)
   std::optional<Growth> growth;  // where a file too large for its slot goes, when it may
+  // Its slot lies wholly past the data file's end when the set began: bytes the set's imports
+  // wrote, which a restore cuts off, so no copy is kept of them.
+  bool setsOwnBytes = false;
   // Whether a new backup copy is taken: the name is not refused, has bytes to keep in place
-  // (not so for an entry moved to the data file's end: its old slot stays as it is), and has
-  // no older copy.
+  // (not so for an entry moved to the data file's end: its old slot stays as it is) that are
+  // not the set's own, and has no older copy.
   bool NeedsCopy() const;
   // The first record with a non-empty slot, or null.
   const archive::MatchedRecord* SlotToKeep() const;

@@ -130,30 +130,11 @@ bool SlotsHoldCopy(const RestoreInputs& inputs, const std::vector<archive::Match
   });
 }
 
-// Whether the file at source holds the listed copy's bytes.
-bool HashOf(const std::string& source, platform::Disk& disk, const RecordedCopy& listed) {
-  platform::FileStream copy(disk, source, platform::OpenMode::ReadExisting);
-  return copy.SizeAtOpen() == listed.length &&
-         platform::HashBytes(copy, listed.length) == listed.hash;
-}
-
 // Writes back a copy the set's record lists: only the very file it lists (its length and hash),
 // only into the records it lists, and only while the directory still holds them.
 CopyBack WriteBackListed(const RestoreInputs& inputs, archive::HeldDirectory& directory,
-                         const std::string& source, const RecordedCopy& listed,
-                         const SetRecord& set) {
+                         const std::string& source, const RecordedCopy& listed) {
   const std::string& name = listed.name;
-  if (!set.written.empty() &&
-      std::all_of(listed.records.begin(), listed.records.end(), [&](const CopiedRecord& r) {
-        return std::uint64_t{r.start} * archive::SectorSize >= set.imgLength;
-      })) {
-    // Taken from past the data file's length when the set began: bytes of the set's own, which
-    // go with the rest of the data file's new end. The copy goes when it is the one listed.
-    platform::EntryStatus status;
-    const bool ours = IsThere(source, *inputs.disk, status) && status.kind == EntryKind::File &&
-                      status.length == listed.length && HashOf(source, *inputs.disk, listed);
-    return {WrittenBack(name, source), ours};
-  }
   const std::vector<archive::MatchedRecord> now = archive::FindRecords(directory.File(), name);
   if (now.empty()) {
     return {NoEntry(name, source)};
@@ -342,7 +323,7 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
     const std::string source = rules.Join(inputs.backupFolder, name);
     const RecordedCopy* listed = set ? set->Find(name) : nullptr;
     CopyBack copy = !set     ? WriteBackUnlisted(inputs, *directory, source, name)
-                    : listed ? WriteBackListed(inputs, *directory, source, *listed, *set)
+                    : listed ? WriteBackListed(inputs, *directory, source, *listed)
                              : Refuse(name, source, Unlisted);
     if (copy.written) {
       written.push_back(source);

@@ -127,17 +127,23 @@ std::vector<CopiedRecord> CopiedRecordsOf(const std::vector<archive::MatchedReco
 }
 
 bool SetRecord::Knows(const ArchiveState& state) const {
-  // Each of the two files as the set began or left it: a restore puts the directory back
-  // before it cuts the data file back, and may have been stopped between the two.
-  const bool directory = (state.dirLength == dirLength && state.dirHash == dirHash) ||
-                         std::any_of(written.begin(), written.end(), [&](const ArchiveState& w) {
-                           return w.dirLength == state.dirLength && w.dirHash == state.dirHash;
-                         });
-  const bool data = state.imgLength == imgLength ||
-                    std::any_of(written.begin(), written.end(), [&](const ArchiveState& w) {
-                      return w.imgLength == state.imgLength;
-                    });
-  return directory && data;
+  // An import stopped before its directory took its name leaves the data file anywhere between
+  // its length then and the length it was writing to; a restore puts the directory back before
+  // it cuts the data file, and may be stopped between the two. The data file is never shorter
+  // than the directory needs.
+  std::uint64_t longest = imgLength;
+  for (const ArchiveState& w : written) {
+    longest = std::max(longest, w.imgLength);
+  }
+  const auto fits = [&](std::uint64_t needed) {
+    return state.imgLength >= needed && state.imgLength <= longest;
+  };
+  if (state.dirLength == dirLength && state.dirHash == dirHash && fits(imgLength)) {
+    return true;
+  }
+  return std::any_of(written.begin(), written.end(), [&](const ArchiveState& w) {
+    return w.dirLength == state.dirLength && w.dirHash == state.dirHash && fits(w.imgLength);
+  });
 }
 
 const RecordedCopy* SetRecord::Find(std::string_view name) const {

@@ -54,7 +54,8 @@ struct SetRecord {
   // The archive as the set last left it: the last state written, else as it was begun.
   ArchiveState Now() const { return written.empty() ? Begun() : written.back(); }
   // Whether the archive is as the set began or left it: its directory one the set began with
-  // or wrote, and its data file of a length the set began with or left.
+  // or wrote, and its data file at least as long as that directory needs and no longer than
+  // the set's imports wrote it.
   bool Knows(const ArchiveState& state) const;
   const RecordedCopy* Find(std::string_view name) const;
 };

@@ -43,6 +43,7 @@ struct JobScene {
   RunRecord record;
   RecordingProgress progress;
   platform::Disk* disk = &platform::HostDisk();  // the disk the scene's jobs work on
+  bool grow = false;                              // its imports may grow the archive
 
   std::string MakeFolder(const std::string& name) const {
     fs::create_directory(folder.Path() / name);
@@ -73,6 +74,7 @@ struct JobScene {
               const std::string& listFolder = {}) {
     ImportInputs inputs{archive.img, backup, listFolder.empty() ? in : listFolder, names};
     inputs.disk = disk;
+    inputs.grow = grow;
     RunImport(inputs, record, progress);
   }
   void Restore(const std::string& archivePath = {}) {
