@@ -14,7 +14,7 @@ namespace {
   std::fprintf(stderr,
                "%s: unknown argument '%.*s'\n"
                "usage: %s [--smoke] [--entries=N] [--files=N,N,...] [--reps=N] "
-               "[--large-mib=N] [--sizes=N,N,...] [--dir=PATH]\n",
+               "[--large-mib=N] [--sizes=N,N,...] [--list-records=N] [--dir=PATH]\n",
                program, static_cast<int>(bad.size()), bad.data(), program);
   std::exit(2);
 }
@@ -60,6 +60,7 @@ BenchOptions ParseBenchOptions(int argc, char** argv) {
       options.repetitions = 1;
       options.largeEntryMiB = 4;
       options.directorySizes = {300, 3000, 30000};
+      options.listRecords = 20000;
     } else if (auto n = value("--entries=")) {
       options.entries = Number(argv[0], arg, *n);
     } else if (auto n = value("--reps=")) {
@@ -72,6 +73,8 @@ BenchOptions ParseBenchOptions(int argc, char** argv) {
       options.importCounts = Numbers(argv[0], arg, *list);
     } else if (auto sizes = value("--sizes=")) {
       options.directorySizes = Numbers(argv[0], arg, *sizes);
+    } else if (auto n = value("--list-records=")) {
+      options.listRecords = Number(argv[0], arg, *n);
     } else {
       Usage(argv[0], arg);
     }

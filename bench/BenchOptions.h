@@ -15,6 +15,7 @@ struct BenchOptions {
   std::uint64_t largeEntryMiB = 256;                    // --large-mib=N
   // Directories of these sizes, for what a directory's size costs.
   std::vector<std::size_t> directorySizes{8000, 80000, 800000};  // --sizes=N,N,...
+  std::size_t listRecords = 1000000;                             // --list-records=N
   std::filesystem::path scratchParent;  // --dir=PATH (default: the temp folder)
 };
 

@@ -53,4 +53,12 @@ void ReportMemory(const std::string& scenario, long oursKiB, long idleKiB, doubl
   std::fflush(stdout);
 }
 
+void ReportPeak(const std::string& scenario, long oursKiB, long idleKiB, double targetMiB) {
+  std::printf("%-40s peak %8ld KiB, idle run %8ld KiB: %+.2f MiB (target: peak < %.0f MiB)\n",
+              scenario.c_str(), oursKiB, idleKiB, static_cast<double>(oursKiB - idleKiB) / 1024,
+              targetMiB);
+  std::printf("@peak\t%s\t%ld\t%ld\t%.0f\n", scenario.c_str(), oursKiB, idleKiB, targetMiB);
+  std::fflush(stdout);
+}
+
 }  // namespace sw::bench

@@ -27,5 +27,7 @@ void ReportPerRecord(const std::string& scenario, const std::string& baseline,
                      double targetRatio);
 // Peak memory of a run beside that of an idle run, in KiB; "@mem<TAB>..." for bench/run.
 void ReportMemory(const std::string& scenario, long oursKiB, long idleKiB, double targetMiB);
+// The same where the target bounds the whole peak, not what it adds: "@peak<TAB>...".
+void ReportPeak(const std::string& scenario, long oursKiB, long idleKiB, double targetMiB);
 
 }  // namespace sw::bench
