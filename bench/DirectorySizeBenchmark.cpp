@@ -171,9 +171,10 @@ class SizeBench {
     if (records != 1) {
       Broken("the plan found " + std::to_string(records) + " records of " + name_);
     }
-    const auto passes = static_cast<double>((directory.BytesRead() + dirBytes_ / 2) /
-                                            std::max<std::uint64_t>(dirBytes_, 1));
-    return seconds / std::max(passes, 1.0) / static_cast<double>(Records());
+    // Whole passes: a pass reads the directory once from its start to its end.
+    const std::uint64_t passes =
+        std::max<std::uint64_t>(directory.BytesRead() / std::max<std::uint64_t>(dirBytes_, 1), 1);
+    return seconds / static_cast<double>(passes) / static_cast<double>(Records());
   }
 
   // One scan of the directory, open already as the plan's is, per record.
