@@ -44,7 +44,7 @@ using RecordPass = std::function<void(const std::function<void(const RecordView&
 // Hands every record of the directory of the data file at dataPath to each, in directory order,
 // with the marks set against each other and against the data file's length; the record handed
 // on is valid during the call only. The directory is held from start to end and read in
-// sequential passes: first for the marks (one for a directory of game size, a few for one of a
+// sequential passes: first for the marks (one for a directory of game size, eight for one of a
 // million records), then once more for the records themselves. What is held in between is
 // bounded (ListingBounds) but for the marked names and the sectors that slots share. A directory
 // that is not made of whole records raises a platform::FileError naming it (CheckDirectory)
