@@ -114,4 +114,33 @@ std::string ExtractedMessage(std::int32_t count) {
   return std::to_string(count) + " Dateien extrahiert!";
 }
 
+std::string PrintableName(const std::string& name) {
+  static constexpr char HexDigits[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code == 0x7F) {
+      out += "\\x";
+      out += HexDigits[code >> 4U];
+      out += HexDigits[code & 0x0FU];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string GameTripLine(std::uint64_t index, const std::string& name, const std::string& what) {
+  return "Nr. " + std::to_string(index) + " " + PrintableName(name) + ": " + what;
+}
+
+std::string GameCheckSummary(std::uint64_t trips) {
+  if (trips == 0) {
+    return "Das Spiel liest das Archiv ohne Anstoß, nichts wurde geschrieben";
+  }
+  return std::to_string(trips) + (trips == 1 ? " Stelle" : " Stellen") +
+         ", über die das Spiel beim Lesen stolpert; nichts wurde geschrieben";
+}
+
 }  // namespace sw::cli

@@ -14,7 +14,10 @@ namespace sw::cli {
 // (the list's is its output, below).
 Outcome ImportCommand(const Arguments& arguments, TerminalProgress& progress);
 Outcome RestoreCommand(const Arguments& arguments, TerminalProgress& progress);
+// Without files, the check reads the archive as the game does and reports what it would trip
+// over (GameCheckCommand).
 Outcome CheckCommand(const Arguments& arguments);
+Outcome GameCheckCommand(const Arguments& arguments);
 Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress);
 
 // Where a command that writes as it goes puts its text (standard output, in the program).

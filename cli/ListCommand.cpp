@@ -5,6 +5,7 @@
 
 #include "archive/DirectoryListing.h"
 #include "cli/ArgumentChecks.h"
+#include "cli/CliTexts.h"
 #include "cli/Commands.h"
 #include "cli/Documents.h"
 #include "cli/JsonText.h"
@@ -14,25 +15,6 @@ namespace sw::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The name as read, quoted, with control characters shown as \xHH so that a name cannot move
-// the terminal's cursor; the other bytes as they are.
-std::string Printable(const std::string& name) {
-  static constexpr char HexDigits[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (const char c : name) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code == 0x7F) {
-      out += "\\x";
-      out += HexDigits[code >> 4U];
-      out += HexDigits[code & 0x0FU];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-  return out;
-}
 
 struct Mark {
   bool archive::ListedRecord::*flag;
@@ -88,7 +70,7 @@ class TextForm : public ListForm {
 
   void Record(const archive::ListedRecord& r) override {
     Begin();
-    std::string line = std::to_string(r.index) + "\t" + Printable(r.nameAsRead) + "\t" +
+    std::string line = std::to_string(r.index) + "\t" + PrintableName(r.nameAsRead) + "\t" +
                        std::to_string(r.start) + "\t" + std::to_string(r.length) + "\t" +
                        std::to_string(r.SlotBytes()) + "\t";
     const char* comma = "";

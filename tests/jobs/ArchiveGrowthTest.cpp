@@ -58,8 +58,11 @@ struct GrowthRow {
 // sparse: none of the gap is written.
 constexpr std::uint32_t kFarStart = (std::uint32_t{1} << 21U) - 2;
 void NearFourGiB(JobScene& s) {
+  // After a record the game does not stream, so that no chain leads to it.
+  const auto cut = archive::TDirRecord::Of(0, 0, "map.ipl").Encode();
   const auto record = archive::TDirRecord::Of(kFarStart, 1, "far.txd").Encode();
-  WriteBytes(s.archive.dir, ReadBytes(s.archive.dir) + std::string(record.begin(), record.end()));
+  WriteBytes(s.archive.dir, ReadBytes(s.archive.dir) + std::string(cut.begin(), cut.end()) +
+                                std::string(record.begin(), record.end()));
   std::filesystem::resize_file(s.archive.img, (std::uint64_t{kFarStart} + 1) * kSector);
 }
 
@@ -162,6 +165,7 @@ TEST(ArchiveGrowthTest, EveryScenePointsItsEntriesAtTheirFilesAndRestoresByteFor
     const std::uint64_t dataLength = std::filesystem::file_size(s.archive.img);
     const std::string dir = ReadBytes(s.archive.dir);
     const bool small = dataLength < (std::uint64_t{1} << 24U);
+    ASSERT_EQ(sw::test::GameTrips(s.archive.img), std::vector<std::string>{});
     const std::string data = small ? s.Data() : std::string();
 
     std::map<std::string, std::string> latest;  // each name's last file that went in
@@ -199,6 +203,7 @@ TEST(ArchiveGrowthTest, EveryScenePointsItsEntriesAtTheirFilesAndRestoresByteFor
       }
     }
     EXPECT_EQ(std::filesystem::file_size(s.archive.img), row.dataSectors * kSector);
+    EXPECT_EQ(sw::test::GameTrips(s.archive.img), std::vector<std::string>{});
     std::vector<std::string> copies = row.copies;
     if (std::filesystem::exists(s.backupFolder)) {
       copies.emplace_back(SetRecordName);

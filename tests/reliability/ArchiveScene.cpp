@@ -252,6 +252,7 @@ void ExpectNothingLostByPowerCut(const ArchiveScene& scene) {
   const bool grown = scene.grow && directory == scene.importedDir;
   EXPECT_TRUE(directory == scene.originalDir || grown)
       << "the directory file is neither wholly the old one nor wholly the new one";
+  EXPECT_EQ(GameTrips(scene.img), std::vector<std::string>{});
   if (grown) {
     // Every record points at bytes the disk holds: the whole import's.
     for (std::size_t at = 0; at + archive::TDirRecord::Size <= directory.size();
