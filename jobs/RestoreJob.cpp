@@ -9,6 +9,8 @@
 #include "archive/DirRecord.h"
 #include "archive/EntryOperations.h"
 #include "archive/HeldDirectory.h"
+#include "archive/RecordWalk.h"
+#include "jobs/ArchiveGrowth.h"
 #include "jobs/BackupSet.h"
 #include "jobs/SetHold.h"
 #include "jobs/SetRecord.h"
@@ -225,12 +227,26 @@ ArchiveState StateOf(const RestoreInputs& inputs, archive::HeldDirectory& direct
   return {held.SizeAtOpen(), platform::HashBytes(held, held.SizeAtOpen()), data.length};
 }
 
+// The entries whose records the set moved past the data file's end when it began and that have
+// no copy: they go back with the directory alone.
+std::vector<std::string> MovedEntries(archive::HeldDirectory& directory, const SetRecord& set) {
+  std::vector<std::string> moved;
+  archive::WalkRecords(directory.File(), [&](const archive::RecordInPlace& record) {
+    const std::string_view name = archive::NameAsMatched(record.NameAsRead());
+    if (record.Length() != 0 && record.ByteStart() >= set.imgLength && !GuardNumber(name) &&
+        set.Find(name) == nullptr) {
+      moved.emplace_back(name);
+    }
+  });
+  return moved;
+}
+
 // Puts the directory the set began with back in place of the one it wrote, from the directory
 // backup file (staged, synced, then named over it, its folder synced), and holds it. Refuses,
 // writing nothing, an archive that is not as the set began or left it, and a directory backup
-// file that is not the directory the set began with.
-void PutBackBegunDirectory(const RestoreInputs& inputs, const SetRecord& set,
-                           std::optional<archive::HeldDirectory>& directory) {
+// file that is not the directory the set began with. Returns the entries it moved back.
+std::vector<std::string> PutBackBegunDirectory(const RestoreInputs& inputs, const SetRecord& set,
+                                               std::optional<archive::HeldDirectory>& directory) {
   platform::Disk& disk = *inputs.disk;
   const ArchiveState now = StateOf(inputs, *directory);
   if (!set.Knows(now)) {
@@ -239,8 +255,9 @@ void PutBackBegunDirectory(const RestoreInputs& inputs, const SetRecord& set,
         "nicht so, wie der Backup-Satz es hinterließ; er schreibt nichts zurück");
   }
   if (now.dirLength == set.dirLength && now.dirHash == set.dirHash) {
-    return;  // back already
+    return {};  // back already
   }
+  std::vector<std::string> moved = MovedEntries(*directory, set);
   const std::filesystem::path path = directory->Path();
   {
     platform::FileStream begun(disk, inputs.dirBackupPath, platform::OpenMode::ReadExisting);
@@ -260,6 +277,7 @@ void PutBackBegunDirectory(const RestoreInputs& inputs, const SetRecord& set,
   // Held again once the staged file is closed: an open handle of its own keeps the hold out.
   disk.SyncFolder(FolderOf(path.string()));
   directory.emplace(inputs.archivePath, disk);
+  return moved;
 }
 
 // Cuts the data file back to its length when the set began, and syncs it: what the set's
@@ -314,7 +332,11 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
   // moved point at their old slots again, where the copies go back.
   const bool grown = set && !set->written.empty();
   if (grown) {
-    PutBackBegunDirectory(inputs, *set, directory);
+    const std::vector<std::string> moved = PutBackBegunDirectory(inputs, *set, directory);
+    progress.SetMaximum(static_cast<int>(inputs.files.size() + moved.size()));
+    for (const std::string& name : moved) {
+      record.Count(WrittenBack(name, inputs.dirBackupPath));
+    }
   }
 
   std::vector<std::string> written;

@@ -51,6 +51,7 @@ struct GrowthRow {
   std::vector<Where> after;
   std::uint64_t dataSectors;            // the data file's length after the last step
   std::vector<std::string> copies;      // the backup folder's copies after the last step
+  std::int32_t restored = 0;            // the entries the restore counts as written back
   void (*before)(JobScene&) = nullptr;  // makes the scene's archive other than the usual
 };
 
@@ -108,50 +109,59 @@ const GrowthRow kRows[] = {
      {{{{"b.dff", 5000}, {"a.txd", 100}}, {}}},
      {{"b.dff", 46, 3}, {"a.txd", 1, 2}},
      49,
-     {"a.txd"}},
+     {"a.txd"},
+     2},
     {"grow again: an entry moved before moves on, and its old sectors are used again",
      {{{{"b.dff", 5000}, {"c.txd", 3000}}, {}}, {{{"b.dff", 9000}}, {}}, {{{"big.txd", 4000}}, {}}},
      {{"b.dff", 51, 5}, {"c.txd", 49, 2}, {"big.txd", 46, 2}},
      56,
-     {}},
+     {},
+     3},
     {"in place, then grow",
      {{{{"c.txd", 1000}}, {}}, {{{"c.txd", 5000}}, {}}},
      {{"c.txd", 46, 3}},
      49,
-     {"c.txd"}},
+     {"c.txd"},
+     1},
     {"grow, then import again in place",
      {{{{"b.dff", 5000}}, {}}, {{{"b.dff", 3000}}, {}}},
      {{"b.dff", 46, 3}},
      49,
-     {}},
+     {},
+     1},
     {"grow the data file's last entry where it is",
      {{{{"long.txd", 100000}}, {}}},
      {{"long.txd", 6, 49}},
      55,
-     {"long.txd"}},
+     {"long.txd"},
+     1},
     {"grow, then grow the moved entry where it is now the last",
      {{{{"b.dff", 5000}}, {}}, {{{"b.dff", 9000}}, {}}},
      {{"b.dff", 46, 5}},
      51,
-     {}},
+     {},
+     1},
     {"refused past 4 GiB",
      {{{{"b.dff", 5000}, {"far.txd", 5000}}, {"b.dff", "far.txd"}}},
      {{"b.dff", 3, 1}, {"far.txd", kFarStart, 1}},
      kFarStart + 1,
      {},
+     0,
      NearFourGiB},
     {"refused after another program changed the directory",
      {{{{"b.dff", 5000}}, {}, AddRecordElsewhere},
       {{{"c.txd", 5000}}, {"c.txd"}, RestoreRefusedThenTakeRecordAway}},
      {{"b.dff", 46, 3}, {"c.txd", 4, 1}},
      49,
-     {}},
+     {},
+     1},
     {"refused after another program changed the data file's length",
      {{{{"b.dff", 5000}}, {}, AppendElsewhere},
       {{{"c.txd", 5000}}, {"c.txd"}, RestoreRefusedThenCut}},
      {{"b.dff", 46, 3}, {"c.txd", 4, 1}},
      49,
-     {}},
+     {},
+     1},
 };
 
 TEST(ArchiveGrowthTest, EveryScenePointsItsEntriesAtTheirFilesAndRestoresByteForByte) {
@@ -216,6 +226,7 @@ TEST(ArchiveGrowthTest, EveryScenePointsItsEntriesAtTheirFilesAndRestoresByteFor
       s.Restore();
     }
     EXPECT_EQ(s.record.ErrorCount, 0);
+    EXPECT_EQ(s.record.ReplacedCount, row.restored);
     EXPECT_EQ(std::filesystem::file_size(s.archive.img), dataLength);
     EXPECT_TRUE(ReadBytes(s.archive.dir) == dir) << "the directory is not the one it began with";
     if (small) {
