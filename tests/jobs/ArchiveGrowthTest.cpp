@@ -15,6 +15,7 @@
 #include "jobs/SetRecord.h"
 #include "platform/FileError.h"
 #include "tests/jobs/JobScene.h"
+#include "tests/support/FaultDisk.h"
 
 namespace sw::jobs::test {
 namespace {
@@ -234,6 +235,62 @@ TEST(ArchiveGrowthTest, EveryScenePointsItsEntriesAtTheirFilesAndRestoresByteFor
     }
     EXPECT_FALSE(std::filesystem::exists(s.backupFolder));
     EXPECT_FALSE(std::filesystem::exists(s.dirBackup));
+  }
+}
+
+// An entry that would grow where it is keeps its slot when its copy cannot be taken: the
+// directory the run writes then leaves it as it was, while the entry moved beside it goes.
+TEST(ArchiveGrowthTest, AnEntryWhoseCopyIsRefusedLeavesTheDirectoryTheRunWritesAsItWas) {
+  struct Refused {
+    sw::test::DiskOp op;
+    platform::DiskError error;
+  };
+  for (const Refused refused : {Refused{sw::test::DiskOp::Stage, platform::DiskError::InvalidName},
+                                Refused{sw::test::DiskOp::Commit, platform::DiskError::Exists}}) {
+    SCOPED_TRACE(sw::test::DiskOpName(refused.op));
+    const auto run = [](JobScene& scene) {
+      scene.grow = true;
+      scene.Input("long.txd", Pattern(100000, 1));
+      scene.Input("b.dff", Pattern(5000, 2));
+      scene.Import({"long.txd", "b.dff"});
+    };
+    sw::test::FaultDisk disk;
+    const auto ops = sw::test::TraceRun(disk, [&] {
+      JobScene probe;
+      probe.disk = &disk;
+      run(probe);
+    });
+    std::uint64_t k = 0;
+    for (std::uint64_t i = 0; i < ops.size() && k == 0; ++i) {
+      const std::filesystem::path path(ops[i].path);
+      if (ops[i].op == refused.op && path.filename() == "long.txd" &&
+          path.parent_path().filename() == "gta3_img") {
+        k = i + 1;
+      }
+    }
+    ASSERT_NE(k, 0U);
+    JobScene s;
+    const std::string dir = ReadBytes(s.archive.dir);
+    s.disk = &disk;
+    disk.Arm(k, sw::test::FaultMode::Once, refused.error);
+    run(s);
+    EXPECT_EQ(Failed(s.record), std::vector<std::string>{"long.txd"});
+    const std::vector<archive::MatchedRecord> longNow =
+        archive::FindRecords(s.archive.img, "long.txd");
+    ASSERT_EQ(longNow.size(), 1U);
+    EXPECT_EQ(longNow[0].slotBytes, 40 * kSector);
+    EXPECT_TRUE(s.Slot(6, 40) == s.OriginalSlot(6, 40));
+    // b.dff keeps the sectors it was given past those planned for long.txd, which stay unused.
+    EXPECT_EQ(archive::FindRecords(s.archive.img, "b.dff").at(0).byteStart, 55 * kSector);
+    EXPECT_EQ(std::filesystem::file_size(s.archive.img), 58 * kSector);
+    EXPECT_EQ(sw::test::GameTrips(s.archive.img), std::vector<std::string>{});
+
+    s.disk = &platform::HostDisk();
+    s.record = RunRecord{};
+    s.Restore();
+    EXPECT_EQ(s.record.ErrorCount, 0);
+    EXPECT_TRUE(s.Data() == s.original);
+    EXPECT_TRUE(ReadBytes(s.archive.dir) == dir);
   }
 }
 
