@@ -22,6 +22,27 @@ Verdict GrowthVerdict(const jobs::NamePlan& plan) {
               std::to_string(growth.sectors) + " Sektoren (" + more + " mehr als sein Platz)"};
 }
 
+// Which record of a name of differing records the import replaces, and which stay.
+Verdict FirstOnlyVerdict(const jobs::NamePlan& plan) {
+  const archive::MatchedRecord& first = *plan.SlotToKeep();
+  std::string others;
+  std::size_t count = 0;
+  for (const archive::MatchedRecord& record : plan.records) {
+    if (record.index != first.index) {
+      others += (count == 0 ? "Nr. " : ", Nr. ") + std::to_string(record.index);
+      ++count;
+    }
+  }
+  const std::string read = plan.records.front().index == first.index
+                               ? ", den das Spiel liest"
+                               : ", den ersten mit Inhalt (das Spiel liest den leeren Nr. " +
+                                     std::to_string(plan.records.front().index) + ")";
+  return {true, "firstRecordOnly",
+          "nur Eintrag Nr. " + std::to_string(first.index) + read + "; " +
+              (count == 1 ? "Eintrag " + others + " desselben Namens bleibt, wie er ist"
+                          : "die Einträge " + others + " desselben Namens bleiben, wie sie sind")};
+}
+
 }  // namespace
 
 std::vector<Verdict> JudgeImport(const jobs::ImportInputs& inputs) {
@@ -37,6 +58,8 @@ std::vector<Verdict> JudgeImport(const jobs::ImportInputs& inputs) {
       verdicts.push_back({false, outcome.kind, outcome.detail});
     } else if (named.growth) {
       verdicts.push_back(GrowthVerdict(named));
+    } else if (inputs.backup && named.firstOnly) {
+      verdicts.push_back(FirstOnlyVerdict(named));
     } else if (inputs.backup && named.keepsOlderCopy) {
       verdicts.push_back({true, "keepsOlderCopy",
                           "die Backup-Kopie im Backup-Ordner ist älter und bleibt, wie sie ist"});

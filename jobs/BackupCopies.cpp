@@ -235,8 +235,7 @@ TakenCopies TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory,
       const archive::MatchedRecord& slot = *name.SlotToKeep();
       archive::CopySlot(inputs.archivePath, slot, *file, disk, &hash);
       std::erase_if(record.copies, [&](const RecordedCopy& c) { return c.name == name.name; });
-      record.copies.push_back(
-          {name.name, slot.slotBytes, hash.Finish(), CopiedRecordsOf(name.records)});
+      record.copies.push_back({name.name, slot.slotBytes, hash.Finish(), name.CopiedRecords()});
       batch.push_back({&name, std::move(file)});
     }
     std::unique_ptr<StagedFile> recordFile;

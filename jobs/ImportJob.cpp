@@ -39,8 +39,9 @@ NameOutcome Replace(const ImportInputs& inputs, archive::HeldDirectory& director
                        *inputs.disk);
     return Replaced(plan.name, plan.source);
   }
-  const archive::SlotWrites writes =
-      archive::ReplaceRecords(inputs.archivePath, records, plan.source, *inputs.disk);
+  // With backup on the records are the ones planned for (above), so the plan's targets are.
+  const archive::SlotWrites writes = archive::ReplaceRecords(
+      inputs.archivePath, inputs.backup ? plan.Targets() : records, plan.source, *inputs.disk);
   if (writes.took > 0) {
     return Replaced(plan.name, plan.source);
   }

@@ -240,7 +240,7 @@ void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, const B
         break;
       }
       const auto begunHere = begun.find(plan.name);
-      if (ours->records != CopiedRecordsOf(plan.records) &&
+      if (ours->records != plan.CopiedRecords() &&
           (begunHere == begun.end() || ours->records != begunHere->second)) {
         // Neither the records now nor, where the set grew the archive, those it began with.
         Refuse(plan, Refusal::EntryMoved);
@@ -400,6 +400,17 @@ bool ImportPlan::Grows() const {
   });
 }
 
+std::vector<MatchedRecord> NamePlan::Targets() const {
+  if (firstOnly && SlotToKeep() != nullptr) {
+    return {*SlotToKeep()};
+  }
+  return records;
+}
+
+std::vector<CopiedRecord> NamePlan::CopiedRecords() const {
+  return CopiedRecordsOf(Targets());
+}
+
 const archive::MatchedRecord* NamePlan::SlotToKeep() const {
   const auto found = std::find_if(records.begin(), records.end(),
                                   [](const MatchedRecord& r) { return r.slotBytes != 0; });
@@ -423,8 +434,8 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     const std::string& name = inputs.selectedNames[i];
     if (byName.emplace(name, set.names.size()).second) {
       folded.Add(name, set.names.size());
-      set.names.push_back(
-          NamePlan{name, {}, Refusal::None, {}, false, SourcePath(inputs, i), std::nullopt, false});
+      set.names.push_back(NamePlan{
+          name, {}, Refusal::None, {}, false, SourcePath(inputs, i), std::nullopt, false, false});
     }
   }
   if (set.names.empty()) {
@@ -505,7 +516,13 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     if (!CopyFindsItsRecords(plan.name, plan.records)) {
       plan.refusal = Refusal::NotRestorable;
     } else if (!SlotsAgree(inputs, plan.records)) {
-      plan.refusal = Refusal::DifferingSlots;
+      // A set with a record lists which record its copy came from; one of an earlier version
+      // could only write it back into all of them.
+      if (set.kind == SetKind::Legacy) {
+        plan.refusal = Refusal::DifferingSlots;
+      } else {
+        plan.firstOnly = true;
+      }
     }
     if (plan.refusal == Refusal::None) {
       plan.setsOwnBytes = plan.SlotToKeep()->byteStart >= setsOwnFrom;
@@ -621,7 +638,7 @@ NameOutcome ForeseeImport(const ImportInputs& inputs, const NamePlan& plan) {
     return Replaced(plan.name, plan.source);
   }
   std::uint64_t room = 0;
-  for (const MatchedRecord& record : plan.records) {
+  for (const MatchedRecord& record : inputs.backup ? plan.Targets() : plan.records) {
     room = std::max(room, record.slotBytes);
   }
   if (room == 0) {

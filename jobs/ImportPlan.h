@@ -57,10 +57,17 @@ struct NamePlan {
   // Its slot lies wholly past the data file's end when the set began: bytes the set's imports
   // wrote, which a restore cuts off, so no copy is kept of them.
   bool setsOwnBytes = false;
+  // Its records hold differing bytes: only the first with bytes, the one the game reads, is
+  // replaced, and its copy lists that record alone; the others stay as they are.
+  bool firstOnly = false;
   // Whether a new backup copy is taken: the name is not refused, has bytes to keep in place
   // (not so for an entry moved to the data file's end: its old slot stays as it is) that are
   // not the set's own, and has no older copy.
   bool NeedsCopy() const;
+  // The records the file goes into: all of them, or the first with bytes alone.
+  std::vector<archive::MatchedRecord> Targets() const;
+  // The records a copy of this name lists, as it lists them.
+  std::vector<CopiedRecord> CopiedRecords() const;
   // The first record with a non-empty slot, or null.
   const archive::MatchedRecord* SlotToKeep() const;
 };

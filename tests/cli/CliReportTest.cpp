@@ -223,8 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 true, false, "noEntry", "ohne Leer- und Steuerzeichen"},
                       CheckCase{"larger than its slot", "a.txd", 4100, true, false, "tooLarge",
                                 "um 4 Bytes größer"},
-                      CheckCase{"records of differing bytes, with backup", "differ.txd", 10, true,
-                                false, "differingRecords", "verschiedenem Inhalt"},
+                      CheckCase{"records of differing bytes, with backup: the first one",
+                                "differ.txd", 10, true, true, "firstRecordOnly",
+                                "nur Eintrag Nr. 4, den das Spiel liest; Eintrag Nr. 5 desselben "
+                                "Namens bleibt, wie er ist"},
                       CheckCase{"records of differing bytes, without backup", "differ.txd", 10,
                                 false, true, "", ""},
                       CheckCase{"records of the same bytes", "same.txd", 10, true, true, "", ""},
