@@ -43,7 +43,7 @@ struct JobScene {
   RunRecord record;
   RecordingProgress progress;
   platform::Disk* disk = &platform::HostDisk();  // the disk the scene's jobs work on
-  bool grow = false;                              // its imports may grow the archive
+  bool grow = false;                             // its imports may grow the archive
 
   std::string MakeFolder(const std::string& name) const {
     fs::create_directory(folder.Path() / name);
