@@ -257,6 +257,16 @@ void WriteFiles(const GeneratedArchive& archive, bool writeData = true, bool spa
     file.WriteFilled(Head("REPL", e.start), e.replacementBytes);
     file.Close();
   }
+  if (archive.largerSelection.empty()) {
+    return;
+  }
+  std::filesystem::create_directories(archive.largerFolder);
+  for (const std::string& name : archive.largerSelection) {
+    const GeneratedEntry& e = archive.Entry(name);
+    FileWriter file((std::filesystem::path(archive.largerFolder) / e.name).string());
+    file.WriteFilled(Head("REPL", e.start), e.largerBytes);
+    file.Close();
+  }
 }
 
 GeneratedArchive EmptyArchive(const std::filesystem::path& folder) {
@@ -349,6 +359,29 @@ GeneratedArchive GenerateArchive(const std::filesystem::path& folder,
     const std::uint64_t slot = e.length * kSector;
     e.replacementBytes = slot / 2 + draw.Below(static_cast<std::size_t>(slot / 2) + 1);
     archive.replaced.push_back(eligible[i * eligible.size() / count]);
+  }
+  if (options.largerCount > 0) {
+    // Drawn after everything else, so that the archive and the first folder are the same as
+    // without larger files.
+    archive.largerFolder = (folder / "larger").string();
+    archive.largerSelection = archive.Selection(options.largerOf);
+    // The selected names are unique ones.
+    auto entryOf = [&](const std::string& name) -> GeneratedEntry& {
+      return *std::find_if(archive.entries.begin(), archive.entries.end(),
+                           [&](const GeneratedEntry& e) { return e.name == name; });
+    };
+    for (const std::string& name : archive.largerSelection) {
+      GeneratedEntry& e = entryOf(name);
+      e.largerBytes = e.replacementBytes;
+    }
+    const std::size_t larger = std::min(options.largerCount, archive.largerSelection.size());
+    for (std::size_t i = 0; i < larger; ++i) {
+      GeneratedEntry& e = entryOf(
+          archive.largerSelection[(2 * i + 1) * archive.largerSelection.size() / (2 * larger)]);
+      // Past the slot by 1 to 3 sectors, mostly not in whole sectors.
+      const std::uint64_t sectors = 1 + draw.Below(3);
+      e.largerBytes = e.length * kSector + (sectors - 1) * kSector + 1 + draw.Below(kSector);
+    }
   }
   WriteFiles(archive, options.writeData, options.sparseData);
   return archive;

@@ -19,6 +19,11 @@ struct GeneratorOptions {
   // of the data file is left a hole of its full length, so that a directory of any size needs
   // little disk.
   bool sparseData = false;
+  // With largerCount > 0: a second folder of replacement files for the entries of
+  // Selection(largerOf), the same files but that largerCount of them, spread evenly, are 1 to 3
+  // sectors larger than their slots. The first folder and the archive stay as they are.
+  std::size_t largerOf = 0;
+  std::size_t largerCount = 0;
 };
 
 struct GeneratedEntry {
@@ -26,14 +31,20 @@ struct GeneratedEntry {
   std::uint32_t start = 0;             // sectors
   std::uint32_t length = 0;            // sectors
   std::uint64_t replacementBytes = 0;  // 0: no replacement file
+  std::uint64_t largerBytes = 0;       // its file in the folder of larger files; 0: none there
 };
 
 // An archive pair of synthetic model and texture entries in a folder, and a folder of
-// replacement files, each named after its entry and no larger than the entry's slot.
+// replacement files, each named after its entry and no larger than the entry's slot (and when
+// asked, a second folder in which some are larger).
 struct GeneratedArchive {
   std::string img;
   std::string dir;
   std::string replacementFolder;
+  // With GeneratorOptions::largerCount: the folder with some files larger than their slots, and
+  // the names it has files for, in directory order.
+  std::string largerFolder;
+  std::vector<std::string> largerSelection;
   std::vector<GeneratedEntry> entries;  // directory order, which is also data file order
   std::vector<std::size_t> replaced;    // indices of the entries with a replacement file
 

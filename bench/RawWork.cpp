@@ -1,12 +1,16 @@
 #include "bench/RawWork.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+
+#include "archive/DirRecord.h"
 
 namespace sw::bench::raw {
 namespace {
@@ -72,6 +76,22 @@ void Pump(Fd& from, Fd* to, std::uint64_t count, bool whole, platform::Sha256* h
   }
 }
 
+void WriteZeros(Fd& to, std::uint64_t count) {
+  const std::string zeros(static_cast<std::size_t>(std::min<std::uint64_t>(count, CopyBufferSize)),
+                          '\0');
+  for (; count > 0; count -= std::min<std::uint64_t>(count, zeros.size())) {
+    to.Write(zeros.data(), static_cast<std::size_t>(std::min<std::uint64_t>(count, zeros.size())));
+  }
+}
+
+std::uint64_t LengthOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    Fail("stat", path);
+  }
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 }  // namespace
 
 void ReadWhole(const std::string& path, std::size_t bufferSize) {
@@ -108,10 +128,74 @@ void CopyInAt(const std::string& from, const std::string& to, std::uint64_t offs
   Pump(source, &target, 0, true, nullptr);
 }
 
+void CopyInPadded(const std::string& from, const std::string& to, std::uint64_t offset,
+                  std::uint64_t bytes) {
+  const std::uint64_t length = LengthOf(from);
+  Fd source(from, O_RDONLY);
+  Fd target(to, O_WRONLY);
+  target.SeekTo(offset);
+  Pump(source, &target, length, false, nullptr);
+  WriteZeros(target, bytes - std::min(bytes, length));
+}
+
 void CopyWhole(const std::string& from, const std::string& to, platform::Sha256* hash) {
   Fd source(from, O_RDONLY);
   Fd target(to, O_WRONLY | O_CREAT | O_TRUNC);
   Pump(source, &target, 0, true, hash);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::string bytes(LengthOf(path), '\0');
+  Fd source(path, O_RDONLY);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const std::size_t n = source.Read(bytes.data() + done, bytes.size() - done);
+    if (n == 0) {
+      throw std::runtime_error("short read of " + path);
+    }
+    done += n;
+  }
+  return bytes;
+}
+
+std::string Rebuild(const std::string& from, const std::string& directory,
+                    const std::unordered_map<std::string, std::string>& replacements,
+                    const std::string& to) {
+  using archive::TDirRecord;
+  Fd source(from, O_RDONLY);
+  Fd target(to, O_WRONLY | O_CREAT | O_TRUNC);
+  std::string rebuilt;
+  rebuilt.reserve(directory.size());
+  std::uint64_t sector = 0;
+  for (std::size_t at = 0; at + TDirRecord::Size <= directory.size(); at += TDirRecord::Size) {
+    std::array<unsigned char, TDirRecord::Size> stored{};
+    std::memcpy(stored.data(), directory.data() + at, stored.size());
+    TDirRecord record = TDirRecord::Decode(stored);
+    const auto replacement = replacements.find(std::string(record.NameAsRead()));
+    std::uint64_t bytes = record.SlotBytes();
+    if (replacement != replacements.end()) {
+      const std::uint64_t fileBytes = LengthOf(replacement->second);
+      bytes = (fileBytes + archive::SectorSize - 1) / archive::SectorSize * archive::SectorSize;
+      Fd file(replacement->second, O_RDONLY);
+      Pump(file, &target, fileBytes, false, nullptr);
+      WriteZeros(target, bytes - fileBytes);
+    } else if (bytes > 0) {
+      source.SeekTo(record.ByteStart());
+      Pump(source, &target, bytes, false, nullptr);
+    }
+    // Only the slot changes: the name field stays as it was, bytes past its NUL included.
+    record.start = static_cast<std::uint32_t>(sector);
+    record.length = static_cast<std::uint32_t>(bytes / archive::SectorSize);
+    const auto placed = record.Encode();
+    rebuilt.append(reinterpret_cast<const char*>(placed.data()), placed.size());
+    sector += record.length;
+  }
+  return rebuilt;
+}
+
+void Rename(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    Fail("rename", to);
+  }
 }
 
 void Unlink(const std::string& path) {

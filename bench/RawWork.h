@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "platform/Sha256.h"
 
@@ -25,8 +26,22 @@ platform::Sha256Digest HashWhole(const std::string& path);
 void WriteNewFile(const std::string& path, const std::string& bytes);
 // Copies the whole file from into to at offset, without truncating to.
 void CopyInAt(const std::string& from, const std::string& to, std::uint64_t offset);
+// Copies the whole file from into to at offset, then zeros up to bytes written in all.
+void CopyInPadded(const std::string& from, const std::string& to, std::uint64_t offset,
+                  std::uint64_t bytes);
 // Copies the whole file from into a newly created file to, hashing it on the way when asked.
 void CopyWhole(const std::string& from, const std::string& to, platform::Sha256* hash = nullptr);
+// The whole file's bytes.
+std::string ReadAll(const std::string& path);
+// Writes a new data file to as a tool that rebuilds the archive does: the slots of the records
+// of directory (a directory file's bytes) one after the other, in directory order, each the
+// file replacements gives for its name, padded with zeros to whole sectors, or else its bytes
+// in the data file from. Returns the directory of the new data file.
+std::string Rebuild(const std::string& from, const std::string& directory,
+                    const std::unordered_map<std::string, std::string>& replacements,
+                    const std::string& to);
+// Renames from to to, replacing a file of that name.
+void Rename(const std::string& from, const std::string& to);
 // Removes the file.
 void Unlink(const std::string& path);
 
