@@ -280,17 +280,6 @@ std::vector<std::string> PutBackBegunDirectory(const RestoreInputs& inputs, cons
   return moved;
 }
 
-// Cuts the data file back to its length when the set began, and syncs it: what the set's
-// imports wrote past it goes.
-void CutBackDataFile(const RestoreInputs& inputs, const SetRecord& set) {
-  const std::unique_ptr<platform::DiskFile> data =
-      inputs.disk->Open(inputs.archivePath, platform::OpenMode::WriteExisting);
-  if (data->Length() > set.imgLength) {
-    data->Truncate(set.imgLength);
-  }
-  data->SyncData();
-}
-
 }  // namespace
 
 RestoreInputs TakeRestoreInputs(const std::string& dirBackupPath, const std::string& archivePath,
@@ -357,12 +346,19 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
     progress.SetPosition(record.ReplacedCount + record.ErrorCount);
   }
 
-  // No copy goes before the bytes written back are on the disk.
-  if (!written.empty()) {
+  if (!written.empty() || grown) {
     const std::unique_ptr<platform::DiskFile> data =
         disk.Open(inputs.archivePath, platform::OpenMode::WriteExisting);
+    // What the set's imports wrote past the data file's length when it began goes; the
+    // directory that pointed there is gone already.
+    if (grown && data->Length() > set->imgLength) {
+      data->Truncate(set->imgLength);
+    }
+    // No copy goes before the bytes written back are on the disk, nor the set before its cut.
     platform::DiskFile* const files[] = {data.get()};
     disk.SyncFiles(files);
+  }
+  if (!written.empty()) {
     std::optional<platform::FileError> stayed;
     for (const std::string& source : written) {
       try {
@@ -377,10 +373,6 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
     if (stayed) {
       throw *stayed;  // the set is not empty yet: it stays as it is
     }
-  }
-
-  if (grown) {
-    CutBackDataFile(inputs, *set);
   }
 
   // The directory backup file is what lets the user pick the set again: it goes only when the
