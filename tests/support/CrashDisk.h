@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/StackedDisk.h"
+#include "platform/StackedDisk.h"
 
 namespace sw::test {
 
@@ -21,7 +21,7 @@ namespace sw::test {
 // real file system could keep: any subset of a file's unsynced writes, in each folder a first
 // part of its unsynced name changes in order, and a name only where its folder's own name was
 // kept.
-class CrashDisk : public StackedDisk {
+class CrashDisk : public platform::StackedDisk {
  public:
   // Takes what is below root now as what is on the disk.
   explicit CrashDisk(const std::filesystem::path& root,
@@ -34,7 +34,7 @@ class CrashDisk : public StackedDisk {
   // new state as what is on the disk, and counting starts anew without a cut.
   void Reboot(std::optional<unsigned> seed = std::nullopt);
 
-  platform::SystemError Before(DiskOp op, const std::filesystem::path& path) override;
+  platform::SystemError Before(platform::DiskOp op, const std::filesystem::path& path) override;
   void Wrote(platform::DiskFile& file, std::uint64_t offset, const void* buffer,
              std::size_t count) override;
   void Truncated(platform::DiskFile& file, std::uint64_t length) override;
