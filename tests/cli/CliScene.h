@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/cli/ProgramRun.h"
+#include "tests/cli/CliProgram.h"
 #include "tests/jobs/JobScene.h"
 
 namespace sw::cli::test {

@@ -33,6 +33,13 @@ CASES = [
     ("tests/ui/qt/MessageBoxTest.cpp", "#include <QTest>", False),
     ("platform/TThread.cpp", "#include <queue>", False),
     ("build/ui/moc_Unit1.cpp", '#include "jobs/Workers.h"', False),
+    ("bench/CliBenchmark.cpp", '#include "tests/support/ChildProcess.h"', True),
+    ("bench/CliBenchmark.cpp", '#include "devtools/ProgramRun.h"', False),
+    ("bench/JobBenchmark.cpp", '#include "jobs/ImportJob.h"', False),
+    ("devtools/ProgramRun.cpp", '#include "platform/Disk.h"', True),
+    ("jobs/ImportJob.cpp", '#include "devtools/ProgramRun.h"', True),
+    ("ui/Unit1.cpp", '#include "devtools/ProgramRun.h"', True),
+    ("tests/cli/CliProgram.cpp", '#include "devtools/ProgramRun.h"', False),
 ]
 
 

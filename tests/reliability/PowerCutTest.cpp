@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devtools/ProgramRun.h"
 #include "platform/Disk.h"
 #include "tests/reliability/ArchiveScene.h"
 #include "tests/reliability/LoopMount.h"
@@ -138,13 +139,12 @@ class PowerCutTest : public testing::Test {
   void CutBefore(SceneJob job, std::uint64_t k, std::uint64_t operations) {
     std::optional<LoopMount> disk;
     std::unique_ptr<ArchiveScene> scene = FreshScene(job, disk);
-    std::vector<std::string> arguments = {fs::read_symlink("/proc/self/exe").string(),
-                                          std::string(kCutOffFlag), std::to_string(k),
+    std::vector<std::string> arguments = {std::string(kCutOffFlag), std::to_string(k),
                                           mountPoint_.string()};
     const std::vector<std::string> named = JobArguments(job, *scene);
     arguments.insert(arguments.end(), named.begin(), named.end());
     {
-      PausedRun run(arguments[0], arguments);
+      PausedRun run(devtools::ThisProgram(), arguments);
       const bool paused = run.WaitForPause();
       EXPECT_EQ(paused, k <= operations) << "the run paused where it has no such operation";
       if (paused) {
