@@ -6,7 +6,7 @@
 #include "jobs/Progress.h"
 #include "jobs/RestoreJob.h"
 #include "jobs/RunRecord.h"
-#include "platform/TThread.h"
+#include "platform/thread/TThread.h"
 
 namespace sw::jobs {
 

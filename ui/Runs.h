@@ -5,8 +5,8 @@
 #include <string>
 
 #include "jobs/RunRecord.h"
-#include "platform/TThread.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/thread/TThread.h"
 #include "ui/WindowTexts.h"
 
 // What both windows do alike when a run starts and when it has ended.

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/ErrorText.h"
+#include "platform/thread/ErrorText.h"
 
 namespace sw::platform {
 

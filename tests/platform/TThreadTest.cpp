@@ -1,4 +1,4 @@
-#include "platform/TThread.h"
+#include "platform/thread/TThread.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/ErrorText.h"
+#include "platform/thread/ErrorText.h"
 #include "tests/support/ProbeThread.h"
 #include "tests/support/QueuedUiThread.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/TThread.h"
+#include "platform/thread/TThread.h"
 
 namespace sw::test {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/UiThread.h"
+#include "platform/thread/UiThread.h"
 
 namespace sw::test {
 

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <functional>
 
-#include "platform/UiThread.h"
 #include "platform/gui/PostedCalls.h"
+#include "platform/thread/UiThread.h"
 
 namespace sw::platform {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/UiThread.h"
 #include "platform/gui/PostedCalls.h"
+#include "platform/thread/UiThread.h"
 
 namespace sw::platform {
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/TThread.h"
+#include "platform/thread/TThread.h"
 #include "tests/support/ProbeThread.h"
 #include "tests/ui/GuiTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ErrorText.h"
+#include "platform/thread/ErrorText.h"
 
 namespace sw::platform {
 

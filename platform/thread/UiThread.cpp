@@ -1,4 +1,4 @@
-#include "platform/UiThread.h"
+#include "platform/thread/UiThread.h"
 
 #include <atomic>
 

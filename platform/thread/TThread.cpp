@@ -1,7 +1,7 @@
-#include "platform/TThread.h"
+#include "platform/thread/TThread.h"
 
-#include "platform/ErrorText.h"
-#include "platform/UiThread.h"
+#include "platform/thread/ErrorText.h"
+#include "platform/thread/UiThread.h"
 
 namespace sw::platform {
 
