@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/win/ScreenText.h"
+#include "platform/win32/ScreenText.h"
 #else
 #include <unistd.h>
 #endif
@@ -29,7 +29,7 @@ bool WriteToConsole(StandardStream stream, std::string_view text) {
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr || ::GetConsoleMode(handle, &mode) == 0) {
     return false;
   }
-  const std::wstring wide = win::ScreenText(text);
+  const std::wstring wide = win32::ScreenText(text);
   DWORD written = 0;
   ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
   return true;
@@ -38,7 +38,7 @@ bool WriteToConsole(StandardStream stream, std::string_view text) {
 // Text for a file or a pipe, in one encoding: UTF-8 throughout, with the names and paths in it
 // converted from the ANSI code page, as the console shows them.
 std::string Utf8Throughout(std::string_view text) {
-  const std::wstring wide = win::ScreenText(text);
+  const std::wstring wide = win32::ScreenText(text);
   if (wide.empty()) {
     return {};
   }

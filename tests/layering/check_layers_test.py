@@ -40,6 +40,13 @@ CASES = [
     ("jobs/ImportJob.cpp", '#include "devtools/ProgramRun.h"', True),
     ("ui/Unit1.cpp", '#include "devtools/ProgramRun.h"', True),
     ("tests/cli/CliProgram.cpp", '#include "devtools/ProgramRun.h"', False),
+    ("platform/win32/WindowsDisk.cpp", '#include "archive/DirRecord.h"', True),
+    ("platform/win32/WindowsDisk.cpp", '#include "platform/win32/WindowsNames.h"', False),
+    ("platform/gui/win32/Controls.cpp", '#include "jobs/Progress.h"', True),
+    ("platform/win/WindowsDisk.cpp", "#include <windows.h>", True),
+    ("platform/gui/Windows/Controls.cpp", "#include <windows.h>", True),
+    ("tests/ui/win64/Screen.cpp", "#include <windows.h>", True),
+    ("tests/ui/win32/Screen.cpp", "#include <windows.h>", False),
 ]
 
 

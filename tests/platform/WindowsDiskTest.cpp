@@ -16,7 +16,7 @@
 #include "platform/FileError.h"
 #include "platform/PathRules.h"
 #include "platform/StagedName.h"
-#include "platform/win/WindowsNames.h"
+#include "platform/win32/WindowsNames.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -69,9 +69,9 @@ TEST(WindowsPathTest, APathMadeFromTextHoldsEachByteAsOneCharacter) {
   // sets a locale of the C library.
   for (int byte = 1; byte < 256; ++byte) {
     const std::string text = "a" + std::string(1, static_cast<char>(byte));
-    EXPECT_EQ(win::PathBytes(fs::path(text)), text) << byte;
+    EXPECT_EQ(win32::PathBytes(fs::path(text)), text) << byte;
   }
-  EXPECT_EQ(win::PathBytes(fs::path(L"a\u4e00")), std::nullopt);
+  EXPECT_EQ(win32::PathBytes(fs::path(L"a\u4e00")), std::nullopt);
 }
 
 TEST_F(WindowsDiskTest, DeviceNamesAreRefusedInEveryPartAndForEveryOperation) {

@@ -1,6 +1,6 @@
-#include "platform/win/WindowsError.h"
+#include "platform/win32/WindowsError.h"
 
-namespace sw::platform::win {
+namespace sw::platform::win32 {
 namespace {
 
 DiskError KindOf(DWORD code) {
@@ -86,4 +86,4 @@ SystemError LastWindowsError() {
   return FromWindowsError(::GetLastError());
 }
 
-}  // namespace sw::platform::win
+}  // namespace sw::platform::win32

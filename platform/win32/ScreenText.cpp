@@ -1,10 +1,10 @@
-#include "platform/win/ScreenText.h"
+#include "platform/win32/ScreenText.h"
 
 #include <windows.h>
 
 #include "platform/TextEncoding.h"
 
-namespace sw::platform::win {
+namespace sw::platform::win32 {
 
 std::wstring ScreenText(std::string_view text) {
   std::wstring wide;
@@ -26,4 +26,4 @@ std::wstring ScreenText(std::string_view text) {
   return wide;
 }
 
-}  // namespace sw::platform::win
+}  // namespace sw::platform::win32

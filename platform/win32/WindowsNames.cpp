@@ -1,4 +1,4 @@
-#include "platform/win/WindowsNames.h"
+#include "platform/win32/WindowsNames.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 #include <array>
 #include <cctype>
 
-namespace sw::platform::win {
+namespace sw::platform::win32 {
 namespace {
 
 std::optional<std::wstring> ToWide(std::string_view bytes) {
@@ -121,4 +121,4 @@ SystemError WideName(const std::filesystem::path& path, std::wstring& wide) {
   return {};
 }
 
-}  // namespace sw::platform::win
+}  // namespace sw::platform::win32
