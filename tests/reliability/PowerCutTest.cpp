@@ -30,6 +30,7 @@
 #include "tests/reliability/PausedRun.h"
 #include "tests/reliability/SceneJob.h"
 #include "tests/reliability/WriteBack.h"
+#include "tests/support/FailureSweep.h"
 #include "tests/support/FaultDisk.h"
 #include "tests/support/TempFolder.h"
 
@@ -179,14 +180,11 @@ class PowerCutTest : public testing::Test {
     const auto started = std::chrono::steady_clock::now();
     const std::vector<TracedOperation> trace = TraceJob(job);
     ASSERT_GT(trace.size(), 20U);
-    for (std::uint64_t k = 1; k <= trace.size() + 1; ++k) {
-      SCOPED_TRACE(std::string(SceneJobName(job)) + ", power cut before operation " +
-                   std::to_string(k) + ": " +
-                   (k <= trace.size() ? Describe(trace[k - 1]) : std::string("after the end")));
-      CutBefore(job, k, trace.size());
-      if (HasFailure()) {
-        return;  // one cut shown in full, not a hundred
-      }
+    FailAtEveryOperation(std::string(SceneJobName(job)) + ", real power cut", trace,
+                         PastTheEnd::Tried,
+                         [&](const FailurePoint& point) { CutBefore(job, point.k, trace.size()); });
+    if (HasFailure()) {
+      return;
     }
     const auto seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -29,7 +29,6 @@ class CrashDisk : public platform::StackedDisk {
 
   void CutAt(std::uint64_t k) { cutAt_ = k; }
   bool Cut() const { return cut_; }
-  std::uint64_t Counted() const { return counted_; }
   // Lays out root as a reboot finds it: without seed, the worst case. The disk then takes the
   // new state as what is on the disk, and counting starts anew without a cut.
   void Reboot(std::optional<unsigned> seed = std::nullopt);
