@@ -3,6 +3,7 @@
 #include "cli/Arguments.h"
 #include "cli/Outcome.h"
 #include "cli/TerminalProgress.h"
+#include "platform/Disk.h"
 
 namespace sw::cli {
 
@@ -12,6 +13,8 @@ Outcome ImportCommand(const Arguments& arguments, TerminalProgress& progress);
 Outcome RestoreCommand(const Arguments& arguments, TerminalProgress& progress);
 Outcome ListCommand(const Arguments& arguments);
 Outcome CheckCommand(const Arguments& arguments);
-Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress);
+// The extraction works on the disk given: the host's, or one a test stacks on it.
+Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress,
+                       platform::Disk& disk = platform::HostDisk());
 
 }  // namespace sw::cli
