@@ -1,3 +1,4 @@
+// sektorwerk-cli extract: copies under trimmed names, refusals with reasons, a race lost.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The command-line program found beside the tests and run with pipes for its output.
 #include "tests/cli/CliProgram.h"
 
 namespace sw::cli::test {

@@ -1,3 +1,4 @@
+// What the command-line tests share: the job scene, a folder's tree, and a run's document.
 #pragma once
 
 #include <filesystem>

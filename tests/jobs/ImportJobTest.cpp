@@ -1,3 +1,4 @@
+// The import job: slots written in place, copies kept, barriers, leftovers and faults.
 #include "jobs/ImportJob.h"
 
 #include <gtest/gtest.h>

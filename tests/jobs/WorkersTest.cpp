@@ -1,3 +1,4 @@
+// The import and restore workers: each job run on its thread, completed on the UI thread.
 #include "jobs/Workers.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The program's text on a Windows screen: UTF-8 and ANSI bytes in one message.
 #include "platform/win32/ScreenText.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The worker thread: its run, its completion handler on the UI thread, and its errors.
 #include "platform/thread/TThread.h"
 
 #include <gtest/gtest.h>

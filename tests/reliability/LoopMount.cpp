@@ -1,3 +1,4 @@
+// Image files made, copied and mounted with the system's tools.
 #include "tests/reliability/LoopMount.h"
 
 #include <unistd.h>

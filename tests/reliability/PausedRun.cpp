@@ -1,3 +1,4 @@
+// The handshake of a paused run over the program's standard input and output.
 #include "tests/reliability/PausedRun.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Data written back to the disk without a journal commit, and whole file systems synced.
 #include "tests/reliability/WriteBack.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The test program started again for the current test, and the two sides' talk.
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>

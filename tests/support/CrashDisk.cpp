@@ -1,3 +1,4 @@
+// What is on the disk and what is not yet, kept per file and folder, and laid out at reboot.
 #include "tests/support/CrashDisk.h"
 
 #include <functional>

@@ -1,3 +1,4 @@
+// A disk that loses what was not synced, as a power cut does.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The points of a sweep tried in order, each named, until the first broken one.
 #include "tests/support/FailureSweep.h"
 
 #include <gtest/gtest.h>

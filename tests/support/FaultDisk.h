@@ -1,3 +1,4 @@
+// A disk that counts and traces every operation and fails the one it is armed for.
 #pragma once
 
 #include <atomic>

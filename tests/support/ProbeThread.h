@@ -1,3 +1,4 @@
+// A worker thread whose run is a function, for the thread tests.
 #pragma once
 
 #include <functional>

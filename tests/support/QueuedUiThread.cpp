@@ -1,3 +1,4 @@
+// The tests' UI thread: a queue of posted calls and a loop that runs them, to a deadline.
 #include "tests/support/QueuedUiThread.h"
 
 #include <gtest/gtest.h>

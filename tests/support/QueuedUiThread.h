@@ -1,3 +1,4 @@
+// A UI thread for tests without a toolkit.
 #pragma once
 
 #include <chrono>

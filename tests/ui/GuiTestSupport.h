@@ -1,3 +1,4 @@
+// What every GUI test runs under: recorded message boxes, scripted dialogs, bounded waits.
 #pragma once
 
 #include <chrono>
