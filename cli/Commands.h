@@ -1,3 +1,4 @@
+// The five commands of sektorwerk-cli, each from its arguments to its outcome.
 #pragma once
 
 #include "cli/Arguments.h"

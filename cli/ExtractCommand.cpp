@@ -1,3 +1,4 @@
+// sektorwerk-cli extract: entries copied out to files that never replace one.
 #include <algorithm>
 #include <exception>
 #include <map>

@@ -1,3 +1,4 @@
+// A progress sink that tells every name a run counted as failed, past the record's slots.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The two workers that run the import and the restore job on threads of their own.
 #pragma once
 
 #include <utility>

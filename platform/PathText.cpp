@@ -1,3 +1,4 @@
+// A path's 8-bit text: its bytes on POSIX, its ANSI form on Windows.
 #include "platform/PathText.h"
 
 #ifdef _WIN32

@@ -1,3 +1,4 @@
+// Every operation of a stacked disk and of its files asked for first and passed on.
 #include "platform/StackedDisk.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// Standard output and error written as terminals, files and pipes on each system take it.
 #include "platform/Terminal.h"
 
 #ifdef _WIN32

@@ -1,3 +1,4 @@
+// What both windows do alike when a run starts and when it has ended.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// A nested event loop on the UI thread, ended by Quit or by a bound.
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The message box, its presenter, and handlers whose errors reach the standard error box.
 #pragma once
 
 #include <exception>

@@ -1,3 +1,4 @@
+// Each errno value that a disk operation meets, as its portable kind.
 #include "platform/posix/PosixError.h"
 
 #include <cerrno>

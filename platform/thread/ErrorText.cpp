@@ -1,3 +1,4 @@
+// The text of an error, whatever was thrown.
 #include "platform/thread/ErrorText.h"
 
 namespace sw::platform {

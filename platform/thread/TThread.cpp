@@ -1,3 +1,4 @@
+// The worker thread's life: created suspended, resumed, its end handed to the UI thread.
 #include "platform/thread/TThread.h"
 
 #include "platform/thread/ErrorText.h"

@@ -1,3 +1,4 @@
+// The installed UI thread, and its installation for as long as one lives.
 #include "platform/thread/UiThread.h"
 
 #include <atomic>

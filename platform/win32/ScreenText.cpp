@@ -1,3 +1,4 @@
+// The program's 8-bit text widened for the screen, UTF-8 and ANSI bytes each as meant.
 #include "platform/win32/ScreenText.h"
 
 #include <windows.h>

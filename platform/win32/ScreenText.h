@@ -1,3 +1,4 @@
+// The program's 8-bit text as a window or a console shows it on Windows.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Each Windows error code that a disk operation meets, as its portable kind.
 #include "platform/win32/WindowsError.h"
 
 namespace sw::platform::win32 {

@@ -1,3 +1,4 @@
+// Windows' error codes (GetLastError) as the portable kinds of refusal.
 #pragma once
 
 #include <windows.h>

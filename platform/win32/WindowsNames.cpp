@@ -1,3 +1,4 @@
+// ANSI names converted at the disk's edge, exactly or not at all, and device names told.
 #include "platform/win32/WindowsNames.h"
 
 #include <windows.h>

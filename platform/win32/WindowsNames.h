@@ -1,3 +1,4 @@
+// Paths in the ANSI code page and the wide names of the system's calls, made at the disk's edge.
 #pragma once
 
 #include <filesystem>

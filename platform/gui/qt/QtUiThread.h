@@ -1,3 +1,4 @@
+// The application object's thread as the UI thread on Qt.
 #pragma once
 
 #include <QObject>

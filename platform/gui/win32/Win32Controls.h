@@ -1,3 +1,4 @@
+// The Win32 side of the controls: the window behind each, shared by the Win32 sources.
 #pragma once
 
 #include <windows.h>

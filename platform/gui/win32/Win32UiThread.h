@@ -1,3 +1,4 @@
+// The application object's thread as the UI thread on Win32.
 #pragma once
 
 #include <windows.h>
