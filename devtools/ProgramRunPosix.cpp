@@ -107,7 +107,10 @@ std::vector<std::string> EnvironmentFor(const ProgramStart& start) {
     }
   }
   for (const auto& [variable, value] : start.environment) {
-    entries.push_back(variable + "=" + value);
+    std::string entry = variable;
+    entry += '=';
+    entry += value;
+    entries.push_back(std::move(entry));
   }
   return entries;
 }

@@ -81,20 +81,15 @@ void SetVariable(const char* name, const char* value) {
 
 TEST(ProgramRunTest, EachArgumentArrivesAsItWasGiven) {
   // The ones a Windows command line must quote, and the backslashes before a quote.
-  const std::vector<std::string> arguments = {"plain",
-                                              "with blank",
-                                              "",
-                                              "tab\there",
-                                              "quote\"inside",
-                                              "\"quoted\"",
-                                              "ends in\\",
-                                              "two\\\\\"one",
-                                              "C:\\spiel\\",
-                                              "Br\xc3\xbc"
-                                              "cke.txd"};
+  // "Brücke.txd" in UTF-8, whose bytes come back through the ANSI code page on Windows too.
+  const std::string umlaut = "Br\xc3\xbc" + std::string("cke.txd");
+  const std::vector<std::string> arguments = {
+      "plain",        "with blank",  "",    "tab\there", "quote\"inside", "\"quoted\"", "ends in\\",
+      "two\\\\\"one", "C:\\spiel\\", umlaut};
   const ProgramRun run = RunProgram(Playing("arguments", arguments));
   EXPECT_EQ(run.status, 0) << run.err;
   std::vector<std::string> expected;
+  expected.reserve(arguments.size());
   for (const std::string& argument : arguments) {
     expected.push_back("[" + argument + "]");
   }
