@@ -182,7 +182,7 @@ std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& prob
       }
       continue;
     }
-    if (line.empty() || line.front() == '#') {
+    if (line.find_first_not_of(' ') == std::string_view::npos || line.front() == '#') {
       continue;
     }
     const std::vector<std::string_view> words = Words(line);
