@@ -1,6 +1,7 @@
 // Starting another program and waiting for it, for the tests and the benchmarks alike.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -57,6 +58,10 @@ class StartedProgram {
   // Ends its input, throws away what it still writes to its pipes, and waits for it to end:
   // its exit status, -1 when a signal ended it.
   int Wait();
+  // Waits at most bound for the program to end; whether it has (Wait then gives its status).
+  bool WaitFor(std::chrono::milliseconds bound);
+  // Ends the program at once, as one that hangs must be ended.
+  void Kill();
 
   struct System;  // the system's handles of the program and of this side of its pipes
 

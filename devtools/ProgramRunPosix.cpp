@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <ctime>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "devtools/ProgramRun.h"
@@ -229,14 +230,46 @@ bool StartedProgram::ReadError(std::string& text) {
   return ReadFrom(system_->error, text);
 }
 
+namespace {
+
+int StatusOf(int wait) {
+  return WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+}
+
+}  // namespace
+
 int StartedProgram::WaitForEnd() {
-  int status = 0;
-  while (::waitpid(system_->pid, &status, 0) < 0) {
+  int wait = 0;
+  while (::waitpid(system_->pid, &wait, 0) < 0) {
     if (errno != EINTR) {
       return -1;
     }
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return StatusOf(wait);
+}
+
+bool StartedProgram::WaitFor(std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!status_) {
+    int wait = 0;
+    const pid_t ended = ::waitpid(system_->pid, &wait, WNOHANG);
+    if (ended == system_->pid) {
+      status_ = StatusOf(wait);
+    } else if (ended < 0 && errno != EINTR) {
+      status_ = -1;
+    } else if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  return true;
+}
+
+void StartedProgram::Kill() {
+  if (!status_) {
+    ::kill(system_->pid, SIGKILL);
+  }
 }
 
 std::filesystem::path ThisProgram() {

@@ -236,6 +236,18 @@ bool StartedProgram::ReadError(std::string& text) {
   return ReadFrom(system_->error, text);
 }
 
+bool StartedProgram::WaitFor(std::chrono::milliseconds bound) {
+  return status_.has_value() ||
+         ::WaitForSingleObject(system_->process.Get(), static_cast<DWORD>(bound.count())) ==
+             WAIT_OBJECT_0;
+}
+
+void StartedProgram::Kill() {
+  if (!status_) {
+    ::TerminateProcess(system_->process.Get(), 1);
+  }
+}
+
 int StartedProgram::WaitForEnd() {
   ::WaitForSingleObject(system_->process.Get(), INFINITE);
   DWORD code = 0;

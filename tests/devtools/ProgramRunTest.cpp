@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitBound.h"
 
 namespace sw::devtools {
 namespace {
@@ -146,6 +148,24 @@ TEST(StartedProgramTest, WhatIsWrittenToItsInputItReadsUntilTheInputEnds) {
   }
   EXPECT_EQ(out, "ping pong|end");
   EXPECT_EQ(program.Wait(), 0);
+}
+
+TEST(StartedProgramTest, AWaitWithADeadlineSaysWhetherTheProgramEndedAndAHungOneIsEnded) {
+  ProgramStart ends = Playing("streams", {"10"});
+  ends.output = Stream::Nothing;
+  ends.error = Stream::Nothing;
+  StartedProgram ending(ends);
+  EXPECT_TRUE(ending.WaitFor(test::WaitBound));
+  EXPECT_EQ(ending.Wait(), 3);
+
+  // The echo waits for the end of its input, which never comes.
+  ProgramStart hangs = Playing("echo");
+  hangs.input = Stream::Pipe;
+  StartedProgram hanging(hangs);
+  EXPECT_FALSE(hanging.WaitFor(std::chrono::milliseconds(50)));
+  hanging.Kill();
+  EXPECT_TRUE(hanging.WaitFor(test::WaitBound));
+  EXPECT_NE(hanging.Wait(), 0);
 }
 
 TEST(StartedProgramTest, AProgramThatIsNotThereCannotBeStarted) {
