@@ -1,52 +1,16 @@
 // Every record of a directory for a report, with the marks each earns against the others.
 #include "archive/DirectoryListing.h"
 
-#include <algorithm>
-#include <string_view>
-#include <unordered_map>
-
 #include "archive/DirRecord.h"
-#include "archive/DirectoryScan.h"
+#include "archive/DirectoryListingNames.h"
+#include "archive/DirectoryListingSlots.h"
 #include "platform/FileStream.h"
 
 namespace sw::archive {
 namespace {
 
-// How many records carry each key; a key counted twice marks every record that has it.
-template <class Key>
-void MarkShared(std::vector<ListedRecord>& records, Key key, bool ListedRecord::*mark) {
-  std::unordered_map<std::string, std::size_t> counts;
-  for (const ListedRecord& r : records) {
-    ++counts[key(r)];
-  }
-  for (ListedRecord& r : records) {
-    r.*mark = counts[key(r)] > 1;
-  }
-}
-
-void MarkOverlaps(std::vector<ListedRecord>& records) {
-  std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (records[i].length != 0) {
-      order.push_back(i);
-    }
-  }
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return records[a].start < records[b].start; });
-  // Sorted by start, a slot overlaps an earlier one exactly when it starts before the furthest
-  // end seen so far, and a later one exactly when the next slot starts before its own end.
-  std::uint64_t furthestEnd = 0;
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    ListedRecord& r = records[order[k]];
-    const std::uint64_t end = std::uint64_t{r.start} + r.length;
-    if (k > 0 && r.start < furthestEnd) {
-      r.overlaps = true;
-    }
-    if (k + 1 < order.size() && records[order[k + 1]].start < end) {
-      r.overlaps = true;
-    }
-    furthestEnd = std::max(furthestEnd, end);
-  }
+std::uint32_t Sectors(std::uint64_t bytes) {
+  return static_cast<std::uint32_t>(bytes / SectorSize);
 }
 
 }  // namespace
@@ -69,46 +33,58 @@ std::string FoldCase(std::string_view name) {
   return folded;
 }
 
-std::vector<ListedRecord> ListDirectory(const std::string& dataPath, platform::Disk& disk) {
+void ListDirectory(const std::string& dataPath, const ListedAction& each, platform::Disk& disk) {
   std::uint64_t dataBytes = 0;
   {
     const platform::FileStream data(disk, dataPath, platform::OpenMode::ReadExisting);
     dataBytes = data.SizeAtOpen();
   }
-  CheckDirectory(dataPath, disk);
-  std::vector<ListedRecord> records;
-  ScanAllRecords(
-      dataPath,
-      [&](const RecordView& record) {
-        records.push_back({records.size(),
-                           static_cast<std::uint32_t>(record.byteStart / SectorSize),
-                           static_cast<std::uint32_t>(record.slotBytes / SectorSize),
-                           std::string(record.nameAsRead)});
+  platform::FileStream directory(disk, DirFilePath(dataPath), platform::OpenMode::ReadExisting);
+  CheckDirectory(directory.File());
+  ListRecords(
+      [&](const std::function<void(const RecordView&)>& look) {
+        ScanAllRecords(directory.File(), look);
       },
-      disk);
-  MarkRecords(records, dataBytes);
-  return records;
+      directory.SizeAtOpen() / TDirRecord::Size, dataBytes, each);
 }
 
-void MarkRecords(std::vector<ListedRecord>& records, std::uint64_t dataBytes) {
-  MarkShared(
-      records, [](const ListedRecord& r) { return std::string(NameAsMatched(r.nameAsRead)); },
-      &ListedRecord::nameTwice);
-  // Equal ignoring case is marked only where the names are not equal outright as well.
-  std::unordered_map<std::string, std::vector<std::string_view>> spellings;
-  for (const ListedRecord& r : records) {
-    const std::string_view matched = NameAsMatched(r.nameAsRead);
-    std::vector<std::string_view>& seen = spellings[FoldCase(matched)];
-    if (std::find(seen.begin(), seen.end(), matched) == seen.end()) {
-      seen.push_back(matched);
+void ListRecords(const RecordPass& pass, std::uint64_t recordCount, std::uint64_t dataBytes,
+                 const ListedAction& each, const ListingBounds& bounds) {
+  ListingNames names(recordCount, bounds.namesPerPass);
+  ListingSlots slots(recordCount, bounds.slotsPerPass);
+  // Each pass serves both marks while both need one.
+  while (names.NeedsPass() || slots.NeedsPass()) {
+    const bool forNames = names.NeedsPass();
+    const bool forSlots = slots.NeedsPass();
+    pass([&](const RecordView& record) {
+      if (forNames) {
+        names.Look(NameAsMatched(record.nameAsRead));
+      }
+      if (forSlots) {
+        slots.Look(Sectors(record.byteStart), Sectors(record.slotBytes));
+      }
+    });
+    if (forNames) {
+      names.EndPass();
+    }
+    if (forSlots) {
+      slots.EndPass();
     }
   }
-  for (ListedRecord& r : records) {
-    r.caseTwin = spellings[FoldCase(NameAsMatched(r.nameAsRead))].size() > 1;
-    r.pastEnd = r.length != 0 && r.ByteStart() + r.SlotBytes() > dataBytes;
-    r.overlaps = false;
-  }
-  MarkOverlaps(records);
+
+  ListedRecord listed;
+  pass([&](const RecordView& record) {
+    listed.start = Sectors(record.byteStart);
+    listed.length = Sectors(record.slotBytes);
+    listed.nameAsRead.assign(record.nameAsRead);
+    const ListingNames::Marks marks = names.Of(NameAsMatched(record.nameAsRead));
+    listed.nameTwice = marks.twice;
+    listed.caseTwin = marks.caseTwin;
+    listed.overlaps = slots.Overlaps(listed.start, listed.length);
+    listed.pastEnd = listed.length != 0 && listed.ByteStart() + listed.SlotBytes() > dataBytes;
+    each(listed);
+    ++listed.index;
+  });
 }
 
 }  // namespace sw::archive

@@ -3,11 +3,9 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
-#include <span>
 
 #include "archive/DirRecord.h"
-#include "platform/BufferedReader.h"
+#include "archive/RecordWalk.h"
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
 
@@ -22,31 +20,6 @@ bool StartsWith(const unsigned char* field, std::string_view wanted) {
     }
   }
   return true;
-}
-
-// Hands each 32-byte record of the directory, in place in the reader's buffer, to look, in
-// directory order; the directory is streamed, never loaded whole.
-template <typename Look>
-void ForEachRecordInPlace(platform::DiskFile& file, const Look& look) {
-  platform::FileStream directory(file);
-  auto remaining = static_cast<std::int64_t>(directory.SizeAtOpen());
-  platform::BufferedReader reader(directory, platform::BufferedReader::DefaultBufferSize,
-                                  directory.SizeAtOpen());
-  while (remaining > 0) {
-    const auto left = static_cast<std::uint64_t>(remaining);
-    const std::span<const unsigned char> records =
-        reader.NextPieces(TDirRecord::Size, (left + TDirRecord::Size - 1) / TDirRecord::Size);
-    for (std::size_t at = 0; at < records.size(); at += TDirRecord::Size) {
-      look(records.data() + at);
-    }
-    remaining -= static_cast<std::int64_t>(records.size());
-  }
-}
-
-TDirRecord DecodeInPlace(const unsigned char* bytes) {
-  std::array<unsigned char, TDirRecord::Size> copy{};
-  std::memcpy(copy.data(), bytes, copy.size());
-  return TDirRecord::Decode(copy);
 }
 
 }  // namespace
@@ -76,23 +49,22 @@ void ScanDirectory(platform::DiskFile& directory, std::string_view wanted,
     mayMatch[c] = true;
   }
   const bool wantedFits = wanted.size() <= TDirRecord::NameSize;
-  ForEachRecordInPlace(directory, [&](const unsigned char* bytes) {
-    const unsigned char* name = bytes + TDirRecord::NameOffset;
+  WalkRecords(directory, [&](const RecordInPlace& record) {
+    const unsigned char* name = record.Bytes() + TDirRecord::NameOffset;
     if (!mayMatch[name[0]] || (name[0] > 32 && (!wantedFits || !StartsWith(name, wanted)))) {
       return;
     }
-    const TDirRecord record = DecodeInPlace(bytes);
     const std::string_view nameAsRead = record.NameAsRead();
     if (NameAsMatched(nameAsRead) == wanted) {
-      action(MatchedRecord{record.ByteStart(), record.SlotBytes(), std::string(nameAsRead)});
+      action(MatchedRecord{record.ByteStart(), record.SlotBytes(), std::string(nameAsRead),
+                           record.Index()});
     }
   });
 }
 
 void ScanAllRecords(platform::DiskFile& directory,
                     const std::function<void(const RecordView&)>& action) {
-  ForEachRecordInPlace(directory, [&](const unsigned char* bytes) {
-    const TDirRecord record = DecodeInPlace(bytes);
+  WalkRecords(directory, [&](const RecordInPlace& record) {
     action(RecordView{record.ByteStart(), record.SlotBytes(), record.NameAsRead()});
   });
 }

@@ -15,6 +15,7 @@ struct MatchedRecord {
   std::uint64_t byteStart = 0;
   std::uint64_t slotBytes = 0;
   std::string nameAsRead;
+  std::uint64_t index = 0;  // its place in the directory, from 0
 };
 
 // A record as a whole-directory pass shows it; the name is valid during the action only.

@@ -1,6 +1,7 @@
 // What is done to an entry's slot: copied out to a file, or overwritten in place.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,13 +40,27 @@ void CopySlot(const std::string& archivePath, const MatchedRecord& record,
 // True when at least one non-empty slot took the file. Errors as for ExtractEntry.
 bool ReplaceEntry(const std::string& archivePath, const std::string& sourcePath,
                   const std::string& entryName, platform::Disk& disk = platform::HostDisk());
+// What writing a file into records came to: how many slots took it, the file's length (when it
+// was opened) and the largest slot it was offered.
+struct SlotWrites {
+  int took = 0;
+  std::uint64_t sourceBytes = 0;
+  std::uint64_t largestSlot = 0;
+};
+
 // As ReplaceEntry, for records found before and a source file already open.
-bool ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
-                    platform::DiskFile& source, platform::Disk& disk);
+SlotWrites ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
+                          platform::DiskFile& source, platform::Disk& disk);
 // As ReplaceEntry, for records found before: the source file is opened at the first record
 // with a non-empty slot.
-bool ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
-                    const std::string& sourcePath, platform::Disk& disk);
+SlotWrites ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
+                          const std::string& sourcePath, platform::Disk& disk);
+
+// Writes the whole file at sourcePath into the data file at byteStart and fills the rest of
+// slotBytes with zeros: a slot of its own for a file, where the directory will point its entry
+// (the data file grows where the slot reaches past its end). The file must fit.
+void WriteSlot(const std::string& archivePath, std::uint64_t byteStart, std::uint64_t slotBytes,
+               const std::string& sourcePath, platform::Disk& disk);
 
 // The records named entryName, in directory order.
 std::vector<MatchedRecord> FindRecords(const std::string& archivePath, const std::string& entryName,

@@ -23,6 +23,9 @@ class HeldDirectory {
   // Raises a platform::FileError (in use) when another program has opened the directory since,
   // or put another file under its name: what the run found in it may no longer hold.
   void ConfirmHeld();
+  // Lets go of the directory, so that a directory of the run's own can take its name (which
+  // the hold keeps out on Windows); nothing of it may be read after.
+  void Release() noexcept { file_.reset(); }
 
  private:
   platform::Disk& disk_;

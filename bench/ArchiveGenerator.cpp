@@ -165,6 +165,13 @@ class FileWriter {
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
+  // Later writes go to offset, which may be past the end written so far.
+  void SeekTo(std::uint64_t offset) {
+    if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
+      throw std::runtime_error("cannot seek in " + path_);
+    }
+  }
+
   void Write(const void* bytes, std::size_t count) {
     if (std::fwrite(bytes, 1, count, file_) != count) {
       throw std::runtime_error("cannot write " + path_);
@@ -204,8 +211,20 @@ class FileWriter {
   std::uint64_t fillerOffset_ = 0;
 };
 
+// The data file with only the slots that get replacements written, and holes between them.
+void WriteSparseData(const GeneratedArchive& archive) {
+  FileWriter img(archive.img);
+  for (const std::size_t index : archive.replaced) {
+    const GeneratedEntry& e = archive.entries[index];
+    img.SeekTo(e.start * kSector);
+    img.WriteFilled(OriginalHead(e), e.length * kSector);
+  }
+  img.Close();
+  std::filesystem::resize_file(archive.img, archive.DataBytes());
+}
+
 // Writes the data file, the directory and the replacement files of archive.entries.
-void WriteFiles(const GeneratedArchive& archive, bool writeData = true) {
+void WriteFiles(const GeneratedArchive& archive, bool writeData = true, bool sparseData = false) {
   FileWriter dir(archive.dir);
   for (const GeneratedEntry& e : archive.entries) {
     const auto record = archive::TDirRecord::Of(e.start, e.length, e.name).Encode();
@@ -216,17 +235,21 @@ void WriteFiles(const GeneratedArchive& archive, bool writeData = true) {
     return;
   }
 
-  // Entries lie in directory order; the sectors of an emptied entry stay, as filler.
-  FileWriter img(archive.img);
-  std::uint64_t sector = 0;
-  for (const GeneratedEntry& e : archive.entries) {
-    if (e.start > sector) {
-      img.WriteFilled({}, (e.start - sector) * kSector);
+  if (sparseData) {
+    WriteSparseData(archive);
+  } else {
+    // Entries lie in directory order; the sectors of an emptied entry stay, as filler.
+    FileWriter img(archive.img);
+    std::uint64_t sector = 0;
+    for (const GeneratedEntry& e : archive.entries) {
+      if (e.start > sector) {
+        img.WriteFilled({}, (e.start - sector) * kSector);
+      }
+      img.WriteFilled(OriginalHead(e), e.length * kSector);
+      sector = std::max<std::uint64_t>(sector, std::uint64_t{e.start} + e.length);
     }
-    img.WriteFilled(OriginalHead(e), e.length * kSector);
-    sector = std::max<std::uint64_t>(sector, std::uint64_t{e.start} + e.length);
+    img.Close();
   }
-  img.Close();
 
   std::filesystem::create_directories(archive.replacementFolder);
   for (const std::size_t index : archive.replaced) {
@@ -281,12 +304,23 @@ GeneratedArchive GenerateArchive(const std::filesystem::path& folder,
   Draw draw(options.seed);
   const std::size_t few =
       options.entryCount >= 20 ? std::max<std::size_t>(1, options.entryCount / 1000) : 0;
-  std::vector<std::string> names = UniqueNames(draw, options.entryCount - few);
-  // A few names a second time, somewhere after their first place.
+  const std::vector<std::string> unique = UniqueNames(draw, options.entryCount - few);
+  // A few names a second time, somewhere after their first place: each before the unique name
+  // at its place "to".
+  std::vector<std::pair<std::size_t, std::size_t>> again;  // (to, from)
   for (std::size_t i = 0; i < few; ++i) {
-    const std::size_t from = draw.Below(names.size() / 2);
-    const std::size_t to = from + 1 + draw.Below(names.size() - from - 1);
-    names.insert(names.begin() + static_cast<std::ptrdiff_t>(to), names[from]);
+    const std::size_t from = draw.Below(unique.size() / 2);
+    again.emplace_back(from + 1 + draw.Below(unique.size() - from - 1), from);
+  }
+  std::sort(again.begin(), again.end());
+  std::vector<std::string> names;
+  names.reserve(options.entryCount);
+  auto next = again.begin();
+  for (std::size_t i = 0; i < unique.size(); ++i) {
+    for (; next != again.end() && next->first == i; ++next) {
+      names.push_back(unique[next->second]);
+    }
+    names.push_back(unique[i]);
   }
 
   GeneratedArchive archive = EmptyArchive(folder);
@@ -317,7 +351,7 @@ GeneratedArchive GenerateArchive(const std::filesystem::path& folder,
     e.replacementBytes = slot / 2 + draw.Below(static_cast<std::size_t>(slot / 2) + 1);
     archive.replaced.push_back(eligible[i * eligible.size() / count]);
   }
-  WriteFiles(archive, options.writeData);
+  WriteFiles(archive, options.writeData, options.sparseData);
   return archive;
 }
 

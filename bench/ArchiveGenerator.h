@@ -16,6 +16,10 @@ struct GeneratorOptions {
   std::uint64_t seed = 20240601;
   // Off: only the directory is written, for measurements that never read the data file.
   bool writeData = true;
+  // With writeData: only the slots of the entries with replacement files are written, the rest
+  // of the data file is left a hole of its full length, so that a directory of any size needs
+  // little disk.
+  bool sparseData = false;
 };
 
 struct GeneratedEntry {

@@ -15,7 +15,7 @@ namespace {
   std::fprintf(stderr,
                "%s: unknown argument '%.*s'\n"
                "usage: %s [--smoke] [--entries=N] [--files=N,N,...] [--reps=N] "
-               "[--large-mib=N] [--dir=PATH]\n",
+               "[--large-mib=N] [--sizes=N,N,...] [--list-records=N] [--dir=PATH]\n",
                program, static_cast<int>(bad.size()), bad.data(), program);
   std::exit(2);
 }
@@ -32,6 +32,15 @@ std::size_t Number(const char* program, std::string_view arg, std::string_view t
     Usage(program, arg);
   }
   return value;
+}
+
+std::vector<std::size_t> Numbers(const char* program, std::string_view arg, std::string_view list) {
+  std::vector<std::size_t> numbers;
+  std::stringstream items{std::string(list)};
+  for (std::string item; std::getline(items, item, ',');) {
+    numbers.push_back(Number(program, arg, item));
+  }
+  return numbers;
 }
 
 }  // namespace
@@ -51,6 +60,8 @@ BenchOptions ParseBenchOptions(int argc, char** argv) {
       options.importCounts = {1, 10, 100};
       options.repetitions = 1;
       options.largeEntryMiB = 4;
+      options.directorySizes = {300, 3000, 30000};
+      options.listRecords = 20000;
     } else if (auto n = value("--entries=")) {
       options.entries = Number(argv[0], arg, *n);
     } else if (auto n = value("--reps=")) {
@@ -60,11 +71,11 @@ BenchOptions ParseBenchOptions(int argc, char** argv) {
     } else if (auto path = value("--dir=")) {
       options.scratchParent = std::string(*path);
     } else if (auto list = value("--files=")) {
-      options.importCounts.clear();
-      std::stringstream items{std::string(*list)};
-      for (std::string item; std::getline(items, item, ',');) {
-        options.importCounts.push_back(Number(argv[0], arg, item));
-      }
+      options.importCounts = Numbers(argv[0], arg, *list);
+    } else if (auto sizes = value("--sizes=")) {
+      options.directorySizes = Numbers(argv[0], arg, *sizes);
+    } else if (auto n = value("--list-records=")) {
+      options.listRecords = Number(argv[0], arg, *n);
     } else {
       Usage(argv[0], arg);
     }

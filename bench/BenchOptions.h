@@ -14,7 +14,10 @@ struct BenchOptions {
   std::vector<std::size_t> importCounts{1, 100, 1000};  // --files=1,100,1000
   int repetitions = 7;                                  // --reps=N
   std::uint64_t largeEntryMiB = 256;                    // --large-mib=N
-  std::filesystem::path scratchParent;                  // --dir=PATH (default: the temp folder)
+  // Directories of these sizes, for what a directory's size costs.
+  std::vector<std::size_t> directorySizes{8000, 80000, 800000};  // --sizes=N,N,...
+  std::size_t listRecords = 1000000;                             // --list-records=N
+  std::filesystem::path scratchParent;  // --dir=PATH (default: the temp folder)
 };
 
 // Parses the options above; --smoke first sets a small archive and one repetition, so that

@@ -98,8 +98,10 @@ class JobBench {
     const double seconds = TimeOnce([&] { sw::jobs::RunImport(inputs, record, progress); });
     if (record.ReplacedCount != static_cast<int>(count) || record.ErrorCount != 0) {
       std::string refused;
-      for (const auto& refusal : record.Refusals) {
-        refused += "; " + refusal.name + ": " + refusal.reason;
+      for (const auto& outcome : record.Outcomes) {
+        if (!outcome.Done()) {
+          refused += "; " + outcome.name + ": " + outcome.detail;
+        }
       }
       Broken("the import replaced " + std::to_string(record.ReplacedCount) + " of " +
              std::to_string(count) + " files" + refused);

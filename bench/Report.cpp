@@ -29,11 +29,36 @@ void ReportRatio(const std::string& scenario, const std::string& baseline, doubl
   std::fflush(stdout);
 }
 
+void ReportPerRecord(const std::string& scenario, const std::string& baseline,
+                     double oursSecondsPerRecord, double baselineSecondsPerRecord,
+                     double targetRatio) {
+  const double ratio =
+      baselineSecondsPerRecord > 0 ? oursSecondsPerRecord / baselineSecondsPerRecord : 0;
+  char target[32] = "";
+  if (targetRatio > 0) {
+    std::snprintf(target, sizeof target, " (target <= %.2f)", targetRatio);
+  }
+  std::printf("%-52s %10.1f ns   %-30s %10.1f ns   ratio %6.3f%s\n", scenario.c_str(),
+              oursSecondsPerRecord * 1e9, baseline.c_str(), baselineSecondsPerRecord * 1e9, ratio,
+              target);
+  std::printf("@rec\t%s\t%s\t%.12f\t%.12f\t%.3f\n", scenario.c_str(), baseline.c_str(),
+              oursSecondsPerRecord, baselineSecondsPerRecord, targetRatio);
+  std::fflush(stdout);
+}
+
 void ReportMemory(const std::string& scenario, long oursKiB, long idleKiB, double targetMiB) {
   std::printf("%-40s peak %8ld KiB, idle run %8ld KiB: %+.2f MiB (target <= +%.0f MiB)\n",
               scenario.c_str(), oursKiB, idleKiB, static_cast<double>(oursKiB - idleKiB) / 1024,
               targetMiB);
   std::printf("@mem\t%s\t%ld\t%ld\t%.0f\n", scenario.c_str(), oursKiB, idleKiB, targetMiB);
+  std::fflush(stdout);
+}
+
+void ReportPeak(const std::string& scenario, long oursKiB, long idleKiB, double targetMiB) {
+  std::printf("%-40s peak %8ld KiB, idle run %8ld KiB: %+.2f MiB (target: peak < %.0f MiB)\n",
+              scenario.c_str(), oursKiB, idleKiB, static_cast<double>(oursKiB - idleKiB) / 1024,
+              targetMiB);
+  std::printf("@peak\t%s\t%ld\t%ld\t%.0f\n", scenario.c_str(), oursKiB, idleKiB, targetMiB);
   std::fflush(stdout);
 }
 

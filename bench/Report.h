@@ -22,7 +22,13 @@ double TimeOnce(Work&& work) {
 // target is shown beside the ratio (none when it is 0); nothing fails when it is missed.
 void ReportRatio(const std::string& scenario, const std::string& baseline, double oursSeconds,
                  double baselineSeconds, double targetRatio);
+// The same for figures per record (seconds per record), "@rec<TAB>...", shown in nanoseconds.
+void ReportPerRecord(const std::string& scenario, const std::string& baseline,
+                     double oursSecondsPerRecord, double baselineSecondsPerRecord,
+                     double targetRatio);
 // Peak memory of a run beside that of an idle run, in KiB; "@mem<TAB>..." for bench/run.
 void ReportMemory(const std::string& scenario, long oursKiB, long idleKiB, double targetMiB);
+// The same where the target bounds the whole peak, not what it adds: "@peak<TAB>...".
+void ReportPeak(const std::string& scenario, long oursKiB, long idleKiB, double targetMiB);
 
 }  // namespace sw::bench

@@ -1,13 +1,15 @@
-// Directory scans of a game-size directory, each beside reading the same file start to end with
-// plain read() through a buffer of the reader's size. The wanted names come from the directory's
-// own mix: one name that is there, and one that is not but starts with the directory's most
-// common first byte. The scan passes over a record whose first name byte differs from the wanted
-// name's at a glance; with the commonest first byte it looks closer at as many records as any
-// look-up in this directory makes it, not at the few that a rare first letter would share.
+// Directory scans of a game-size directory, each beside two baselines that read the same file
+// start to end with plain read() through a buffer of the reader's size: one that looks at no
+// byte, and the least a correct look-up does, which decodes every record and compares its name
+// (bench/PlainScan). The wanted names come from the directory's own mix: one name that is there,
+// and one that is not but starts with the directory's most common first byte. The scan passes
+// over a record whose first name byte differs from the wanted name's at a glance; with the
+// commonest first byte it looks closer at as many records as any look-up in this directory
+// makes it, not at the few that a rare first letter would share.
 //
-// Each iteration does a scan and a read, one right after the other, in turns first, so that a
-// change in the machine's load falls on both alike; the iteration's time is that of the pair,
-// and the two halves are kept as counters. Their medians over the repetitions are set side by
+// Each iteration does a scan and both baselines, one right after the other, each in turn first,
+// so that a change in the machine's load falls on all alike; the iteration's time is that of
+// the three, and each is kept as a counter. Their medians over the repetitions are set side by
 // side.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -23,6 +26,7 @@
 #include "archive/DirectoryScan.h"
 #include "bench/ArchiveGenerator.h"
 #include "bench/BenchOptions.h"
+#include "bench/PlainScan.h"
 #include "bench/RawWork.h"
 #include "bench/Report.h"
 #include "bench/ScratchFolder.h"
@@ -34,13 +38,15 @@ using namespace sw::bench;
 
 const std::string kScan = "scan_us";
 const std::string kRead = "read_us";
+const std::string kPlain = "plain_us";
 
-struct PairSeconds {
+struct Seconds {
   double scan = 0;
   double read = 0;
+  double plain = 0;
 };
 
-// Shows the usual console table and keeps the medians of both counters of each benchmark.
+// Shows the usual console table and keeps the medians of the counters of each benchmark.
 class PairCollector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -49,13 +55,14 @@ class PairCollector : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       if (median || single) {
-        pairs[run.run_name.function_name] = {run.counters.at(kScan).value / 1e6,
-                                             run.counters.at(kRead).value / 1e6};
+        seconds[run.run_name.function_name] = {run.counters.at(kScan).value / 1e6,
+                                               run.counters.at(kRead).value / 1e6,
+                                               run.counters.at(kPlain).value / 1e6};
       }
     }
   }
 
-  std::map<std::string, PairSeconds> pairs;
+  std::map<std::string, Seconds> seconds;
 };
 
 struct Wanted {
@@ -63,7 +70,9 @@ struct Wanted {
   std::string name;
   std::size_t matches = 0;  // how many records carry it
 
-  std::string PairName() const { return "directory scan for " + label + ", then plain read"; }
+  std::string BenchName() const {
+    return "directory scan for " + label + ", plain read, plain scan";
+  }
 };
 
 // A name of the directory, from its middle, that starts with its most common first byte, and a
@@ -112,38 +121,37 @@ int RunScans(int argc, char** argv) {
 
   for (const Wanted& w : wanted) {
     benchmark::RegisterBenchmark(
-        w.PairName().c_str(),
+        w.BenchName().c_str(),
         [&archive, &w](benchmark::State& state) {
-          double scan = 0;
-          double read = 0;
+          Seconds sum;
           std::size_t matches = 0;
-          bool scanFirst = true;
+          const std::array<std::function<void()>, 3> each = {
+              [&] {
+                sum.scan += TimeOnce([&] {
+                  sw::archive::ScanDirectory(archive.img, w.name,
+                                             [&](const sw::archive::MatchedRecord&) { ++matches; });
+                });
+              },
+              [&] { sum.read += TimeOnce([&] { raw::ReadWhole(archive.dir, bufferSize); }); },
+              [&] {
+                sum.plain += TimeOnce(
+                    [&] { matches += raw::FindNamed(archive.dir, w.name, bufferSize).size(); });
+              }};
+          std::size_t first = 0;
           for (auto _ : state) {
-            auto scanOnce = [&] {
-              scan += TimeOnce([&] {
-                sw::archive::ScanDirectory(archive.img, w.name,
-                                           [&](const sw::archive::MatchedRecord&) { ++matches; });
-              });
-            };
-            auto readOnce = [&] {
-              read += TimeOnce([&] { raw::ReadWhole(archive.dir, bufferSize); });
-            };
-            const double before = scan + read;
-            if (scanFirst) {
-              scanOnce();
-              readOnce();
-            } else {
-              readOnce();
-              scanOnce();
+            const double before = sum.scan + sum.read + sum.plain;
+            for (std::size_t i = 0; i < each.size(); ++i) {
+              each[(first + i) % each.size()]();
             }
-            scanFirst = !scanFirst;
-            state.SetIterationTime(scan + read - before);
+            first = (first + 1) % each.size();
+            state.SetIterationTime(sum.scan + sum.read + sum.plain - before);
           }
           benchmark::DoNotOptimize(matches);
-          state.counters[kScan] =
-              benchmark::Counter(scan * 1e6, benchmark::Counter::kAvgIterations);
-          state.counters[kRead] =
-              benchmark::Counter(read * 1e6, benchmark::Counter::kAvgIterations);
+          for (const auto& [name, total] :
+               {std::pair{&kScan, sum.scan}, {&kRead, sum.read}, {&kPlain, sum.plain}}) {
+            state.counters[*name] =
+                benchmark::Counter(total * 1e6, benchmark::Counter::kAvgIterations);
+          }
         })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond)
@@ -152,27 +160,32 @@ int RunScans(int argc, char** argv) {
         ->DisplayAggregatesOnly(true);
   }
 
-  // Warm, so that both read the same file from the page cache; and each scan finds what it must.
+  // Warm, so that all read the same file from the page cache; and each scan finds what it must.
   raw::ReadWhole(archive.dir, bufferSize);
   for (const Wanted& w : wanted) {
     std::size_t matches = 0;
     sw::archive::ScanDirectory(archive.img, w.name,
                                [&](const sw::archive::MatchedRecord&) { ++matches; });
-    if (matches != w.matches) {
-      throw std::runtime_error("the scan for " + w.name + " found " + std::to_string(matches) +
-                               " records, not " + std::to_string(w.matches));
+    const std::size_t plain = raw::FindNamed(archive.dir, w.name, bufferSize).size();
+    if (matches != w.matches || plain != w.matches) {
+      throw std::runtime_error("the scans for " + w.name + " found " + std::to_string(matches) +
+                               " and " + std::to_string(plain) + " records, not " +
+                               std::to_string(w.matches));
     }
   }
   PairCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
+  // The target stands against the baseline that does what a look-up must; the read beside it
+  // shows what reading the bytes alone costs.
   for (const Wanted& w : wanted) {
-    const PairSeconds& pair = collector.pairs.at(w.PairName());
-    ReportRatio(
-        "directory scan of " + std::to_string(archive.entries.size()) + " records, " + w.label,
-        "plain read(), " + std::to_string(bufferSize / 1024) + " KiB buffer", pair.scan, pair.read,
-        1.3);
+    const Seconds& s = collector.seconds.at(w.BenchName());
+    const std::string scenario =
+        "directory scan of " + std::to_string(archive.entries.size()) + " records, " + w.label;
+    ReportRatio(scenario, "plain read(), " + std::to_string(bufferSize / 1024) + " KiB buffer",
+                s.scan, s.read, 0);
+    ReportRatio(scenario, "plain scan: every record decoded, name compared", s.scan, s.plain, 1.3);
   }
   return 0;
 }

@@ -13,6 +13,9 @@
 namespace sw::cli {
 
 Outcome CheckCommand(const Arguments& arguments) {
+  if (arguments.items.empty()) {
+    return GameCheckCommand(arguments);
+  }
   Outcome outcome;
   outcome.document = BlankDocument(arguments);
   const ImportRequest request = TakeImportRequest(arguments, outcome);

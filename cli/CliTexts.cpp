@@ -52,6 +52,11 @@ std::string NoNamesNamed() {
   return "Kein Eintrag angegeben: nennen Sie nach dem Archiv mindestens einen Namen";
 }
 
+std::string GrowNeedsBackup() {
+  return "--grow geht nur mit Backup: nur die Wiederherstellung eines Backup-Satzes macht ein "
+         "gewachsenes Archiv rückgängig";
+}
+
 std::string NoTargetFolder() {
   return "Kein Zielordner angegeben: --to ORDNER fehlt";
 }
@@ -93,19 +98,6 @@ std::string ReasonLine(const std::string& name, const std::string& reason) {
   return name + ": " + reason;
 }
 
-std::string NoEntryReason() {
-  return "kein Eintrag dieses Namens im Archiv";
-}
-
-std::string BlankEdgeReason() {
-  return "kein Eintrag kann so heißen: Namen im Archiv werden ohne Leer- und Steuerzeichen am "
-         "Anfang und am Ende verglichen";
-}
-
-std::string EmptySlotReason() {
-  return "der Eintrag hat keinen Platz (0 Sektoren)";
-}
-
 std::string WouldReplaceLine(const std::string& name, const std::string& note) {
   return name + ": wird ersetzt" + (note.empty() ? "" : " (" + note + ")");
 }
@@ -121,6 +113,35 @@ std::string CheckSummary(std::size_t replacing, std::size_t total) {
 
 std::string ExtractedMessage(std::int32_t count) {
   return std::to_string(count) + " Dateien extrahiert!";
+}
+
+std::string PrintableName(const std::string& name) {
+  static constexpr char HexDigits[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code == 0x7F) {
+      out += "\\x";
+      out += HexDigits[code >> 4U];
+      out += HexDigits[code & 0x0FU];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string GameTripLine(std::uint64_t index, const std::string& name, const std::string& what) {
+  return "Nr. " + std::to_string(index) + " " + PrintableName(name) + ": " + what;
+}
+
+std::string GameCheckSummary(std::uint64_t trips) {
+  if (trips == 0) {
+    return "Das Spiel liest das Archiv ohne Anstoß, nichts wurde geschrieben";
+  }
+  return std::to_string(trips) + (trips == 1 ? " Stelle" : " Stellen") +
+         ", über die das Spiel beim Lesen stolpert; nichts wurde geschrieben";
 }
 
 }  // namespace sw::cli

@@ -18,6 +18,7 @@ std::string TargetFolderNotFound(const std::string& path);
 std::string NoArchiveNamed();
 std::string NoSetNamed();
 std::string NoFilesNamed();
+std::string GrowNeedsBackup();
 std::string NoNamesNamed();
 std::string NoTargetFolder();
 std::string NoCommand();
@@ -34,18 +35,18 @@ std::string DroppedNote(const std::string& file, const std::string& usedFile);
 // "<name>: <reason>", for the list of names that were refused, one a line.
 std::string ReasonLine(const std::string& name, const std::string& reason);
 
-// Why a name is not written: no entry of it, or only entries with no room.
-std::string NoEntryReason();
-// For a file whose name begins or ends with a blank or control character: entries are found by
-// their names without them, so no entry can have it.
-std::string BlankEdgeReason();
-std::string EmptySlotReason();
+// A record's name as read, quoted, with control characters shown as \xHH so that a name
+// cannot move the terminal's cursor; the other bytes as they are.
+std::string PrintableName(const std::string& name);
 
 // check
 // The note, when there is one, follows in brackets.
 std::string WouldReplaceLine(const std::string& name, const std::string& note);
 std::string WouldNotReplaceLine(const std::string& name, const std::string& reason);
 std::string CheckSummary(std::size_t replacing, std::size_t total);
+// check without files: what the game trips over, a line each, and the summary.
+std::string GameTripLine(std::uint64_t index, const std::string& name, const std::string& what);
+std::string GameCheckSummary(std::uint64_t trips);
 
 // extract
 std::string ExtractedMessage(std::int32_t count);

@@ -98,6 +98,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                   "Dateien oder Ordner (ein Ordner steht für seine Dateien)")
                      ->type_name("DATEI|ORDNER"));
   import->add_flag("--no-backup", a.noBackup, "Kein Backup der ersetzten Einträge anlegen");
+  import->add_flag("--grow", a.grow,
+                   "Zu große Dateien ans Archivende schreiben (mit Backup; die "
+                   "Wiederherstellung macht es rückgängig)");
 
   CLI::App* restore = Command(app, "restore",
                               "Ein Backup zurück in das Archiv schreiben und aus dem Backup "
@@ -115,13 +118,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   format->Needed(
       list->add_option("archiv", a.archive, "Die .img-Datei des Archivs")->type_name("ARCHIV.img"));
 
-  CLI::App* check = Command(app, "check", "Prüfen, was ein Import täte, ohne etwas zu schreiben",
+  CLI::App* check = Command(app, "check",
+                            "Prüfen, was ein Import täte, ohne etwas zu schreiben; ohne Dateien: "
+                            "worüber das Spiel beim Lesen des Archivs stolpern würde",
                             "sektorwerk-cli check gta3.img mods/");
   format->Needed(check->add_option("archiv", a.archive, "Die .img-Datei des Archivs")
                      ->type_name("ARCHIV.img"));
-  format->Needed(
-      check->add_option("dateien", a.items, "Dateien oder Ordner")->type_name("DATEI|ORDNER"));
+  check
+      ->add_option("dateien", a.items,
+                   "Dateien oder Ordner (ohne: das Archiv prüfen, wie das Spiel es liest)")
+      ->type_name("DATEI|ORDNER");
   check->add_flag("--no-backup", a.noBackup, "So prüfen, wie ein Import ohne Backup liefe");
+  check->add_flag("--grow", a.grow,
+                  "So prüfen, wie ein Import mit --grow liefe: was ans Archivende käme");
 
   CLI::App* extract = Command(app, "extract", "Einträge als Dateien in einen Ordner kopieren",
                               "sektorwerk-cli extract gta3.img car.txd --to auszug/");

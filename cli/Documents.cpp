@@ -36,6 +36,7 @@ Json BlankDocument(const Arguments& a) {
       document["command"] = "import";
       PutGiven(document, "archive", a.archive);
       document["backup"] = !a.noBackup;
+      document["grow"] = a.grow;
       PutNothingDone(document, "replaced", 0);
       document["ignored"] = Json::array();
       document["backupFolder"] = nullptr;
@@ -44,6 +45,7 @@ Json BlankDocument(const Arguments& a) {
       document["command"] = "check";
       PutGiven(document, "archive", a.archive);
       document["backup"] = !a.noBackup;
+      document["grow"] = a.grow;
       document["files"] = Json::array();
       document["replacing"] = 0;
       document["refused"] = 0;

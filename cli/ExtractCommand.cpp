@@ -15,6 +15,7 @@
 #include "cli/Documents.h"
 #include "cli/JsonText.h"
 #include "cli/RunSummary.h"
+#include "jobs/NameOutcome.h"
 #include "jobs/RunRecord.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
@@ -26,8 +27,8 @@ namespace {
 
 // Why name cannot be extracted into folder, or nothing when it can: its records as the
 // directory has them now, and what the folder holds.
-std::optional<Failure> Refusal(const std::string& archivePath, const std::string& name,
-                               const std::string& folder, platform::Disk& disk) {
+std::optional<jobs::NameOutcome> Refusal(const std::string& archivePath, const std::string& name,
+                                         const std::string& folder, platform::Disk& disk) {
   const platform::PathRules& rules = platform::PathRules::Host();
   std::vector<archive::SlotRange> slots;
   std::vector<std::string> targets;
@@ -43,24 +44,24 @@ std::optional<Failure> Refusal(const std::string& archivePath, const std::string
       },
       disk);
   if (!found) {
-    return Failure{name, {}, "noEntry", NoEntryReason()};
+    return jobs::NoEntry(name, {});
   }
   if (slots.empty()) {
-    return Failure{name, {}, "emptySlot", EmptySlotReason()};
+    return jobs::EmptySlot(name, {});
   }
   if (!archive::SlotsHoldSameBytes(archivePath, slots, disk)) {
-    return Failure{
-        name, {}, "differingRecords", "mehrere Einträge dieses Namens mit verschiedenen Bytes"};
+    return jobs::Refused(name, {}, "differingRecords",
+                         "mehrere Einträge dieses Namens mit verschiedenen Bytes");
   }
   for (const std::string& target : targets) {
     if (!rules.IsPlainFileName(target)) {
-      return Failure{name, {}, "badFileName", "der Name taugt nicht als Dateiname"};
+      return jobs::Refused(name, {}, "badFileName", "der Name taugt nicht als Dateiname");
     }
     const std::string path = rules.Join(folder, target);
     platform::EntryStatus there;
     if (!disk.Status(path, false, there)) {
-      return Failure{name, path, "exists",
-                     "im Zielordner gibt es schon \"" + target + "\"; es bleibt unverändert"};
+      return jobs::Refused(name, path, "exists",
+                           "im Zielordner gibt es schon \"" + target + "\"; es bleibt unverändert");
     }
   }
   return std::nullopt;
@@ -121,7 +122,6 @@ Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress,
 
   jobs::RunRecord record;
   record.Start();
-  std::vector<Failure> failures;
   nlohmann::ordered_json extracted = nlohmann::ordered_json::array();
   std::optional<std::string> error;
   progress.SetMaximum(static_cast<int>(arguments.items.size()));  // the upper bound
@@ -132,16 +132,14 @@ Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress,
         continue;  // named twice: extracted once
       }
       done.push_back(name);
-      if (std::optional<Failure> refusal =
+      if (std::optional<jobs::NameOutcome> refusal =
               Refusal(arguments.archive, name, arguments.targetFolder, disk)) {
-        failures.push_back(std::move(*refusal));
-        record.CountFailed(name);
+        record.Count(std::move(*refusal));
       } else if (!ExtractInto(arguments.archive, name, arguments.targetFolder, disk)) {
-        failures.push_back(
-            {name, {}, "exists", "im Zielordner gibt es die Datei inzwischen schon"});
-        record.CountFailed(name);
+        record.Count(
+            jobs::Refused(name, {}, "exists", "im Zielordner gibt es die Datei inzwischen schon"));
       } else {
-        record.CountReplaced();
+        record.Count(jobs::Replaced(name, {}));  // out of its slot, into the folder
         nlohmann::ordered_json item = nlohmann::ordered_json::object();
         PutName(item, "name", name);
         extracted.push_back(item);
@@ -157,8 +155,10 @@ Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress,
   outcome.document = BlankDocument(arguments);
   if (record.ErrorCount > 0) {
     outcome.lines.push_back(jobs::FailureMessage(record, jobs::JoinErrorNames(record)));
-    for (const Failure& f : failures) {
-      outcome.lines.push_back(ReasonLine(f.name, f.reason));
+    for (const jobs::NameOutcome& f : record.Outcomes) {
+      if (!f.Done()) {
+        outcome.lines.push_back(ReasonLine(f.name, f.detail));
+      }
     }
   }
   outcome.lines.push_back(ExtractedMessage(record.ReplacedCount));
@@ -168,12 +168,8 @@ Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress,
   PutName(outcome.document, "archive", arguments.archive);
   PutName(outcome.document, "folder", arguments.targetFolder);
   outcome.document["extracted"] = extracted;
-  nlohmann::ordered_json failed = nlohmann::ordered_json::array();
-  for (const Failure& f : failures) {
-    failed.push_back(FailureJson(f));
-  }
   outcome.document["failedCount"] = record.ErrorCount;
-  outcome.document["failed"] = failed;
+  outcome.document["failed"] = FailuresJson(record, false);
   outcome.document["error"] = error ? nlohmann::ordered_json(JsonSafe(*error)) : nullptr;
   outcome.status = error ? ExitError : record.ErrorCount > 0 ? ExitSomeFailed : ExitDone;
   return outcome;

@@ -5,7 +5,6 @@
 #include "cli/CliTexts.h"
 #include "cli/Commands.h"
 #include "cli/Documents.h"
-#include "cli/FailureWatch.h"
 #include "cli/ImportRequest.h"
 #include "cli/JsonText.h"
 #include "cli/RunSummary.h"
@@ -20,10 +19,9 @@ Outcome ImportCommand(const Arguments& arguments, TerminalProgress& progress) {
   const ImportRequest request = TakeImportRequest(arguments, outcome);
   const jobs::ImportInputs& inputs = request.inputs;
   jobs::RunRecord record;
-  FailureWatch watch(inputs.selectedNames, record, progress);
   std::optional<std::string> error;
   try {
-    jobs::RunImport(inputs, record, watch);
+    jobs::RunImport(inputs, record, progress);
   } catch (const std::exception& e) {
     error = e.what();
   }
@@ -31,7 +29,7 @@ Outcome ImportCommand(const Arguments& arguments, TerminalProgress& progress) {
 
   PutName(outcome.document, "archive", inputs.archivePath);
   outcome.document["backup"] = inputs.backup;
-  PutRunSummary(outcome, record, ExplainFailures(inputs, watch.Failed(), record), error);
+  PutRunSummary(outcome, record, error);
   outcome.document["ignored"] = DroppedJson(request.dropped);
   const std::string backupFolder = jobs::BackupFolderOfArchive(inputs.archivePath);
   if (jobs::NamesBackupFolder(inputs)) {

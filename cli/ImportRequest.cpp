@@ -11,16 +11,17 @@ ImportRequest TakeImportRequest(const Arguments& arguments, Outcome& outcome) {
   if (arguments.items.empty()) {
     throw BadInput(NoFilesNamed());
   }
+  if (arguments.grow && arguments.noBackup) {
+    throw BadInput(GrowNeedsBackup());
+  }
   NamedFiles files = CollectFiles(arguments.items);
   for (const DroppedFile& d : files.dropped) {
     outcome.notes.push_back(DroppedNote(d.file, d.usedFile));
   }
-  return {{arguments.archive,
-           !arguments.noBackup,
-           {},
-           std::move(files.names),
-           std::move(files.sources)},
-          std::move(files.dropped)};
+  jobs::ImportInputs inputs{
+      arguments.archive, !arguments.noBackup, {}, std::move(files.names), std::move(files.sources)};
+  inputs.grow = arguments.grow;
+  return {std::move(inputs), std::move(files.dropped)};
 }
 
 }  // namespace sw::cli

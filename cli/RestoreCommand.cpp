@@ -6,7 +6,6 @@
 #include "cli/CliTexts.h"
 #include "cli/Commands.h"
 #include "cli/Documents.h"
-#include "cli/FailureWatch.h"
 #include "cli/JsonText.h"
 #include "cli/RunSummary.h"
 #include "jobs/BackupSet.h"
@@ -62,21 +61,15 @@ Outcome RestoreCommand(const Arguments& arguments, TerminalProgress& progress) {
   PutName(outcome.document, "archive", archive);
   jobs::RunRecord record;
   std::optional<std::string> error;
-  jobs::RestoreInputs inputs;
-  // Watches the list the inputs get, also when an error ends the run part way.
-  FailureWatch watch(inputs.files, record, progress);
   try {
-    inputs = jobs::TakeRestoreInputs(set.dirBackup, archive);
-    jobs::RunRestore(inputs, record, watch);
+    jobs::RunRestore(jobs::TakeRestoreInputs(set.dirBackup, archive), record, progress);
   } catch (const std::exception& e) {
     error = e.what();
   }
   progress.Finish();
 
-  // A file that stayed fits no entry of its name; why is told as for an import without backup.
-  const jobs::ImportInputs asImport{archive, false, inputs.backupFolder, inputs.files, {}};
   PutName(outcome.document, "backupFolder", jobs::BackupFolderOfDirBackup(set.dirBackup));
-  PutRunSummary(outcome, record, ExplainFailures(asImport, watch.Failed(), record), error);
+  PutRunSummary(outcome, record, error);
   return outcome;
 }
 

@@ -24,7 +24,7 @@ Outcome RunCommand(const Arguments& arguments) {
     case CommandKind::Restore:
       return RestoreCommand(arguments, progress);
     case CommandKind::List:
-      return ListCommand(arguments);
+      break;  // written as it goes, by Run
     case CommandKind::Check:
       return CheckCommand(arguments);
     case CommandKind::Extract:
@@ -61,6 +61,10 @@ int Run(int argc, char** argv) {
   }
   const Arguments& arguments = *parsed.arguments;
   try {
+    if (arguments.kind == CommandKind::List) {
+      return ListCommand(arguments,
+                         [](std::string_view text) { WriteText(StandardStream::Output, text); });
+    }
     const Outcome outcome = RunCommand(arguments);
     Print(outcome, arguments.json);
     return outcome.status;

@@ -9,6 +9,7 @@
 
 #include "archive/DirRecord.h"
 #include "archive/EntryOperations.h"
+#include "jobs/ArchiveGrowth.h"
 #include "jobs/SetRecord.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
@@ -69,7 +70,7 @@ std::unique_ptr<DiskFile> OpenToFlush(const std::string& path, platform::Disk& d
 }
 
 struct StagedCopy {
-  NamePlan* plan;
+  const NamePlan* plan;
   std::unique_ptr<StagedFile> file;
 };
 
@@ -132,9 +133,34 @@ class MadeByThisRun {
   bool keep_ = false;
 };
 
+// A name grown in place whose copy was refused is not replaced: the directory the run writes
+// must keep its slot as it is. Staged anew without it, and the record with it, synced and
+// named before any slot is written.
+void RestageWithout(const CopyRefusals& refused, DiskFile& directory, const ImportPlan& plan,
+                    SetRecord& record, TakenCopies& taken, platform::Disk& disk) {
+  ImportPlan kept = plan;
+  for (NamePlan& name : kept.names) {
+    if (refused.contains(name.name)) {
+      name.growth.reset();
+    }
+  }
+  taken.grownDirectory.reset();
+  ArchiveState state;
+  taken.grownDirectory = StageGrownDirectory(directory, kept, disk, state);
+  record.written.back() = state;
+  const std::unique_ptr<StagedFile> recordFile = StageSetRecord(plan.backupFolder, record, disk);
+  DiskFile* const files[] = {taken.grownDirectory.get(), recordFile.get()};
+  disk.SyncFiles(files);
+  recordFile->CommitReplacing();
+  disk.SyncFolder(plan.backupFolder);
+}
+
 }  // namespace
 
-void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPlan& plan) {
+TakenCopies TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory,
+                             const ImportPlan& plan) {
+  TakenCopies taken;
+  CopyRefusals& refused = taken.refused;
   platform::Disk& disk = *inputs.disk;
   const platform::PathRules& rules = platform::PathRules::Host();
   MadeByThisRun made(plan, disk);
@@ -142,42 +168,60 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
   made.folder = !plan.folderExisted && !disk.CreateFolder(plan.backupFolder);
 
   const bool recorded = plan.kind != SetKind::Legacy;
+  // A set that has grown the archive keeps the directory it began with as its directory
+  // backup file: that is what a restore puts back.
+  const bool grownBefore = plan.record && !plan.record->written.empty();
   SetRecord record;
-  std::unique_ptr<StagedFile> dirBackup = StageDirBackup(directory, plan, record, disk);
+  std::unique_ptr<StagedFile> dirBackup;
+  // The files that stay are part of the first barrier: an earlier run may not have seen them
+  // onto the disk.
+  std::vector<std::unique_ptr<DiskFile>> kept;
+  if (grownBefore) {
+    kept.push_back(OpenToFlush(plan.dirBackupFile, disk));
+  } else {
+    dirBackup = StageDirBackup(directory, plan, record, disk);
+  }
   record.imgLength = plan.dataLength;
-  if (plan.record && !plan.staying.empty()) {
+  if (plan.record && (!plan.staying.empty() || grownBefore)) {
     // The set goes on: it was begun with the archive as its record says.
     record.dirLength = plan.record->dirLength;
     record.dirHash = plan.record->dirHash;
     record.imgLength = plan.record->imgLength;
+    record.written = plan.record->written;
   }
   record.copies = plan.staying;
+  if (plan.Grows()) {
+    // The directory this run will write is known, and listed, before any byte goes out.
+    ArchiveState state;
+    taken.grownDirectory = StageGrownDirectory(directory, plan, disk, state);
+    record.written.push_back(state);
+  }
 
-  // The older copies that stay are part of the first barrier: an earlier run may not have
-  // seen them onto the disk.
-  std::vector<std::unique_ptr<DiskFile>> kept;
   for (const NamePlan& name : plan.names) {
     if (name.refusal == Refusal::None && name.keepsOlderCopy) {
       kept.push_back(OpenToFlush(rules.Join(plan.backupFolder, name.name), disk));
     }
   }
-  const bool keepsAny = !kept.empty();
-  if (keepsAny) {
-    made.Keep();  // the set holds copies already
+  const bool keepsAny = std::any_of(plan.names.begin(), plan.names.end(), [](const NamePlan& n) {
+    return n.refusal == Refusal::None && n.keepsOlderCopy;
+  });
+  if (keepsAny || grownBefore) {
+    made.Keep();  // the set holds copies, or a directory to put back, already
   }
 
-  std::vector<NamePlan*> wanted;
-  for (NamePlan& name : plan.names) {
+  std::vector<const NamePlan*> wanted;
+  for (const NamePlan& name : plan.names) {
     if (name.NeedsCopy()) {
       wanted.push_back(&name);
     }
   }
-  std::vector<NamePlan*> named;
+  std::vector<const NamePlan*> named;
   std::size_t next = 0;
+  bool first = true;
   do {
     std::vector<StagedCopy> batch;
     for (; next < wanted.size() && batch.size() < CopiesPerBarrier; ++next) {
-      NamePlan& name = *wanted[next];
+      const NamePlan& name = *wanted[next];
       std::unique_ptr<StagedFile> file;
       try {
         file = disk.Stage(rules.Join(plan.backupFolder, name.name));
@@ -185,15 +229,14 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
         if (!NameNotTaken(error)) {
           throw;
         }
-        name.refusal = Refusal::NameRefused;
+        refused[name.name] = Refusal::NameRefused;
         continue;
       }
       platform::Sha256 hash;
       const archive::MatchedRecord& slot = *name.SlotToKeep();
       archive::CopySlot(inputs.archivePath, slot, *file, disk, &hash);
       std::erase_if(record.copies, [&](const RecordedCopy& c) { return c.name == name.name; });
-      record.copies.push_back(
-          {name.name, slot.slotBytes, hash.Finish(), CopiedRecordsOf(name.records)});
+      record.copies.push_back({name.name, slot.slotBytes, hash.Finish(), name.CopiedRecords()});
       batch.push_back({&name, std::move(file)});
     }
     std::unique_ptr<StagedFile> recordFile;
@@ -209,8 +252,13 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
     if (recordFile) {
       barrier.push_back(recordFile.get());
     }
-    if (dirBackup) {
-      barrier.push_back(dirBackup.get());
+    if (first) {
+      if (dirBackup) {
+        barrier.push_back(dirBackup.get());
+      }
+      if (taken.grownDirectory) {
+        barrier.push_back(taken.grownDirectory.get());
+      }
       for (const auto& file : kept) {
         barrier.push_back(file.get());
       }
@@ -229,38 +277,43 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
       dirBackup->CommitReplacing();
       made.dirBackup = !plan.dirBackupExisted;
       dirBackup.reset();
-      kept.clear();
       disk.SyncFolder(FolderOf(plan.dirBackupFile));
     }
+    kept.clear();
+    first = false;
     for (StagedCopy& copy : batch) {
       try {
         copy.file->Commit();
       } catch (const platform::FileError& error) {
         if (error.Error().kind == DiskError::Exists) {
           // Put there since the plan was made: not ours, and left as it is.
-          copy.plan->refusal = Refusal::ForeignFile;
+          refused[copy.plan->name] = Refusal::ForeignFile;
           continue;
         }
         if (!NameNotTaken(error)) {
           throw;
         }
-        copy.plan->refusal = Refusal::NameRefused;
+        refused[copy.plan->name] = Refusal::NameRefused;
         continue;
       }
       named.push_back(copy.plan);
       made.Keep();  // the set holds a copy of this run
     }
   } while (next < wanted.size());
-  if (named.empty() && !keepsAny) {
-    return;  // no copy in the set: what this run made goes again
+  if (plan.Grows()) {
+    made.Keep();  // the run writes past the slots next: the set must stay to undo it
+  }
+  if (named.empty() && !keepsAny && !plan.Grows()) {
+    return taken;  // no copy in the set: what this run made goes again
   }
   disk.SyncFolder(plan.backupFolder);
 
   // A copy must come back to a restore under the name it was given: a file system may store
   // another (case, characters) or hide it.
   const std::unordered_map<std::string, bool> listed = ListedAsFiles(plan.backupFolder, disk);
-  for (NamePlan& name : plan.names) {
-    if (name.refusal != Refusal::None || (!name.keepsOlderCopy && name.SlotToKeep() == nullptr)) {
+  for (const NamePlan& name : plan.names) {
+    if (name.refusal != Refusal::None || refused.contains(name.name) ||
+        (!name.keepsOlderCopy && !name.NeedsCopy())) {
       continue;
     }
     const auto found = listed.find(name.name);
@@ -268,11 +321,18 @@ void TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory, ImportPla
       continue;
     }
     const bool ours = !name.keepsOlderCopy;
-    name.refusal = Refusal::NameRefused;
+    refused[name.name] = Refusal::NameRefused;
     if (ours) {
       disk.Delete(rules.Join(plan.backupFolder, name.name));
     }
   }
+  if (taken.grownDirectory &&
+      std::any_of(plan.names.begin(), plan.names.end(), [&](const NamePlan& n) {
+        return n.growth && n.growth->inPlace && refused.contains(n.name);
+      })) {
+    RestageWithout(refused, directory, plan, record, taken, disk);
+  }
+  return taken;
 }
 
 }  // namespace sw::jobs

@@ -1,6 +1,10 @@
 // The backup copies of an import, made durable before any slot of the run is written.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <unordered_map>
+
 #include "jobs/ImportJob.h"
 #include "jobs/ImportPlan.h"
 #include "platform/Disk.h"
@@ -21,11 +25,20 @@ namespace sw::jobs {
 //
 // A run with more copies than fit one barrier repeats 1, 2 and 4 for each batch. A legacy set
 // (a directory backup file without a record) gets no record. A name whose copy the file
-// system will not take, or does not list as given, is refused in the plan (NameRefused)
-// instead of ending the run. Any other failure raises a platform::FileError naming the file
-// the user can act on: the backup copy, the record or the directory backup file. When the run
-// leaves no copy in the set, the record, the directory backup file and the folder go again
-// where this run made them.
-void TakeBackupCopies(const ImportInputs& inputs, platform::DiskFile& directory, ImportPlan& plan);
+// system will not take, or does not list as given, or whose place a file took since the plan,
+// is returned with its refusal instead of ending the run: it is not to be replaced. Any other
+// failure raises a platform::FileError naming the file the user can act on: the backup copy,
+// the record or the directory backup file. When the run leaves no copy in the set, the record,
+// the directory backup file and the folder go again where this run made them.
+// An import that grows the archive also gets the directory it will write (staged and synced
+// with the copies, and listed in the record): it takes its name only once the data file's new
+// bytes are on the disk.
+using CopyRefusals = std::unordered_map<std::string, Refusal>;
+struct TakenCopies {
+  CopyRefusals refused;
+  std::unique_ptr<platform::StagedFile> grownDirectory;
+};
+TakenCopies TakeBackupCopies(const ImportInputs& inputs, platform::DiskFile& directory,
+                             const ImportPlan& plan);
 
 }  // namespace sw::jobs

@@ -2,7 +2,9 @@
 #include "jobs/ImportJob.h"
 
 #include <memory>
+#include <optional>
 
+#include "archive/DirRecord.h"
 #include "archive/EntryOperations.h"
 #include "archive/HeldDirectory.h"
 #include "jobs/BackupCopies.h"
@@ -10,31 +12,68 @@
 #include "jobs/ImportPlan.h"
 #include "jobs/SetHold.h"
 #include "platform/Disk.h"
+#include "platform/FileError.h"
+#include "platform/FileStream.h"
 #include "platform/PathRules.h"
 
 namespace sw::jobs {
 namespace {
 
-// Writes the selected file at index into its entry and counts it. With planned records (backup
-// on), only when the directory still holds exactly those: their bytes are the ones the set
-// keeps.
-void Replace(const ImportInputs& inputs, std::size_t index, archive::HeldDirectory& directory,
-             const NamePlan* planned, RunRecord& record) {
-  const std::string& name = inputs.selectedNames[index];
-  const std::vector<archive::MatchedRecord> records = archive::FindRecords(directory.File(), name);
-  if (planned != nullptr && !SameRecords(records, planned->records)) {
-    record.CountRefused(name, RefusalReason(*planned, Refusal::RecordsChanged));
-    return;
+// Writes the selected file of plan into its entry, and tells what became of it. With backup on,
+// only where the directory still holds the records the plan found: their bytes are the ones
+// the set keeps.
+NameOutcome Replace(const ImportInputs& inputs, archive::HeldDirectory& directory,
+                    const NamePlan& plan) {
+  const std::vector<archive::MatchedRecord> records =
+      archive::FindRecords(directory.File(), plan.name);
+  if (inputs.backup && !SameRecords(records, plan.records)) {
+    return RefusedOutcome(plan, Refusal::RecordsChanged);
   }
-  if (!records.empty()) {
-    directory.ConfirmHeld();
+  if (records.empty()) {
+    return NoEntry(plan.name, plan.source, plan.other);
   }
-  if (archive::ReplaceRecords(inputs.archivePath, records, SourcePath(inputs, index),
-                              *inputs.disk)) {
-    record.CountReplaced();
-  } else {
-    record.CountFailed(name);
+  directory.ConfirmHeld();
+  if (plan.growth) {
+    // A slot of its own, which the directory the run writes at its end points the entry at.
+    archive::WriteSlot(inputs.archivePath, std::uint64_t{plan.growth->start} * archive::SectorSize,
+                       std::uint64_t{plan.growth->sectors} * archive::SectorSize, plan.source,
+                       *inputs.disk);
+    return Replaced(plan.name, plan.source);
   }
+  // With backup on the records are the ones planned for (above), so the plan's targets are.
+  const archive::SlotWrites writes = archive::ReplaceRecords(
+      inputs.archivePath, inputs.backup ? plan.Targets() : records, plan.source, *inputs.disk);
+  if (writes.took > 0) {
+    return Replaced(plan.name, plan.source);
+  }
+  if (writes.largestSlot == 0) {
+    return EmptySlot(plan.name, plan.source);
+  }
+  return TooLarge(plan.name, plan.source, writes.sourceBytes, writes.largestSlot);
+}
+
+// Gives the directory the run wrote its name, once the data file's new bytes are on the disk:
+// the directory is wholly the old or wholly the new one, and never points at bytes that are
+// not there. Only while the directory the plan read is still as it was.
+void WriteGrownDirectory(const ImportInputs& inputs, archive::HeldDirectory& directory,
+                         const ImportPlan& plan, platform::StagedFile& grown) {
+  platform::Disk& disk = *inputs.disk;
+  {
+    const std::unique_ptr<platform::DiskFile> data =
+        disk.Open(inputs.archivePath, platform::OpenMode::WriteExisting);
+    platform::DiskFile* const files[] = {data.get()};
+    disk.SyncFiles(files);
+  }
+  directory.ConfirmHeld();
+  platform::FileStream held(directory.File());
+  if (platform::HashBytes(held, held.SizeAtOpen()) != plan.now.dirHash) {
+    // Rewritten in place where no lease could be had: the directory to write is not of it.
+    throw platform::FileError(platform::FileOp::Lock, directory.Path(), platform::DiskError::InUse);
+  }
+  const std::string folder = platform::PathRules::Host().FolderPart(directory.Path().string());
+  directory.Release();
+  grown.CommitReplacing();
+  disk.SyncFolder(folder.empty() ? std::string(".") : folder);
 }
 
 }  // namespace
@@ -55,32 +94,32 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   // Held from here to the end of the run; a damaged directory ends the run before anything is
   // created or written.
   archive::HeldDirectory directory(inputs.archivePath, *inputs.disk);
-
-  if (!inputs.backup) {
-    for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
-      Replace(inputs, i, directory, nullptr, record);
-      progress.SetPosition(record.ReplacedCount + record.ErrorCount);
-    }
-    return;
+  const std::string dirBackupFile = DirBackupFileOfArchive(inputs.archivePath);
+  std::optional<SetHold> hold;
+  if (inputs.backup) {
+    hold.emplace(dirBackupFile, *inputs.disk);
+    RemoveLeftovers(dirBackupFile, BackupFolderOfArchive(inputs.archivePath), *inputs.disk);
   }
 
-  const std::string dirBackupFile = DirBackupFileOfArchive(inputs.archivePath);
-  const SetHold hold(dirBackupFile, *inputs.disk);
-  RemoveLeftovers(dirBackupFile, BackupFolderOfArchive(inputs.archivePath), *inputs.disk);
+  // With backup on, every copy of the run is taken, and on the disk, before the first slot is
+  // written.
+  const ImportPlan plan = PlanImport(inputs, directory.File());
+  const TakenCopies taken =
+      inputs.backup ? TakeBackupCopies(inputs, directory.File(), plan) : TakenCopies{};
+  const CopyRefusals& copies = taken.refused;
 
-  // Every copy of the run is taken, and on the disk, before the first slot is written.
-  ImportPlan plan = PlanImport(inputs, directory.File());
-  TakeBackupCopies(inputs, directory.File(), plan);
-
-  for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
-    const std::string& name = inputs.selectedNames[i];
+  for (const std::string& name : inputs.selectedNames) {
     const NamePlan& named = *plan.Find(name);
-    if (named.refusal != Refusal::None) {
-      record.CountRefused(name, RefusalReason(named));
-    } else {
-      Replace(inputs, i, directory, &named, record);
+    Refusal refusal = inputs.backup ? named.refusal : Refusal::None;
+    if (const auto copy = copies.find(name); refusal == Refusal::None && copy != copies.end()) {
+      refusal = copy->second;
     }
+    record.Count(refusal != Refusal::None ? RefusedOutcome(named, refusal)
+                                          : Replace(inputs, directory, named));
     progress.SetPosition(record.ReplacedCount + record.ErrorCount);
+  }
+  if (taken.grownDirectory) {
+    WriteGrownDirectory(inputs, directory, plan, *taken.grownDirectory);
   }
 }
 

@@ -20,6 +20,9 @@ struct ImportInputs {
   // folders (the command line); when empty, every file is listFolder's of that name.
   std::vector<std::string> sourcePaths{};
   platform::Disk* disk = &platform::HostDisk();  // the disk the run works on
+  // With backup on: a file larger than its entry's slot goes to the data file's end (or its
+  // entry grows where it is the last one), and the directory points the entry there.
+  bool grow = false;
 };
 
 // The file the selected name at index is read from.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -10,7 +11,9 @@
 #include "archive/DirRecord.h"
 #include "archive/DirectoryListing.h"
 #include "archive/DirectoryScan.h"
+#include "archive/RecordWalk.h"
 #include "archive/SlotComparison.h"
+#include "jobs/ArchiveGrowth.h"
 #include "jobs/BackupSet.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
@@ -64,6 +67,9 @@ class SelectedSlots {
     }
   }
   bool Empty() const { return slots_.empty(); }
+  // The span all selected slots lie in: [Lowest(), Highest()).
+  std::uint64_t Lowest() const { return slots_.front().start; }
+  std::uint64_t Highest() const { return maxEnd_.back(); }
   // Calls hit with the plan index of every selected slot that [start, end) overlaps.
   template <typename Hit>
   void Overlapping(std::uint64_t start, std::uint64_t end, const Hit& hit) const {
@@ -89,6 +95,70 @@ class SelectedSlots {
   std::vector<std::uint64_t> maxEnd_;  // the largest end among slots_[0..i]
 };
 
+// ASCII letters in lower case, as FoldCase makes them.
+char FoldedByte(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The selected names, case folded, looked up by the first two bytes of a record's name: a
+// record can equal one of them, ignoring case, only when it begins with such a pair, which a
+// bit per pair tells at a glance; only then is the rest compared.
+class FoldedNames {
+ public:
+  struct Folded {
+    std::string text;                // the name in lower case
+    std::vector<std::size_t> plans;  // the plans of the selected names that fold to it
+  };
+
+  void Add(std::string_view name, std::size_t plan) {
+    if (name.empty()) {
+      return;
+    }
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), FoldedByte);
+    const std::uint16_t key = Key(folded[0], folded.size() > 1 ? folded[1] : '\0');
+    std::vector<Folded>& same = byKey_[key];
+    const auto found =
+        std::find_if(same.begin(), same.end(), [&](const Folded& f) { return f.text == folded; });
+    (found == same.end() ? same.emplace_back(Folded{folded, {}}) : *found).plans.push_back(plan);
+    bits_[key / 64] |= std::uint64_t{1} << (key % 64);
+  }
+
+  // Whether a name field that begins with these two bytes may be one of them: it does, or it
+  // begins with a blank or control character, which matching trims.
+  bool MayBegin(unsigned char first, unsigned char second) const {
+    return (first >= 1 && first <= 32) ||
+           Has(Key(static_cast<char>(first), static_cast<char>(second))) ||
+           (second <= 32 && Has(Key(static_cast<char>(first), '\0')));
+  }
+
+  // The folded name that matched equals ignoring case, or null.
+  const Folded* Find(std::string_view matched) const {
+    const auto same = byKey_.find(Key(matched[0], matched.size() > 1 ? matched[1] : '\0'));
+    if (same == byKey_.end()) {
+      return nullptr;
+    }
+    for (const Folded& f : same->second) {
+      if (f.text.size() == matched.size() &&
+          std::equal(matched.begin(), matched.end(), f.text.begin(),
+                     [](char c, char folded) { return FoldedByte(c) == folded; })) {
+        return &f;
+      }
+    }
+    return nullptr;
+  }
+
+ private:
+  static std::uint16_t Key(char first, char second) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(FoldedByte(first)) << 8U |
+                                      static_cast<unsigned char>(FoldedByte(second)));
+  }
+  bool Has(std::uint16_t key) const { return (bits_[key / 64] >> (key % 64) & 1U) != 0; }
+
+  std::array<std::uint64_t, 65536 / 64> bits_{};
+  std::unordered_map<std::uint16_t, std::vector<Folded>> byKey_;
+};
+
 void Refuse(NamePlan& plan, Refusal refusal, std::string other = {}) {
   if (plan.refusal == Refusal::None) {
     plan.refusal = refusal;
@@ -99,9 +169,37 @@ void Refuse(NamePlan& plan, Refusal refusal, std::string other = {}) {
 // The identities of the files a set's record lists that are there now.
 using ListedFiles = std::vector<platform::FileIdentity>;
 
+// For a set that grew the archive: the records of the directory it began with (its directory
+// backup file) of each selected name it lists a copy of. That is where the copy goes back.
+using BegunRecords = std::unordered_map<std::string, std::vector<CopiedRecord>>;
+
+BegunRecords ReadBegunRecords(const ImportPlan& set, platform::Disk& disk) {
+  BegunRecords begun;
+  if (!set.record || set.record->written.empty()) {
+    return begun;
+  }
+  for (const NamePlan& plan : set.names) {
+    if (set.record->Find(plan.name) != nullptr) {
+      begun.emplace(plan.name, std::vector<CopiedRecord>{});
+    }
+  }
+  if (begun.empty()) {
+    return begun;
+  }
+  const std::unique_ptr<platform::DiskFile> file =
+      disk.Open(set.dirBackupFile, OpenMode::ReadExisting);
+  archive::WalkRecords(*file, [&](const archive::RecordInPlace& record) {
+    const auto found = begun.find(std::string(archive::NameAsMatched(record.NameAsRead())));
+    if (found != begun.end() && record.Length() != 0) {
+      found->second.push_back({record.Start(), record.Length()});
+    }
+  });
+  return begun;
+}
+
 // Decides about the file already at the copy's place, if any.
-void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, platform::Disk& disk,
-                       NamePlan& plan) {
+void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, const BegunRecords& begun,
+                       platform::Disk& disk, NamePlan& plan) {
   const platform::PathRules& rules = platform::PathRules::Host();
   const std::string copy = rules.Join(set.backupFolder, plan.name);
   platform::EntryStatus source;
@@ -142,7 +240,10 @@ void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, platfor
           platform::HashBytes(existing, ours->length) != ours->hash) {
         break;
       }
-      if (ours->records != CopiedRecordsOf(plan.records)) {
+      const auto begunHere = begun.find(plan.name);
+      if (ours->records != plan.CopiedRecords() &&
+          (begunHere == begun.end() || ours->records != begunHere->second)) {
+        // Neither the records now nor, where the set grew the archive, those it began with.
         Refuse(plan, Refusal::EntryMoved);
         return;
       }
@@ -151,6 +252,107 @@ void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, platfor
     }
   }
   Refuse(plan, Refusal::ForeignFile);
+}
+
+// The name's file, when it is larger than its only slot and so would grow the archive.
+std::optional<std::uint64_t> GrowingFile(const ImportInputs& inputs, const NamePlan& plan) {
+  const MatchedRecord* slot = plan.SlotToKeep();
+  if (plan.refusal != Refusal::None || slot == nullptr ||
+      std::count_if(plan.records.begin(), plan.records.end(),
+                    [](const MatchedRecord& r) { return r.slotBytes != 0; }) != 1) {
+    return std::nullopt;  // several slots: the file would not restore to one of them
+  }
+  platform::EntryStatus file;
+  if (inputs.disk->Status(plan.source, true, file) || file.length <= slot->slotBytes) {
+    return std::nullopt;
+  }
+  return file.length;
+}
+
+std::uint64_t SectorsOf(std::uint64_t bytes) {
+  return (bytes + archive::SectorSize - 1) / archive::SectorSize;
+}
+
+// The records' use of the data file, as growing needs it: the sectors past the set's start
+// that records use, the two slots that end last, and the guard names' highest number.
+struct DataUse {
+  explicit DataUse(std::uint64_t startBytes) : tail(startBytes) {}
+  TailSpace tail;
+  std::uint64_t lastEnd = 0, lastIndex = 0, secondEnd = 0;  // in sectors
+  std::uint64_t highestGuard = 0;
+};
+
+DataUse SurveyDataUse(platform::DiskFile& directory, std::uint64_t startBytes) {
+  DataUse use(startBytes);
+  archive::WalkRecords(directory, [&](const archive::RecordInPlace& record) {
+    if (const auto guard = GuardNumber(archive::NameAsMatched(record.NameAsRead()))) {
+      use.highestGuard = std::max(use.highestGuard, *guard);
+    }
+    if (record.Length() == 0) {
+      return;
+    }
+    use.tail.Use(record.Start(), record.Length());
+    const std::uint64_t end = std::uint64_t{record.Start()} + record.Length();
+    if (end > use.lastEnd) {
+      use.secondEnd = use.lastEnd;
+      use.lastEnd = end;
+      use.lastIndex = record.Index();
+    } else {
+      use.secondEnd = std::max(use.secondEnd, end);
+    }
+  });
+  return use;
+}
+
+// Decides for each name whose file is larger than its slot where it goes: its own slot grown
+// when it is the data file's last and nothing follows it, else the first free sectors past
+// the data file's length when the set was begun. The archive must be as the set began or last
+// left it, and no slot may end past 4 GiB.
+void PlanGrowth(const ImportInputs& inputs, platform::DiskFile& directory, ImportPlan& set) {
+  std::vector<std::pair<NamePlan*, std::uint64_t>> growing;
+  for (NamePlan& plan : set.names) {
+    if (const auto length = GrowingFile(inputs, plan)) {
+      growing.emplace_back(&plan, *length);
+    }
+  }
+  if (growing.empty()) {
+    return;
+  }
+  platform::FileStream whole(directory);
+  set.now = {whole.SizeAtOpen(), platform::HashBytes(whole, whole.SizeAtOpen()), set.dataLength};
+  if (set.record && !set.record->Knows(set.now)) {
+    for (auto& [plan, length] : growing) {
+      Refuse(*plan, Refusal::ChangedElsewhere);
+    }
+    return;
+  }
+  DataUse use = SurveyDataUse(directory, set.record ? set.record->imgLength : set.dataLength);
+  set.nextGuard = use.highestGuard + 1;
+  const auto give = [&](NamePlan& plan, std::uint64_t start, std::uint64_t sectors, bool inPlace) {
+    if ((start + sectors) * archive::SectorSize > LargestArchiveBytes) {
+      Refuse(plan, Refusal::PastFourGiB);
+      return;
+    }
+    plan.growth = Growth{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(sectors),
+                         inPlace, !inPlace && !plan.setsOwnBytes};
+  };
+  // The one entry that may grow where it is, first: before any other is given sectors past it.
+  std::erase_if(growing, [&](const std::pair<NamePlan*, std::uint64_t>& candidate) {
+    const MatchedRecord& slot = *candidate.first->SlotToKeep();
+    const std::uint64_t start = slot.byteStart / archive::SectorSize;
+    const std::uint64_t othersEnd = use.lastIndex == slot.index ? use.secondEnd : use.lastEnd;
+    if (slot.byteStart + slot.slotBytes < set.dataLength || othersEnd > start) {
+      return false;
+    }
+    const std::uint64_t sectors = SectorsOf(candidate.second);
+    use.tail.Use(start, sectors);
+    give(*candidate.first, start, sectors, true);
+    return true;
+  });
+  for (auto& [plan, length] : growing) {
+    const std::uint64_t sectors = SectorsOf(length);
+    give(*plan, use.tail.Take(sectors), sectors, false);
+  }
 }
 
 // Reads the set as it is: its kind, its record, and which of the record's copies are there.
@@ -189,7 +391,25 @@ ListedFiles LookAtSet(ImportPlan& set, platform::Disk& disk) {
 }  // namespace
 
 bool NamePlan::NeedsCopy() const {
-  return refusal == Refusal::None && !keepsOlderCopy && SlotToKeep() != nullptr;
+  return refusal == Refusal::None && !keepsOlderCopy && !setsOwnBytes && SlotToKeep() != nullptr &&
+         (!growth || growth->inPlace);
+}
+
+bool ImportPlan::Grows() const {
+  return std::any_of(names.begin(), names.end(), [](const NamePlan& name) {
+    return name.refusal == Refusal::None && name.growth.has_value();
+  });
+}
+
+std::vector<MatchedRecord> NamePlan::Targets() const {
+  if (firstOnly && SlotToKeep() != nullptr) {
+    return {*SlotToKeep()};
+  }
+  return records;
+}
+
+std::vector<CopiedRecord> NamePlan::CopiedRecords() const {
+  return CopiedRecordsOf(Targets());
 }
 
 const archive::MatchedRecord* NamePlan::SlotToKeep() const {
@@ -209,48 +429,40 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
   set.dirBackupFile = DirBackupFileOfArchive(inputs.archivePath);
   archive::CheckDirectory(directory);
 
-  std::unordered_map<std::string, std::size_t>& byName = set.index_;
-  std::multimap<std::string, std::size_t> byFoldedName;
+  NameIndex& byName = set.index_;
+  FoldedNames folded;
   for (std::size_t i = 0; i < inputs.selectedNames.size(); ++i) {
     const std::string& name = inputs.selectedNames[i];
     if (byName.emplace(name, set.names.size()).second) {
-      byFoldedName.emplace(archive::FoldCase(name), set.names.size());
-      set.names.push_back(NamePlan{name, {}, Refusal::None, {}, false, SourcePath(inputs, i)});
+      folded.Add(name, set.names.size());
+      set.names.push_back(NamePlan{
+          name, {}, Refusal::None, {}, false, SourcePath(inputs, i), std::nullopt, false, false});
     }
   }
   if (set.names.empty()) {
     return set;
   }
 
-  // One pass gathers the records of the selected names and finds names equal but for case;
-  // a table of the selected names' first letters passes most records by at a glance.
-  std::array<bool, 256> mayBeTwin{};
-  for (const NamePlan& plan : set.names) {
-    if (plan.name.empty()) {
-      continue;
-    }
-    const auto first =
-        static_cast<unsigned char>(archive::FoldCase(plan.name.substr(0, 1)).front());
-    mayBeTwin[first] = true;
-    mayBeTwin[first >= 'a' && first <= 'z' ? first - 'a' + 'A' : first] = true;
-  }
-  archive::ScanAllRecords(directory, [&](const archive::RecordView& record) {
-    const std::string_view matched = archive::NameAsMatched(record.nameAsRead);
-    if (matched.empty()) {
+  // One pass gathers the records of the selected names and finds names equal but for case; a
+  // record whose name begins otherwise than any selected name is passed by at its first bytes.
+  archive::WalkRecords(directory, [&](const archive::RecordInPlace& record) {
+    const unsigned char* field = record.Bytes() + archive::TDirRecord::NameOffset;
+    if (!folded.MayBegin(field[0], field[1])) {
       return;
     }
-    const std::string name(matched);
-    if (const auto found = byName.find(name); found != byName.end()) {
-      set.names[found->second].records.push_back(
-          {record.byteStart, record.slotBytes, std::string(record.nameAsRead)});
-    }
-    if (!mayBeTwin[static_cast<unsigned char>(matched.front())]) {
+    const std::string_view nameAsRead = record.NameAsRead();
+    const std::string_view matched = archive::NameAsMatched(nameAsRead);
+    const FoldedNames::Folded* same = matched.empty() ? nullptr : folded.Find(matched);
+    if (same == nullptr) {
       return;
     }
-    const auto [first, last] = byFoldedName.equal_range(archive::FoldCase(matched));
-    for (auto it = first; it != last; ++it) {
-      if (set.names[it->second].name != name) {
-        Refuse(set.names[it->second], Refusal::CaseTwin, name);
+    for (const std::size_t i : same->plans) {
+      NamePlan& plan = set.names[i];
+      if (plan.name == matched) {
+        plan.records.push_back(
+            {record.ByteStart(), record.SlotBytes(), std::string(nameAsRead), record.Index()});
+      } else {
+        Refuse(plan, Refusal::CaseTwin, std::string(matched));
       }
     }
   });
@@ -264,15 +476,18 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     }
   }
   slots.Seal();
-  // A second pass finds the slots of other names that overlap a selected one: the ranges of
-  // the selected names are all that is held of the directory.
-  if (!slots.Empty()) {
-    archive::ScanAllRecords(directory, [&](const archive::RecordView& record) {
-      if (record.slotBytes == 0) {
+  // A second pass finds the slots of other names that overlap a selected one (a backup-set
+  // rule): the ranges of the selected names are all that is held of the directory, and a
+  // record wholly outside their span is passed by after its start and length.
+  if (inputs.backup && !slots.Empty()) {
+    archive::WalkRecords(directory, [&](const archive::RecordInPlace& record) {
+      const std::uint64_t start = record.ByteStart();
+      const std::uint64_t end = start + record.SlotBytes();
+      if (start == end || end <= slots.Lowest() || start >= slots.Highest()) {
         return;
       }
-      const std::string_view matched = archive::NameAsMatched(record.nameAsRead);
-      slots.Overlapping(record.byteStart, record.byteStart + record.slotBytes, [&](std::size_t i) {
+      const std::string_view matched = archive::NameAsMatched(record.NameAsRead());
+      slots.Overlapping(start, end, [&](std::size_t i) {
         if (set.names[i].name != matched) {
           Refuse(set.names[i], Refusal::Overlap, std::string(matched));
         }
@@ -282,6 +497,11 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
 
   // Without backup the set plays no part.
   const ListedFiles listed = inputs.backup ? LookAtSet(set, *inputs.disk) : ListedFiles{};
+  const BegunRecords begun = inputs.backup ? ReadBegunRecords(set, *inputs.disk) : BegunRecords{};
+  // Past this, a slot holds what the set's own imports wrote.
+  const std::uint64_t setsOwnFrom = set.record && !set.record->written.empty()
+                                        ? set.record->imgLength
+                                        : std::numeric_limits<std::uint64_t>::max();
   platform::EntryStatus data;
   if (!inputs.disk->Status(inputs.archivePath, true, data)) {
     set.dataLength = data.length;
@@ -291,17 +511,28 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
       // No entry of this name: that is why it fails, whatever other entry its case matches.
       plan.refusal = Refusal::None;
     }
-    if (plan.SlotToKeep() == nullptr) {
-      continue;  // nothing to keep: the replacement finds no slot and fails by itself
+    if (!inputs.backup || plan.SlotToKeep() == nullptr) {
+      continue;  // no copy to keep: the backup-set rules play no part
     }
     if (!CopyFindsItsRecords(plan.name, plan.records)) {
       plan.refusal = Refusal::NotRestorable;
     } else if (!SlotsAgree(inputs, plan.records)) {
-      plan.refusal = Refusal::DifferingSlots;
+      // A set with a record lists which record its copy came from; one of an earlier version
+      // could only write it back into all of them.
+      if (set.kind == SetKind::Legacy) {
+        plan.refusal = Refusal::DifferingSlots;
+      } else {
+        plan.firstOnly = true;
+      }
     }
-    if (plan.refusal == Refusal::None && inputs.backup) {
-      JudgeExistingCopy(set, listed, *inputs.disk, plan);
+    if (plan.refusal == Refusal::None) {
+      plan.setsOwnBytes = plan.SlotToKeep()->byteStart >= setsOwnFrom;
+      JudgeExistingCopy(set, listed, begun, *inputs.disk, plan);
     }
+  }
+  // A set of an earlier version has no record that could tell how to undo a grown archive.
+  if (inputs.backup && inputs.grow && set.kind != SetKind::Legacy) {
+    PlanGrowth(inputs, directory, set);
   }
   return set;
 }
@@ -348,8 +579,80 @@ std::string RefusalReason(const NamePlan& plan, Refusal refusal) {
     case Refusal::RecordsChanged:
       return "die Verzeichnisdatei wurde während des Vorgangs verändert; der Eintrag steht nicht "
              "mehr dort, woher seine Backup-Kopie stammt";
+    case Refusal::PastFourGiB:
+      return "am Ende des Archivs reichte der Eintrag über 4 GiB hinaus, die das Spiel nicht "
+             "lesen kann";
+    case Refusal::ChangedElsewhere:
+      return "das Archiv ist nicht mehr so, wie der Backup-Satz es begann oder zuletzt "
+             "hinterließ (ein anderes Programm hat es verändert); die Datei wird nicht ans "
+             "Archivende geschrieben";
   }
   return {};
+}
+
+}  // namespace sw::jobs
+
+namespace sw::jobs {
+
+const char* RefusalKind(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::None:
+      return "";
+    case Refusal::DifferingSlots:
+      return "differingRecords";
+    case Refusal::NotRestorable:
+      return "notRestorable";
+    case Refusal::CaseTwin:
+      return "caseTwin";
+    case Refusal::Overlap:
+      return "overlap";
+    case Refusal::SourceIsCopy:
+      return "sourceIsCopy";
+    case Refusal::ForeignFile:
+      return "foreignFile";
+    case Refusal::NameRefused:
+      return "nameRefused";
+    case Refusal::EntryMoved:
+      return "entryMoved";
+    case Refusal::RecordsChanged:
+      return "recordsChanged";
+    case Refusal::PastFourGiB:
+      return "pastFourGiB";
+    case Refusal::ChangedElsewhere:
+      return "changedElsewhere";
+  }
+  return "refused";
+}
+
+NameOutcome RefusedOutcome(const NamePlan& plan, Refusal refusal) {
+  return Refused(plan.name, plan.source, RefusalKind(refusal), RefusalReason(plan, refusal));
+}
+
+NameOutcome ForeseeImport(const ImportInputs& inputs, const NamePlan& plan) {
+  if (plan.records.empty()) {
+    return NoEntry(plan.name, plan.source, plan.other);
+  }
+  if (inputs.backup && plan.refusal != Refusal::None) {
+    return RefusedOutcome(plan, plan.refusal);
+  }
+  if (plan.growth) {
+    return Replaced(plan.name, plan.source);
+  }
+  std::uint64_t room = 0;
+  for (const MatchedRecord& record : inputs.backup ? plan.Targets() : plan.records) {
+    room = std::max(room, record.slotBytes);
+  }
+  if (room == 0) {
+    return EmptySlot(plan.name, plan.source);
+  }
+  platform::EntryStatus file;
+  if (const platform::SystemError error = inputs.disk->Status(plan.source, true, file)) {
+    throw platform::FileError(platform::FileOp::Open, plan.source, error);
+  }
+  if (file.length > room) {
+    return TooLarge(plan.name, plan.source, file.length, room);
+  }
+  return Replaced(plan.name, plan.source);
 }
 
 }  // namespace sw::jobs

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "archive/DirectoryScan.h"
 #include "jobs/ImportJob.h"
+#include "jobs/NameOutcome.h"
 #include "jobs/SetRecord.h"
 #include "platform/Disk.h"
 
@@ -19,15 +21,29 @@ namespace sw::jobs {
 // exactly this entry's bytes back.
 enum class Refusal {
   None,
-  DifferingSlots,  // several records of the name hold different bytes; one copy holds one
-  NotRestorable,   // the copy's name would lead a restore to other records, or to none
-  CaseTwin,        // another entry's name equals it but for case (one copy on such disks)
-  Overlap,         // its slot overlaps the slot of an entry of another name
-  SourceIsCopy,    // the selected file is one of the set's backup copies
-  ForeignFile,     // a file under the copy's name in the backup folder that is not our copy
-  NameRefused,     // the file system does not take or show the copy's name
-  EntryMoved,      // the set's copy of the name holds the bytes of other records than it has now
-  RecordsChanged,  // the directory changed during the run: the copy is not of these records
+  DifferingSlots,    // several records of the name hold different bytes; one copy holds one
+  NotRestorable,     // the copy's name would lead a restore to other records, or to none
+  CaseTwin,          // another entry's name equals it but for case (one copy on such disks)
+  Overlap,           // its slot overlaps the slot of an entry of another name
+  SourceIsCopy,      // the selected file is one of the set's backup copies
+  ForeignFile,       // a file under the copy's name in the backup folder that is not our copy
+  NameRefused,       // the file system does not take or show the copy's name
+  EntryMoved,        // the set's copy of the name holds the bytes of other records than it has now
+  RecordsChanged,    // the directory changed during the run: the copy is not of these records
+  PastFourGiB,       // grown, its slot would end past 4 GiB, which the game cannot read
+  ChangedElsewhere,  // grown: the archive is not as the set began or last left it
+};
+
+// Where the file of a name goes when it is larger than its slot and the import may grow the
+// archive: sectors at the data file's end (the entry's record is moved there), or the entry's
+// own slot grown where it is the data file's last.
+struct Growth {
+  std::uint32_t start = 0;  // sectors
+  std::uint32_t sectors = 0;
+  bool inPlace = false;  // the slot keeps its start
+  // Moved from where the set began it, so its old slot gets a guard before and one after it;
+  // an entry the set moved before sits between its guards already and only changes its record.
+  bool guarded = false;
 };
 
 // What an import with backup on will do with one selected name.
@@ -35,12 +51,24 @@ struct NamePlan {
   std::string name;
   std::vector<archive::MatchedRecord> records;  // the records of that name, directory order
   Refusal refusal = Refusal::None;
-  std::string other;            // the other entry's name, for CaseTwin and Overlap
-  bool keepsOlderCopy = false;  // a copy of ours is there already and stays as it is
-  std::string source;           // the selected file (the first one given under that name)
-  // Whether a new backup copy is taken: the name is not refused, has bytes to keep, and has
-  // no older copy.
+  std::string other;             // the other entry's name, for CaseTwin and Overlap
+  bool keepsOlderCopy = false;   // a copy of ours is there already and stays as it is
+  std::string source;            // the selected file (the first one given under that name)
+  std::optional<Growth> growth;  // where a file too large for its slot goes, when it may
+  // Its slot lies wholly past the data file's end when the set began: bytes the set's imports
+  // wrote, which a restore cuts off, so no copy is kept of them.
+  bool setsOwnBytes = false;
+  // Its records hold differing bytes: only the first with bytes, the one the game reads, is
+  // replaced, and its copy lists that record alone; the others stay as they are.
+  bool firstOnly = false;
+  // Whether a new backup copy is taken: the name is not refused, has bytes to keep in place
+  // (not so for an entry moved to the data file's end: its old slot stays as it is) that are
+  // not the set's own, and has no older copy.
   bool NeedsCopy() const;
+  // The records the file goes into: all of them, or the first with bytes alone.
+  std::vector<archive::MatchedRecord> Targets() const;
+  // The records a copy of this name lists, as it lists them.
+  std::vector<CopiedRecord> CopiedRecords() const;
   // The first record with a non-empty slot, or null.
   const archive::MatchedRecord* SlotToKeep() const;
 };
@@ -53,6 +81,15 @@ enum class SetKind {
              // regular file of a slot's length with no other name is taken for a copy
 };
 
+// Names looked up by a string_view, without a string made for each look.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const noexcept {
+    return std::hash<std::string_view>{}(name);
+  }
+};
+using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+
 struct ImportPlan {
   std::string backupFolder;
   std::string dirBackupFile;
@@ -63,13 +100,19 @@ struct ImportPlan {
   std::vector<RecordedCopy> staying;  // its copies whose files are still there
   std::uint64_t dataLength = 0;       // the data file's length now
   std::vector<NamePlan> names;        // one per distinct selected name, in list order
+  // When a name grows: the archive now, and the guard names' next number.
+  ArchiveState now;
+  std::uint64_t nextGuard = 1;
+
+  // Whether any name's file goes past its slot, which makes the import write a directory.
+  bool Grows() const;
 
   // The plan of a selected name; null for a name that was not selected.
   const NamePlan* Find(const std::string& name) const;
 
  private:
   friend ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory);
-  std::unordered_map<std::string, std::size_t> index_;
+  NameIndex index_;
 };
 
 // Looks at the archive, its directory (open as directory), the selected files and, with backup
@@ -82,8 +125,18 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
 bool SameRecords(const std::vector<archive::MatchedRecord>& now,
                  const std::vector<archive::MatchedRecord>& planned);
 
-// The German reason shown for a refused name, for its own refusal or the one given.
+// The German reason shown for a refused name, for its own refusal or the one given, and the
+// kind of it that scripts are given.
 std::string RefusalReason(const NamePlan& plan);
 std::string RefusalReason(const NamePlan& plan, Refusal refusal);
+const char* RefusalKind(Refusal refusal);
+// The outcome of a name refused for the reason given.
+NameOutcome RefusedOutcome(const NamePlan& plan, Refusal refusal);
+
+// What an import as planned would do with the name, judged on the archive and the file as they
+// are now: the backup-set rules when backup is on, then an entry of that name, a non-empty slot
+// and a file no larger than the largest slot. A file that is not there raises a
+// platform::FileError.
+NameOutcome ForeseeImport(const ImportInputs& inputs, const NamePlan& plan);
 
 }  // namespace sw::jobs

@@ -5,10 +5,13 @@
 #include <memory>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "archive/DirRecord.h"
 #include "archive/EntryOperations.h"
 #include "archive/HeldDirectory.h"
+#include "archive/RecordWalk.h"
+#include "jobs/ArchiveGrowth.h"
 #include "jobs/BackupSet.h"
 #include "jobs/SetHold.h"
 #include "jobs/SetRecord.h"
@@ -17,6 +20,7 @@
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 #include "platform/PathRules.h"
+#include "platform/Sha256.h"
 
 namespace sw::jobs {
 namespace {
@@ -43,29 +47,46 @@ std::vector<std::string> SetEntries(const std::string& backupFolder, platform::D
   return names;
 }
 
-constexpr const char* NotAFileReason =
-    "ist keine gewöhnliche Datei (etwa eine Verknüpfung) und wird nicht zurückgeschrieben";
-constexpr const char* MoreNamesReason =
-    "hat weitere Namen außerhalb des Backup-Ordners (eine harte Verknüpfung) und wird nicht "
-    "zurückgeschrieben";
-constexpr const char* WrongLengthReason =
-    "ihre Länge passt nicht zum Platz des Eintrags im Archiv; sie wird nicht zurückgeschrieben";
-constexpr const char* UnlistedReason =
-    "ist im Backup-Satz nicht mehr verzeichnet und wird nicht zurückgeschrieben";
-constexpr const char* MovedReason =
-    "der Eintrag steht im Archiv nicht mehr dort, woher die Backup-Kopie stammt; sie wird nicht "
-    "zurückgeschrieben";
-constexpr const char* MissingReason =
-    "die Backup-Kopie fehlt im Backup-Ordner, und der Eintrag hält nicht mehr seine alten Bytes";
-constexpr const char* NotOursReason =
-    "ist nicht die Backup-Kopie, die der Backup-Satz verzeichnet; sie bleibt, wie sie ist";
-
-// What became of one copy of the set.
-enum class Back {
-  Written,  // written back into the archive: the copy can go
-  Already,  // the archive holds its bytes already (a restore before wrote it back); nothing to do
-  Failed,   // stays, for the reason given (none: no entry took it)
+// The refusals of a restore, each with its kind for scripts and its German reason.
+struct RestoreRefusal {
+  const char* kind;
+  const char* reason;
 };
+constexpr RestoreRefusal NotAFile = {
+    "notAFile",
+    "ist keine gewöhnliche Datei (etwa eine Verknüpfung) und wird nicht zurückgeschrieben"};
+constexpr RestoreRefusal MoreNames = {
+    "otherNames",
+    "hat weitere Namen außerhalb des Backup-Ordners (eine harte Verknüpfung) und wird nicht "
+    "zurückgeschrieben"};
+constexpr RestoreRefusal WrongLength = {
+    "wrongLength",
+    "ihre Länge passt nicht zum Platz des Eintrags im Archiv; sie wird nicht zurückgeschrieben"};
+constexpr RestoreRefusal Unlisted = {
+    "notListed", "ist im Backup-Satz nicht mehr verzeichnet und wird nicht zurückgeschrieben"};
+constexpr RestoreRefusal Moved = {
+    "entryMoved",
+    "der Eintrag steht im Archiv nicht mehr dort, woher die Backup-Kopie stammt; sie wird nicht "
+    "zurückgeschrieben"};
+constexpr RestoreRefusal Missing = {
+    "copyMissing",
+    "die Backup-Kopie fehlt im Backup-Ordner, und der Eintrag hält nicht mehr seine alten Bytes"};
+constexpr RestoreRefusal Gone = {"copyMissing", "ist nicht mehr im Backup-Ordner"};
+constexpr RestoreRefusal NotOurs = {
+    "notOurCopy",
+    "ist nicht die Backup-Kopie, die der Backup-Satz verzeichnet; sie bleibt, wie sie ist"};
+
+// What became of one copy of the set, and whether its bytes went into the archive now (the copy
+// can go then; a copy whose bytes the archive holds already counts as written back, and stays
+// where it is, if it is there at all).
+struct CopyBack {
+  NameOutcome outcome;
+  bool written = false;
+};
+
+CopyBack Refuse(const std::string& name, const std::string& source, RestoreRefusal refusal) {
+  return {Refused(name, source, refusal.kind, refusal.reason)};
+}
 
 // Whether anything is at path; only a name that is not there counts as missing, any other
 // failure to look raises a platform::FileError.
@@ -114,17 +135,16 @@ bool SlotsHoldCopy(const RestoreInputs& inputs, const std::vector<archive::Match
 
 // Writes back a copy the set's record lists: only the very file it lists (its length and hash),
 // only into the records it lists, and only while the directory still holds them.
-Back WriteBackListed(const RestoreInputs& inputs, archive::HeldDirectory& directory,
-                     const std::string& source, const RecordedCopy& listed, std::string& reason) {
-  const std::vector<archive::MatchedRecord> now =
-      archive::FindRecords(directory.File(), listed.name);
+CopyBack WriteBackListed(const RestoreInputs& inputs, archive::HeldDirectory& directory,
+                         const std::string& source, const RecordedCopy& listed) {
+  const std::string& name = listed.name;
+  const std::vector<archive::MatchedRecord> now = archive::FindRecords(directory.File(), name);
   if (now.empty()) {
-    return Back::Failed;  // no entry of that name
+    return {NoEntry(name, source)};
   }
   const std::optional<std::vector<archive::MatchedRecord>> targets = ListedRecordsNow(now, listed);
   if (!targets) {
-    reason = MovedReason;
-    return Back::Failed;
+    return Refuse(name, source, Moved);
   }
   platform::Disk& disk = *inputs.disk;
   platform::EntryStatus status;
@@ -137,56 +157,52 @@ Back WriteBackListed(const RestoreInputs& inputs, archive::HeldDirectory& direct
         platform::HashBytes(stream, listed.length) == listed.hash) {
       directory.ConfirmHeld();
       archive::ReplaceRecords(inputs.archivePath, *targets, *copy, disk);
-      return Back::Written;
+      return {WrittenBack(name, source), true};
     }
   }
   if (SlotsHoldCopy(inputs, *targets, listed)) {
-    return Back::Already;
+    return {WrittenBack(name, source)};
   }
-  reason = there ? NotOursReason : MissingReason;
-  return Back::Failed;
+  return Refuse(name, source, there ? NotOurs : Missing);
 }
 
 // Writes back a file of a set without a record: only a regular file with no other name,
 // exactly as long as every non-empty slot of that name.
-Back WriteBackUnlisted(const RestoreInputs& inputs, archive::HeldDirectory& directory,
-                       const std::string& source, const std::string& name, std::string& reason) {
+CopyBack WriteBackUnlisted(const RestoreInputs& inputs, archive::HeldDirectory& directory,
+                           const std::string& source, const std::string& name) {
   platform::Disk& disk = *inputs.disk;
   platform::EntryStatus status;
-  if (disk.Status(source, false, status)) {
-    return Back::Failed;  // gone since the run started
+  if (!IsThere(source, disk, status)) {
+    return Refuse(name, source, Gone);  // since the run started
   }
   if (status.kind != EntryKind::File) {
-    reason = NotAFileReason;
-    return Back::Failed;
+    return Refuse(name, source, NotAFile);
   }
   if (status.links != 1) {
-    reason = MoreNamesReason;
-    return Back::Failed;
+    return Refuse(name, source, MoreNames);
   }
   const std::vector<archive::MatchedRecord> records = archive::FindRecords(directory.File(), name);
-  const bool anySlot =
-      std::any_of(records.begin(), records.end(),
-                  [](const archive::MatchedRecord& r) { return r.slotBytes != 0; });
-  if (!anySlot) {
-    return Back::Failed;
+  if (records.empty()) {
+    return {NoEntry(name, source)};
+  }
+  if (std::none_of(records.begin(), records.end(),
+                   [](const archive::MatchedRecord& r) { return r.slotBytes != 0; })) {
+    return {EmptySlot(name, source)};
   }
   if (std::any_of(records.begin(), records.end(), [&](const archive::MatchedRecord& r) {
         return r.slotBytes != 0 && r.slotBytes != status.length;
       })) {
-    reason = WrongLengthReason;
-    return Back::Failed;
+    return Refuse(name, source, WrongLength);
   }
   const std::unique_ptr<platform::DiskFile> copy =
       disk.Open(source, platform::OpenMode::ReadExisting);
   // Swapped for a link, or another file, since it was looked at.
   if (copy->Identity() != status.identity || copy->Length() != status.length) {
-    reason = NotAFileReason;
-    return Back::Failed;
+    return Refuse(name, source, NotAFile);
   }
   directory.ConfirmHeld();
-  return archive::ReplaceRecords(inputs.archivePath, records, *copy, disk) ? Back::Written
-                                                                           : Back::Failed;
+  archive::ReplaceRecords(inputs.archivePath, records, *copy, disk);
+  return {WrittenBack(name, source), true};
 }
 
 std::string FolderOf(const std::string& path) {
@@ -200,6 +216,80 @@ void DeleteOrSay(const std::string& path, platform::Disk& disk) {
   if (error && error != DiskError::NotFound) {
     throw platform::FileError(platform::FileOp::Delete, path, error);
   }
+}
+
+// The archive's state now, as the held directory and the data file show it.
+ArchiveState StateOf(const RestoreInputs& inputs, archive::HeldDirectory& directory) {
+  platform::FileStream held(directory.File());
+  platform::EntryStatus data;
+  if (const platform::SystemError error = inputs.disk->Status(inputs.archivePath, true, data)) {
+    throw platform::FileError(platform::FileOp::Open, inputs.archivePath, error);
+  }
+  return {held.SizeAtOpen(), platform::HashBytes(held, held.SizeAtOpen()), data.length};
+}
+
+// The entries whose records the set moved past the data file's end when it began and that have
+// no copy: they go back with the directory alone.
+std::vector<std::string> MovedEntries(archive::HeldDirectory& directory, const SetRecord& set) {
+  std::vector<std::string> moved;
+  archive::WalkRecords(directory.File(), [&](const archive::RecordInPlace& record) {
+    const std::string_view name = archive::NameAsMatched(record.NameAsRead());
+    if (record.Length() != 0 && record.ByteStart() >= set.imgLength && !GuardNumber(name) &&
+        set.Find(name) == nullptr) {
+      moved.emplace_back(name);
+    }
+  });
+  return moved;
+}
+
+// Puts the directory the set began with back in place of the one it wrote, from the directory
+// backup file (staged, synced, then named over it, its folder synced), and holds it. Refuses,
+// writing nothing, an archive that is not as the set began or left it, and a directory backup
+// file that is not the directory the set began with. Returns the entries it moved back.
+std::vector<std::string> PutBackBegunDirectory(const RestoreInputs& inputs, const SetRecord& set,
+                                               std::optional<archive::HeldDirectory>& directory) {
+  platform::Disk& disk = *inputs.disk;
+  const ArchiveState now = StateOf(inputs, *directory);
+  if (!set.Knows(now)) {
+    throw platform::FileError::ChangedElsewhere(
+        directory->Path(),
+        "nicht so, wie der Backup-Satz es hinterließ; er schreibt nichts zurück");
+  }
+  if (now.dirLength == set.dirLength && now.dirHash == set.dirHash) {
+    return {};  // back already
+  }
+  std::vector<std::string> moved = MovedEntries(*directory, set);
+  const std::filesystem::path path = directory->Path();
+  {
+    platform::FileStream begun(disk, inputs.dirBackupPath, platform::OpenMode::ReadExisting);
+    const std::unique_ptr<platform::StagedFile> staged = disk.Stage(path);
+    platform::FileStream target(*staged);
+    platform::Sha256 hash;
+    platform::CopyBytes(begun, target, begun.SizeAtOpen(), &hash);
+    if (begun.SizeAtOpen() != set.dirLength || hash.Finish() != set.dirHash) {
+      throw platform::FileError::Damaged(begun.Path(),
+                                         "nicht das Verzeichnis, mit dem der Backup-Satz begann");
+    }
+    platform::DiskFile* const files[] = {staged.get()};
+    disk.SyncFiles(files);
+    directory.reset();  // the hold would keep the new name out on Windows
+    staged->CommitReplacing();
+  }
+  // Held again once the staged file is closed: an open handle of its own keeps the hold out.
+  disk.SyncFolder(FolderOf(path.string()));
+  directory.emplace(inputs.archivePath, disk);
+  return moved;
+}
+
+// Cuts the data file back to its length when the set began, and syncs it: what the set's
+// imports wrote past it goes.
+void CutBackDataFile(const RestoreInputs& inputs, const SetRecord& set) {
+  const std::unique_ptr<platform::DiskFile> data =
+      inputs.disk->Open(inputs.archivePath, platform::OpenMode::WriteExisting);
+  if (data->Length() > set.imgLength) {
+    data->Truncate(set.imgLength);
+  }
+  data->SyncData();
 }
 
 }  // namespace
@@ -236,34 +326,35 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
   record.Start();
   // Held from here to the end of the run; a damaged directory ends the run before anything is
   // written or deleted.
-  archive::HeldDirectory directory(inputs.archivePath, disk);
+  std::optional<archive::HeldDirectory> directory(std::in_place, inputs.archivePath, disk);
   const SetHold hold(inputs.dirBackupPath, disk);
   const std::optional<SetRecord> set = ReadSetRecord(inputs.backupFolder, disk);
+  // A set that grew the archive puts the directory it began with back first: the entries it
+  // moved point at their old slots again, where the copies go back.
+  const bool grown = set && !set->written.empty();
+  if (grown) {
+    const std::vector<std::string> moved = PutBackBegunDirectory(inputs, *set, directory);
+    progress.SetMaximum(static_cast<int>(inputs.files.size() + moved.size()));
+    for (const std::string& name : moved) {
+      record.Count(WrittenBack(name, inputs.dirBackupPath));
+    }
+  }
 
   std::vector<std::string> written;
   std::unordered_set<std::string> back;
   for (const std::string& name : inputs.files) {
     const std::string source = rules.Join(inputs.backupFolder, name);
-    std::string reason;
-    Back outcome = Back::Failed;
-    if (!set) {
-      outcome = WriteBackUnlisted(inputs, directory, source, name, reason);
-    } else if (const RecordedCopy* listed = set->Find(name)) {
-      outcome = WriteBackListed(inputs, directory, source, *listed, reason);
-    } else {
-      reason = UnlistedReason;
-    }
-    if (outcome == Back::Written) {
+    const RecordedCopy* listed = set ? set->Find(name) : nullptr;
+    CopyBack copy = !set     ? WriteBackUnlisted(inputs, *directory, source, name)
+                    : listed ? WriteBackListed(inputs, *directory, source, *listed)
+                             : Refuse(name, source, Unlisted);
+    if (copy.written) {
       written.push_back(source);
     }
-    if (outcome != Back::Failed) {
+    if (copy.outcome.Done()) {
       back.insert(name);
-      record.CountReplaced();
-    } else if (!reason.empty()) {
-      record.CountRefused(name, reason);
-    } else {
-      record.CountFailed(name);  // the file stays in the set
     }
+    record.Count(std::move(copy.outcome));  // a copy that did not go back stays in the set
     progress.SetPosition(record.ReplacedCount + record.ErrorCount);
   }
 
@@ -287,6 +378,10 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
     if (stayed) {
       throw *stayed;  // the set is not empty yet: it stays as it is
     }
+  }
+
+  if (grown) {
+    CutBackDataFile(inputs, *set);
   }
 
   // The directory backup file is what lets the user pick the set again: it goes only when the

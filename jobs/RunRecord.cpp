@@ -2,31 +2,28 @@
 #include "jobs/RunRecord.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sw::jobs {
 
 void RunRecord::Start() {
   ReplacedCount = 0;
   ErrorCount = 0;
-  Refusals.clear();
+  Outcomes.clear();
 }
 
-void RunRecord::CountReplaced() {
-  ++ReplacedCount;
-}
-
-void RunRecord::CountFailed(const std::string& name) {
-  // Past the last slot the name is dropped but still counted, so that the failure message
-  // tells the true number.
-  if (static_cast<std::size_t>(ErrorCount) < NameSlots) {
-    ErrorNames[static_cast<std::size_t>(ErrorCount)] = name;
+void RunRecord::Count(NameOutcome outcome) {
+  if (outcome.Done()) {
+    ++ReplacedCount;
+  } else {
+    // Past the last slot the name is dropped but still counted, so that the failure message
+    // tells the true number.
+    if (static_cast<std::size_t>(ErrorCount) < NameSlots) {
+      ErrorNames[static_cast<std::size_t>(ErrorCount)] = outcome.name;
+    }
+    ++ErrorCount;
   }
-  ++ErrorCount;
-}
-
-void RunRecord::CountRefused(const std::string& name, const std::string& reason) {
-  Refusals.push_back({name, reason});
-  CountFailed(name);
+  Outcomes.push_back(std::move(outcome));
 }
 
 namespace {
@@ -60,16 +57,18 @@ std::string FailureMessage(const RunRecord& record, const std::string& errorList
 }
 
 std::string RefusalMessage(const RunRecord& record) {
-  if (record.Refusals.empty()) {
+  std::string lines;
+  for (const NameOutcome& outcome : record.Outcomes) {
+    if (outcome.fate == Fate::Refused) {
+      lines += "\n" + outcome.name + ": " + outcome.detail;
+    }
+  }
+  if (lines.empty()) {
     return {};
   }
-  std::string text =
-      "Diese Dateien wurden nicht ersetzt oder nicht zurückgeschrieben, damit keine "
-      "Originaldaten verloren gehen:";
-  for (const RunRecord::Refusal& refusal : record.Refusals) {
-    text += "\n" + refusal.name + ": " + refusal.reason;
-  }
-  return text;
+  return "Diese Dateien wurden nicht ersetzt oder nicht zurückgeschrieben, damit keine "
+         "Originaldaten verloren gehen:" +
+         lines;
 }
 
 std::string ReplacedMessage(const RunRecord& record) {

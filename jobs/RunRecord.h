@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "jobs/NameOutcome.h"
+
 namespace sw::jobs {
 
 // What one run of a job counted. The window that started the run holds it; the job writes it
@@ -18,19 +20,13 @@ struct RunRecord {
   // Only the first min(ErrorCount, NameSlots) are meaningful; they are never cleared.
   std::array<std::string, NameSlots> ErrorNames;
 
-  // The failed files that the backup-set rules refused, each with its German reason, in the
-  // order met; a subset of the failures, every one of them kept.
-  struct Refusal {
-    std::string name;
-    std::string reason;
-  };
-  std::vector<Refusal> Refusals;
+  // What became of every file of the run, in the order met, every one of them kept.
+  std::vector<NameOutcome> Outcomes;
 
-  void Start();                               // both counters to 0, no refusals
-  void CountReplaced();                       // one more file written into the archive
-  void CountFailed(const std::string& name);  // one more failed file, by name
-  // One more failed file, refused by the backup-set rules for the reason given.
-  void CountRefused(const std::string& name, const std::string& reason);
+  void Start();  // both counters to 0, no outcomes
+  // One more file handled: it counts as replaced when it went into the archive, else as
+  // failed, by name.
+  void Count(NameOutcome outcome);
 };
 
 // The failure list: every kept name, each followed by ", ".

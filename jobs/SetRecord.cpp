@@ -16,12 +16,16 @@
 namespace sw::jobs {
 namespace {
 
+// A record with states written is of the second version, which earlier versions refuse: they
+// could not undo those.
 constexpr std::string_view VersionLine = "Sektorwerk-Sicherungssatz 1";
+constexpr std::string_view VersionLine2 = "Sektorwerk-Sicherungssatz 2";
 constexpr std::string_view Heading =
     "# Von Sektorwerk geschrieben: die Backup-Kopien dieses Ordners. Eine Wiederherstellung\n"
     "# schreibt nur die hier verzeichneten Kopien zurueck. Bitte nicht von Hand aendern.\n"
     "# verzeichnis BYTES SHA-256: die Verzeichnisdatei (.dir), als der Satz begann\n"
     "# daten BYTES: die Datendatei (.img), als der Satz begann\n"
+    "# neu BYTES SHA-256 BYTES: Verzeichnis- und Datendatei, wie der Satz sie hinterliess\n"
     "# kopie NAME BYTES SHA-256 START:SEKTOREN,...: eine Kopie und die Eintraege, aus denen\n"
     "#   sie stammt (Namen mit %XX fuer Leer-, Steuer- und Prozentzeichen)\n";
 // A record far larger than any set's is not ours.
@@ -123,6 +127,26 @@ std::vector<CopiedRecord> CopiedRecordsOf(const std::vector<archive::MatchedReco
   return copied;
 }
 
+bool SetRecord::Knows(const ArchiveState& state) const {
+  // An import stopped before its directory took its name leaves the data file anywhere between
+  // its length then and the length it was writing to; a restore puts the directory back before
+  // it cuts the data file, and may be stopped between the two. The data file is never shorter
+  // than the directory needs.
+  std::uint64_t longest = imgLength;
+  for (const ArchiveState& w : written) {
+    longest = std::max(longest, w.imgLength);
+  }
+  const auto fits = [&](std::uint64_t needed) {
+    return state.imgLength >= needed && state.imgLength <= longest;
+  };
+  if (state.dirLength == dirLength && state.dirHash == dirHash && fits(imgLength)) {
+    return true;
+  }
+  return std::any_of(written.begin(), written.end(), [&](const ArchiveState& w) {
+    return w.dirLength == state.dirLength && w.dirHash == state.dirHash && fits(w.imgLength);
+  });
+}
+
 const RecordedCopy* SetRecord::Find(std::string_view name) const {
   const auto found = std::find_if(copies.begin(), copies.end(),
                                   [&](const RecordedCopy& copy) { return copy.name == name; });
@@ -134,7 +158,7 @@ std::string SetRecordFileOf(const std::string& backupFolder) {
 }
 
 std::string FormatSetRecord(const SetRecord& record) {
-  std::string text(VersionLine);
+  std::string text(record.written.empty() ? VersionLine : VersionLine2);
   text += '\n';
   text += Heading;
   // Appended piece by piece: g++ 12 at -O2 warns falsely (-Wrestrict) on "," + std::string.
@@ -145,6 +169,10 @@ std::string FormatSetRecord(const SetRecord& record) {
   };
   words({"verzeichnis ", std::to_string(record.dirLength), " ", platform::HexOf(record.dirHash),
          "\ndaten ", std::to_string(record.imgLength), "\n"});
+  for (const ArchiveState& state : record.written) {
+    words({"neu ", std::to_string(state.dirLength), " ", platform::HexOf(state.dirHash), " ",
+           std::to_string(state.imgLength), "\n"});
+  }
   for (const RecordedCopy& copy : record.copies) {
     words({"kopie ", EscapeName(copy.name), " ", std::to_string(copy.length), " ",
            platform::HexOf(copy.hash), " "});
@@ -162,6 +190,7 @@ std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& prob
   bool sawDir = false;
   bool sawData = false;
   std::unordered_set<std::string> names;
+  bool second = false;
   std::size_t at = 0;
   for (std::size_t number = 1; at < text.size(); ++number) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
@@ -175,17 +204,21 @@ std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& prob
       return std::nullopt;
     };
     if (number == 1) {
-      if (line != VersionLine) {
+      second = line == VersionLine2;
+      if (line != VersionLine && !second) {
         return line.starts_with("Sektorwerk-Sicherungssatz ")
                    ? wrong("von einer neueren Version von Sektorwerk geschrieben")
                    : wrong("kein Backup-Satz von Sektorwerk");
       }
       continue;
     }
-    if (line.find_first_not_of(' ') == std::string_view::npos || line.front() == '#') {
+    if (line.empty() || line.front() == '#') {
       continue;
     }
     const std::vector<std::string_view> words = Words(line);
+    if (words.empty()) {
+      continue;  // only blanks
+    }
     if (words.front() == "verzeichnis" && words.size() == 3) {
       const auto length = NumberOf<std::uint64_t>(words[1]);
       const auto hash = platform::DigestOfHex(words[2]);
@@ -202,6 +235,14 @@ std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& prob
       }
       record.imgLength = *length;
       sawData = true;
+    } else if (words.front() == "neu" && words.size() == 4 && second) {
+      const auto dirLength = NumberOf<std::uint64_t>(words[1]);
+      const auto hash = platform::DigestOfHex(words[2]);
+      const auto imgLength = NumberOf<std::uint64_t>(words[3]);
+      if (!dirLength || !hash || !imgLength) {
+        return wrong("unlesbare Angabe eines geschriebenen Verzeichnisses");
+      }
+      record.written.push_back({*dirLength, *hash, *imgLength});
     } else if (words.front() == "kopie" && words.size() == 5) {
       const auto name = UnescapeName(words[1]);
       const auto length = NumberOf<std::uint64_t>(words[2]);
@@ -219,7 +260,7 @@ std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& prob
     problem = "leer";
     return std::nullopt;
   }
-  if (!sawDir || !sawData) {
+  if (!sawDir || !sawData || (second && record.written.empty())) {
     problem = "unvollständig";
     return std::nullopt;
   }

@@ -32,15 +32,32 @@ struct RecordedCopy {
   std::vector<CopiedRecord> records;  // where its bytes came from, and where they go back to
 };
 
+// A state of the archive: its directory file's length and hash, and its data file's length.
+struct ArchiveState {
+  std::uint64_t dirLength = 0;
+  platform::Sha256Digest dirHash{};
+  std::uint64_t imgLength = 0;
+  friend bool operator==(const ArchiveState&, const ArchiveState&) = default;
+};
+
 // What a backup set holds: the program writes it into the backup folder beside the copies and
 // keeps it up to date, so that only files it lists are ever taken for copies of the set. It
-// also tells the archive's state when the set was begun.
+// also tells the archive's state when the set was begun, and each state the set left it in
+// when an import wrote a directory of its own (files written at the data file's end).
 struct SetRecord {
   std::uint64_t dirLength = 0;  // the directory file when the set was begun
   platform::Sha256Digest dirHash{};
-  std::uint64_t imgLength = 0;       // the data file when the set was begun
-  std::vector<RecordedCopy> copies;  // one per name, in the order they were taken
+  std::uint64_t imgLength = 0;        // the data file when the set was begun
+  std::vector<ArchiveState> written;  // oldest first; the last is the archive as the set left it
+  std::vector<RecordedCopy> copies;   // one per name, in the order they were taken
 
+  ArchiveState Begun() const { return {dirLength, dirHash, imgLength}; }
+  // The archive as the set last left it: the last state written, else as it was begun.
+  ArchiveState Now() const { return written.empty() ? Begun() : written.back(); }
+  // Whether the archive is as the set began or left it: its directory one the set began with
+  // or wrote, and its data file at least as long as that directory needs and no longer than
+  // the set's imports wrote it.
+  bool Knows(const ArchiveState& state) const;
   const RecordedCopy* Find(std::string_view name) const;
 };
 

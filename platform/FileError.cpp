@@ -33,6 +33,7 @@ const char* Verb(FileOp op) {
     case FileOp::Lock:
       return "gesperrt";
     case FileOp::Check:
+    case FileOp::Changed:
       return "verwendet";
   }
   return "verarbeitet";
@@ -40,8 +41,9 @@ const char* Verb(FileOp op) {
 
 std::string Compose(FileOp op, const std::filesystem::path& path, const std::string& reason) {
   std::string text = "Datei \"" + path.string() + "\"";
-  text += op == FileOp::Check ? std::string(" ist beschädigt")
-                              : std::string(" konnte nicht ") + Verb(op) + " werden";
+  text += op == FileOp::Check     ? std::string(" ist beschädigt")
+          : op == FileOp::Changed ? std::string(" wurde von einem anderen Programm verändert")
+                                  : std::string(" konnte nicht ") + Verb(op) + " werden";
   if (!reason.empty()) {
     text += " (" + reason + ")";
   }
@@ -63,6 +65,10 @@ FileError::FileError(FileOp op, std::filesystem::path path, std::string reason)
 
 FileError FileError::Damaged(std::filesystem::path path, const std::string& reason) {
   return {FileOp::Check, std::move(path), reason};
+}
+
+FileError FileError::ChangedElsewhere(std::filesystem::path path, const std::string& consequence) {
+  return {FileOp::Changed, std::move(path), consequence};
 }
 
 }  // namespace sw::platform

@@ -23,7 +23,8 @@ enum class FileOp {
   RemoveFolder,
   List,
   Lock,
-  Check  // the content was read and found unusable
+  Check,   // the content was read and found unusable
+  Changed  // the content is not what a set left there: another program changed it
 };
 
 // A failed file operation: what was done, to which file, and why the system refused.
@@ -36,6 +37,9 @@ class FileError : public std::runtime_error {
   FileError(FileOp op, std::filesystem::path path, std::string reason);
   // A file whose content the program cannot use: "Datei "…" ist beschädigt (reason)".
   static FileError Damaged(std::filesystem::path path, const std::string& reason);
+  // A file that another program changed since the program wrote it or looked at it:
+  // "Datei "…" wurde von einem anderen Programm verändert (consequence)".
+  static FileError ChangedElsewhere(std::filesystem::path path, const std::string& consequence);
 
   FileOp Operation() const noexcept { return op_; }
   const std::filesystem::path& Path() const noexcept { return path_; }

@@ -22,6 +22,7 @@ TForm1::TForm1()
       MainMenu1(*this, "MainMenu1"),
       Datei1(MainMenu1, "Datei1", "Datei"),
       Backup1(Datei1, "Backup1", "Backup ..."),
+      Archivende1(Datei1, "Archivende1", "Zu große Dateien ans Archivende schreiben"),
       Beenden1(Datei1, "Beenden1", "Beenden"),
       N1(MainMenu1, "N1", "?"),
       ber1(N1, "ber1", "Über ..."),
@@ -42,6 +43,7 @@ TForm1::TForm1()
       progress_(ProgressBar1) {
   GroupBox1.Hide();
   CheckBox1.SetChecked(true);
+  Archivende1.SetCheckable(true);
   StatusBar1.SetSimpleText(CreditLine());
   // The label and the status bar take no part in the tab sequence.
   SetTabOrder({&Button1, &Button2, &Edit3, &DriveComboBox1, &DirectoryListBox1, &FileListBox1,
@@ -106,6 +108,7 @@ void TForm1::Button2Click() {
   jobs::ImportInputs inputs;
   inputs.archivePath = archive;
   inputs.backup = CheckBox1.Checked();
+  inputs.grow = Archivende1.Checked();
   inputs.listFolder = FileListBox1.Folder().string();
   inputs.selectedNames = FileListBox1.SelectedNames();
 
@@ -119,6 +122,7 @@ void TForm1::Button2Click() {
   Button1.SetEnabled(false);
   Button2.SetEnabled(false);
   CheckBox1.SetEnabled(false);
+  Archivende1.SetEnabled(false);
   running_ = true;
   Launch(*ImportThread, [this] { ImportDone(); });
 }
@@ -135,6 +139,7 @@ void TForm1::ImportDone() {
   Button2.SetEnabled(true);
   Edit3.Clear();
   CheckBox1.SetEnabled(true);
+  Archivende1.SetEnabled(true);
   running_ = false;
   // The focus left with the buttons the run disabled: the window gets it back.
   if (Visible()) {

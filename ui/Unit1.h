@@ -21,7 +21,8 @@ namespace sw::ui {
 class TForm2;
 
 // The main window: the target archive, the folder trio to pick the files, the backup switch,
-// the import button with its progress bar, the info panel and the menu to the restore window.
+// the import button with its progress bar, the info panel, and the menu to the restore window
+// with the switch that lets an import grow the archive.
 class TForm1 : public platform::TForm {
   std::filesystem::path startFolder_;
 
@@ -56,6 +57,7 @@ class TForm1 : public platform::TForm {
   platform::TMainMenu MainMenu1;
   platform::TMenuItem Datei1;
   platform::TMenuItem Backup1;
+  platform::TMenuItem Archivende1;
   platform::TMenuItem Beenden1;
   platform::TMenuItem N1;
   platform::TMenuItem ber1;

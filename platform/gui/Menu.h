@@ -37,7 +37,17 @@ class TMenuItem {
 
   const std::string& Name() const noexcept { return name_; }
   std::string Caption() const;
-  // What choosing the item does.
+  // A checkable item of a menu shows a check mark or none, and choosing it turns the mark over.
+  // Setting the mark runs no OnClick.
+  bool Checkable() const;
+  void SetCheckable(bool checkable);
+  bool Checked() const;
+  void SetChecked(bool checked);
+  // A disabled item is shown greyed and cannot be chosen.
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+  // What choosing the item does: a checkable item's mark turns over, then OnClick runs; nothing
+  // while it is disabled.
   void Click();
   std::function<void()> OnClick;
 

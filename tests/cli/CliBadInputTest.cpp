@@ -71,11 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"import", "{img}", "{in}{sep}a.txd{sep}"},
                 "Datei oder Ordner \"{in}{sep}a.txd{sep}\" nicht gefunden"},
         BadCase{{"import", "{img}"}, "Keine Datei angegeben"},
+        BadCase{{"import", "--grow", "--no-backup", "{img}", "{in}"}, "--grow geht nur mit Backup"},
         BadCase{{"import"}, "Kein Archiv angegeben"},
         BadCase{{"import", "{img}", "{in}", "--frob"}, "Unbekannte Option \"--frob\""},
         BadCase{{"import", "--no-backup=vielleicht", "{img}", "{in}"},
                 "Die Option \"--no-backup\" hat keinen gültigen Wert"},
-        BadCase{{"check", "{img}"}, "Keine Datei angegeben"},
+        BadCase{{"check", "{dir}"},
+                "Datei \"{dir}\" ist die Verzeichnisdatei eines Archivs; bitte die IMG-Datei"},
         // The directory file where the archive is meant, in any case: refused before it is
         // opened (it would stand for both files of the pair).
         BadCase{{"check", "{dir}", "{in}"},
@@ -213,10 +215,14 @@ TEST(CliHelpTest, HelpAndVersionAreGermanOnStandardOutputWithStatusZero) {
     Strings parts;
   };
   const CommandHelp commands[] = {
-      {"import", "Aufruf: sektorwerk-cli import [OPTIONEN] archiv dateien...\n", {"--no-backup"}},
+      {"import",
+       "Aufruf: sektorwerk-cli import [OPTIONEN] archiv dateien...\n",
+       {"--no-backup", "--grow"}},
       {"restore", "Aufruf: sektorwerk-cli restore [OPTIONEN] backup [archiv]\n", {}},
       {"list", "Aufruf: sektorwerk-cli list [OPTIONEN] archiv\n", {}},
-      {"check", "Aufruf: sektorwerk-cli check [OPTIONEN] archiv dateien...\n", {"--no-backup"}},
+      {"check",
+       "Aufruf: sektorwerk-cli check [OPTIONEN] archiv [dateien...]\n",
+       {"--no-backup", "--grow"}},
       {"extract",
        "Aufruf: sektorwerk-cli extract [OPTIONEN] archiv namen... --to ORDNER\n",
        {"--to ORDNER (Pflicht)"}},

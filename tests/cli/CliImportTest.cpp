@@ -40,6 +40,37 @@ TEST(CliImportTest, WithBackupPrintsTheWindowsMessagesAndKeepsTheOldSlots) {
   EXPECT_EQ(ReadBytes(s.dirBackup), ReadBytes(s.archive.dir));
 }
 
+// Of a name whose records hold differing bytes the game reads the first: with backup, that is
+// the one replaced and restored; without, every record is replaced.
+TEST(CliImportTest, ANameOfDifferingRecordsIsReplacedInTheFirstWithBackupAndInAllWithout) {
+  for (const bool backup : {true, false}) {
+    SCOPED_TRACE(backup ? "backup" : "no backup");
+    sw::test::TempFolder folder;
+    const auto a = sw::test::WriteArchive(
+        folder.Path(), "gta3",
+        {{"x.txd", 0, 1, "first"}, {"y.dff", 1, 1, ""}, {"x.txd", 2, 1, "later"}});
+    const std::string original = ReadBytes(a.img);
+    fs::create_directory(folder.Path() / "in");
+    WriteBytes(folder.Path() / "in" / "x.txd", "new");
+    Strings args = {"import", "--json", a.img, folder / "in"};
+    if (!backup) {
+      args.push_back("--no-backup");
+    }
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.status, 0) << run.out;
+    const nlohmann::json d = Document(run);
+    EXPECT_EQ(d.at("replaced"), 1);
+    EXPECT_EQ(d.at("failed"), nlohmann::json::array());
+    EXPECT_EQ(sw::test::SlotBytes(a.img, 0, 1).substr(0, 3), "new");
+    EXPECT_EQ(sw::test::SlotBytes(a.img, 2, 1).substr(0, backup ? 5 : 3), backup ? "later" : "new");
+    if (backup) {
+      const ProgramRun restore = RunProgram({"restore", "--json", folder / "gta3.dirbak"});
+      EXPECT_EQ(Document(restore).at("replaced"), 1);
+      EXPECT_TRUE(ReadBytes(a.img) == original);
+    }
+  }
+}
+
 TEST(CliImportTest, WithoutBackupOnlyTheDataFileChangesAndNoFolderIsNamed) {
   JobScene s;
   const std::string a = s.Input("a.txd", "new");

@@ -64,6 +64,67 @@ TEST(CliListTest, ShowsEveryRecordWithItsMarksAsTextAndAsADocument) {
 #endif
 }
 
+// A document as the program prints every document: its keys in their order, two blanks of
+// indent a level, one line end after it.
+std::string AsPrinted(const std::string& document) {
+  return nlohmann::ordered_json::parse(document).dump(2) + "\n";
+}
+
+// Long enough that the list comes out in several pieces, with marks that join records far apart.
+TEST(CliListTest, AListOfManyRecordsComesOutWholeAndInOrderInBothForms) {
+  sw::test::TempFolder folder;
+  constexpr std::uint32_t count = 3000;
+  std::vector<FixtureEntry> entries;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    entries.push_back({"entry" + std::to_string(i) + ".txd", i, 1, ""});
+  }
+  entries[2999].name = "entry7.txd";  // the last, named like the eighth
+  entries[1500].start = 10;           // in the slot of the eleventh
+  const auto a = sw::test::WriteArchive(folder.Path(), "gta3", entries);
+
+  const ProgramRun text = RunProgram({"list", a.img});
+  EXPECT_EQ(text.status, 0);
+  const Strings lines = text.OutLines();
+  ASSERT_EQ(lines.size(), count + 2);
+  EXPECT_EQ(lines.back(), "3000 Einträge");
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::string& line = lines[i + 1];
+    ASSERT_EQ(line.substr(0, line.find('\t')), std::to_string(i)) << line;
+  }
+  EXPECT_EQ(lines[1 + 7], "7\t\"entry7.txd\"\t7\t1\t2048\tName doppelt");
+  EXPECT_EQ(lines[1 + 10], "10\t\"entry10.txd\"\t10\t1\t2048\tüberlappt");
+  EXPECT_EQ(lines[1 + 1500], "1500\t\"entry1500.txd\"\t10\t1\t2048\tüberlappt");
+  EXPECT_EQ(lines[1 + 2999], "2999\t\"entry7.txd\"\t2999\t1\t2048\tName doppelt");
+
+  const ProgramRun json = RunProgram({"list", "--json", a.img});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.out, AsPrinted(json.out));
+  const nlohmann::json document = Document(json);
+  EXPECT_EQ(document.at("error"), nullptr);
+  const nlohmann::json& records = document.at("records");
+  ASSERT_EQ(records.size(), count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    ASSERT_EQ(records[i].at("index"), i);
+  }
+  EXPECT_EQ(records[2999].at("marks"), nlohmann::json::parse(R"(["duplicateName"])"));
+  EXPECT_EQ(records[1500].at("marks"), nlohmann::json::parse(R"(["overlap"])"));
+  EXPECT_EQ(records[11].at("marks"), nlohmann::json::array());
+}
+
+TEST(CliListTest, AnEmptyDirectoryIsAListOfNoRecords) {
+  sw::test::TempFolder folder;
+  const auto a = sw::test::WriteArchive(folder.Path(), "gta3", {});
+  const ProgramRun text = RunProgram({"list", a.img});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.OutLines(),
+            (Strings{"Nr.\tName\tStart\tSektoren\tBytes\tHinweise", "0 Einträge"}));
+  const ProgramRun json = RunProgram({"list", "--json", a.img});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.out, AsPrinted(json.out));
+  EXPECT_EQ(Document(json).at("records"), nlohmann::json::array());
+  EXPECT_EQ(Document(json).at("error"), nullptr);
+}
+
 TEST(CliListTest, ADirectoryOfABrokenLengthIsAnErrorNamingIt) {
   sw::test::TempFolder folder;
   const auto a = sw::test::WriteArchive(folder.Path(), "gta3", {{"a.txd", 1, 1, ""}});
@@ -163,8 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 true, false, "noEntry", "ohne Leer- und Steuerzeichen"},
                       CheckCase{"larger than its slot", "a.txd", 4100, true, false, "tooLarge",
                                 "um 4 Bytes größer"},
-                      CheckCase{"records of differing bytes, with backup", "differ.txd", 10, true,
-                                false, "differingRecords", "verschiedenem Inhalt"},
+                      CheckCase{"records of differing bytes, with backup: the first one",
+                                "differ.txd", 10, true, true, "firstRecordOnly",
+                                "nur Eintrag Nr. 4, den das Spiel liest; Eintrag Nr. 5 desselben "
+                                "Namens bleibt, wie er ist"},
                       CheckCase{"records of differing bytes, without backup", "differ.txd", 10,
                                 false, true, "", ""},
                       CheckCase{"records of the same bytes", "same.txd", 10, true, true, "", ""},

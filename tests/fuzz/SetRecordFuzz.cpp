@@ -21,7 +21,7 @@ void Check(bool ok, const char* what) {
 
 bool Same(const sw::jobs::SetRecord& a, const sw::jobs::SetRecord& b) {
   if (a.dirLength != b.dirLength || a.dirHash != b.dirHash || a.imgLength != b.imgLength ||
-      a.copies.size() != b.copies.size()) {
+      a.copies.size() != b.copies.size() || a.written != b.written) {
     return false;
   }
   for (std::size_t i = 0; i < a.copies.size(); ++i) {
@@ -48,6 +48,10 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   record.imgLength = 8192;
   record.copies = {{"a.txd", 4096, {}, {{1, 2}}}, {"b c%.dff", 2048, {}, {{3, 1}, {5, 1}}}};
   std::ofstream(std::string(corpus) + "/seed-0", std::ios::binary)
+      << sw::jobs::FormatSetRecord(record);
+  // One of a set that grew the archive.
+  record.written = {{320, {}, 12288}, {384, {}, 16384}};
+  std::ofstream(std::string(corpus) + "/seed-1", std::ios::binary)
       << sw::jobs::FormatSetRecord(record);
   return 0;
 }

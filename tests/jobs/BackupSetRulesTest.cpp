@@ -312,25 +312,51 @@ TEST(BackupSetRulesTest, ASetOfAnEarlierVersionRestoresByteForByte) {
   EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
 }
 
-// Archives whose entries a single copy per name could not restore to themselves.
+// Archives whose entries a single copy per name could not restore to themselves, and those
+// where it restores the records it goes into.
 struct RefusedNameCase {
   const char* what;
   std::vector<sw::test::FixtureEntry> entries;
   std::string selected;  // the file to import
   bool refused;
+  std::vector<std::size_t> written = {};  // the entries that get the file, when not refused
+  bool backup = true;
 };
 
 TEST(BackupSetRulesTest, ANameIsReplacedOnlyWhenItsCopyRestoresExactlyItsOwnRecords) {
   const std::string same = sw::test::Pattern(2048, 7);
   const std::vector<RefusedNameCase> cases = {
-      {"two records of the name with different bytes",
+      {"two records of the name with different bytes: the first, which the game reads",
        {{"a.txd", 1, 1, "one"}, {"a.txd", 2, 1, "two"}},
        "a.txd",
-       true},
-      {"two records of the name with the same bytes",
+       false,
+       {0}},
+      {"the same without backup: both",
+       {{"a.txd", 1, 1, "one"}, {"a.txd", 2, 1, "two"}},
+       "a.txd",
+       false,
+       {0, 1},
+       false},
+      {"two records of the name with the same bytes: both",
        {{"a.txd", 1, 1, same}, {"a.txd", 2, 1, same}},
        "a.txd",
-       false},
+       false,
+       {0, 1}},
+      {"differing records after an empty first one: the first with bytes",
+       {{"a.txd", 1, 0, ""}, {"a.txd", 1, 1, "one"}, {"a.txd", 2, 1, "two"}},
+       "a.txd",
+       false,
+       {1}},
+      {"three records of the name, the first two alike: the first alone",
+       {{"a.txd", 1, 1, same}, {"a.txd", 2, 1, same}, {"a.txd", 3, 1, "three"}},
+       "a.txd",
+       false,
+       {0}},
+      {"three records of the name, the last two alike: the first alone",
+       {{"a.txd", 1, 1, "one"}, {"a.txd", 2, 1, same}, {"a.txd", 3, 1, same}},
+       "a.txd",
+       false,
+       {0}},
       {"a name whose copy would be named as another entry",
        {{"a.txd.", 1, 1, "dot"}, {"a.txd", 2, 1, "plain"}},
        "a.txd.",
@@ -338,13 +364,15 @@ TEST(BackupSetRulesTest, ANameIsReplacedOnlyWhenItsCopyRestoresExactlyItsOwnReco
       {"the entry beside it, whose copy is its own",
        {{"a.txd.", 1, 1, "dot"}, {"a.txd", 2, 1, "plain"}},
        "a.txd",
-       false},
+       false,
+       {1}},
       {"a name read with a leading blank", {{" a.txd", 1, 1, "blank"}}, "a.txd", true},
       {"a name read with a control character", {{"a.txd\x01", 1, 1, "ctl"}}, "a.txd", true},
       {"trailing blanks, which the copy's name drops too",
        {{"a.txd   ", 1, 1, "x"}},
        "a.txd",
-       false},
+       false,
+       {0}},
       {"a name equal to another but for case",
        {{"A.TXD", 1, 1, "up"}, {"a.txd", 2, 1, "low"}},
        "a.txd",
@@ -355,7 +383,7 @@ TEST(BackupSetRulesTest, ANameIsReplacedOnlyWhenItsCopyRestoresExactlyItsOwnReco
        "a.txd",
        true},
       {"the entry it overlaps", {{"a.txd", 1, 2, "a"}, {"b.dff", 2, 1, "b"}}, "b.dff", true},
-      {"slots that only touch", {{"a.txd", 1, 1, "a"}, {"b.dff", 2, 1, "b"}}, "a.txd", false},
+      {"slots that only touch", {{"a.txd", 1, 1, "a"}, {"b.dff", 2, 1, "b"}}, "a.txd", false, {0}},
   };
   for (const RefusedNameCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -366,23 +394,67 @@ TEST(BackupSetRulesTest, ANameIsReplacedOnlyWhenItsCopyRestoresExactlyItsOwnReco
     sw::test::WriteBytes(folder.Path() / "in" / c.selected, "new");
     RunRecord record;
     test::RecordingProgress progress;
-    RunImport({archive.img, true, folder / "in", {c.selected}}, record, progress);
+    RunImport({archive.img, c.backup, folder / "in", {c.selected}}, record, progress);
     if (c.refused) {
       EXPECT_EQ(record.ReplacedCount, 0);
-      ASSERT_EQ(record.Refusals.size(), 1U);
-      EXPECT_EQ(record.Refusals[0].name, c.selected);
-      EXPECT_FALSE(record.Refusals[0].reason.empty());
+      ASSERT_EQ(record.Outcomes.size(), 1U);
+      EXPECT_EQ(record.Outcomes[0].name, c.selected);
+      EXPECT_EQ(record.Outcomes[0].fate, Fate::Refused);
+      EXPECT_FALSE(record.Outcomes[0].detail.empty());
       EXPECT_EQ(sw::test::ReadBytes(archive.img), original);
       EXPECT_TRUE(Names(folder / "gta3_img").empty()) << "a copy of a refused name was kept";
       continue;
     }
     EXPECT_EQ(record.ReplacedCount, 1);
-    EXPECT_TRUE(record.Refusals.empty());
-    // The set restores the archive byte for byte.
+    EXPECT_TRUE(test::Refused(record).empty());
+    std::vector<CopiedRecord> listed;
+    for (std::size_t i = 0; i < c.entries.size(); ++i) {
+      const sw::test::FixtureEntry& e = c.entries[i];
+      const bool written = std::find(c.written.begin(), c.written.end(), i) != c.written.end();
+      const std::string slot = sw::test::SlotBytes(archive.img, e.start, e.length);
+      EXPECT_EQ(slot.substr(0, std::min<std::size_t>(slot.size(), 3)) == "new", written)
+          << "entry " << i;
+      if (written) {
+        listed.push_back({e.start, e.length});
+      }
+    }
+    if (!c.backup) {
+      continue;
+    }
+    // The set's copy lists the records it came from, and restores the archive byte for byte.
+    std::string problem;
+    const std::optional<SetRecord> set = ParseSetRecord(
+        sw::test::ReadBytes(folder.Path() / "gta3_img" / std::string(SetRecordName)), problem);
+    ASSERT_TRUE(set) << problem;
+    ASSERT_NE(set->Find(c.selected), nullptr);
+    EXPECT_EQ(set->Find(c.selected)->records, listed);
+    record = RunRecord{};
     RunRestore(TakeRestoreInputs(folder / "gta3.dirbak", archive.img), record, progress);
     EXPECT_EQ(record.ErrorCount, 0);
+    EXPECT_EQ(record.ReplacedCount, 1);
     EXPECT_EQ(sw::test::ReadBytes(archive.img), original);
   }
+}
+
+// A set of an earlier version has no record that could say which record a copy came from:
+// differing records of a name are refused as before.
+TEST(BackupSetRulesTest, ASetOfAnEarlierVersionRefusesANameOfDifferingRecords) {
+  sw::test::TempFolder folder;
+  const auto archive = sw::test::WriteArchive(
+      folder.Path(), "gta3",
+      {{"a.txd", 1, 1, "one"}, {"a.txd", 2, 1, "two"}, {"b.dff", 3, 1, "b"}});
+  fs::create_directory(folder.Path() / "in");
+  sw::test::WriteBytes(folder.Path() / "in" / "a.txd", "new");
+  sw::test::WriteBytes(folder.Path() / "in" / "b.dff", "new");
+  RunRecord record;
+  test::RecordingProgress progress;
+  RunImport({archive.img, true, folder / "in", {"b.dff"}}, record, progress);
+  fs::remove(folder.Path() / "gta3_img" / std::string(SetRecordName));
+  const std::string imported = sw::test::ReadBytes(archive.img);
+  record = RunRecord{};
+  RunImport({archive.img, true, folder / "in", {"a.txd"}}, record, progress);
+  EXPECT_EQ(test::Refused(record), Strings{"a.txd"});
+  EXPECT_EQ(sw::test::ReadBytes(archive.img), imported);
 }
 
 TEST(BackupSetRulesTest, WithoutItsDirectoryBackupNoSlotIsWritten) {
@@ -531,15 +603,15 @@ TEST(BackupSetRulesTest, RefusalsAreListedOneALineWithTheirReasons) {
   RunRecord record;
   record.Start();
   EXPECT_EQ(RefusalMessage(record), "");
-  record.CountRefused("a.txd", "Grund eins");
-  record.CountFailed("x.txd");
-  record.CountRefused("b.dff", "Grund zwei");
+  record.Count(jobs::Refused("a.txd", "in/a.txd", "foreignFile", "Grund eins"));
+  record.Count(NoEntry("x.txd", "in/x.txd"));
+  record.Count(jobs::Refused("b.dff", "in/b.dff", "overlap", "Grund zwei"));
   EXPECT_EQ(record.ErrorCount, 3);
   const std::string text = RefusalMessage(record);
   EXPECT_NE(text.find("\na.txd: Grund eins\nb.dff: Grund zwei"), std::string::npos) << text;
   EXPECT_EQ(text.find("x.txd"), std::string::npos);
   record.Start();
-  EXPECT_TRUE(record.Refusals.empty());
+  EXPECT_TRUE(record.Outcomes.empty());
 }
 
 }  // namespace

@@ -290,7 +290,11 @@ TEST(ImportJobTest, AnImportThatLeavesNoCopyTakesAwayOnlyWhatItMade) {
     s.Input("missing.txd", "x");
     s.Input("A.TXD", "x");
     s.Import({"missing.txd", "A.TXD"});
-    EXPECT_TRUE(s.record.Refusals.empty()) << "a name without an entry is a plain miss";
+    // A name without an entry is a plain miss, also where another differs from it in case.
+    ASSERT_EQ(s.record.Outcomes.size(), 2U);
+    EXPECT_EQ(s.record.Outcomes[0].fate, Fate::NoEntry);
+    EXPECT_EQ(s.record.Outcomes[1].fate, Fate::NoEntry);
+    EXPECT_EQ(s.record.Outcomes[1].kind, "caseOnly");
     EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
   }
   {

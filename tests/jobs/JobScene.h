@@ -44,6 +44,7 @@ struct JobScene {
   RunRecord record;
   RecordingProgress progress;
   platform::Disk* disk = &platform::HostDisk();  // the disk the scene's jobs work on
+  bool grow = false;                             // its imports may grow the archive
 
   std::string MakeFolder(const std::string& name) const {
     fs::create_directory(folder.Path() / name);
@@ -74,6 +75,7 @@ struct JobScene {
               const std::string& listFolder = {}) {
     ImportInputs inputs{archive.img, backup, listFolder.empty() ? in : listFolder, names};
     inputs.disk = disk;
+    inputs.grow = grow;
     RunImport(inputs, record, progress);
   }
   void Restore(const std::string& archivePath = {}) {
@@ -96,8 +98,10 @@ inline std::vector<std::string> Failed(const RunRecord& record) {
 // The names the backup-set rules refused, in order.
 inline std::vector<std::string> Refused(const RunRecord& record) {
   std::vector<std::string> names;
-  for (const RunRecord::Refusal& refusal : record.Refusals) {
-    names.push_back(refusal.name);
+  for (const NameOutcome& outcome : record.Outcomes) {
+    if (outcome.fate == Fate::Refused) {
+      names.push_back(outcome.name);
+    }
   }
   return names;
 }

@@ -10,8 +10,8 @@ namespace {
 
 TEST(RunRecordTest, StartResetsTheCountersButNotTheNames) {
   RunRecord record;
-  record.CountReplaced();
-  record.CountFailed("a.txd");
+  record.Count(Replaced("ok.txd", "in/ok.txd"));
+  record.Count(NoEntry("a.txd", {}));
   record.Start();
   EXPECT_EQ(record.ReplacedCount, 0);
   EXPECT_EQ(record.ErrorCount, 0);
@@ -23,9 +23,9 @@ TEST(RunRecordTest, FailureMessageListsTheNamesInTheOrderTheyFailed) {
   RunRecord record;
   record.Start();
   for (const char* name : {"c.txd", "a.txd", "b.dff"}) {
-    record.CountFailed(name);
+    record.Count(NoEntry(name, {}));
   }
-  record.CountReplaced();
+  record.Count(Replaced("ok.txd", "in/ok.txd"));
   EXPECT_EQ(JoinErrorNames(record), "c.txd, a.txd, b.dff, ");
   EXPECT_EQ(FailureMessage(record, JoinErrorNames(record)),
             "Es sind 3 Fehler aufgetreten! Dateien: c.txd, a.txd, b.dff, ");
@@ -36,7 +36,7 @@ TEST(RunRecordTest, FailuresBeyondTheNameSlotsAreCountedAndMentioned) {
   RunRecord record;
   record.Start();
   for (int i = 0; i < 1500; ++i) {
-    record.CountFailed(std::string("f").append(std::to_string(i)));
+    record.Count(NoEntry(std::string("f").append(std::to_string(i)), {}));
   }
   EXPECT_EQ(record.ErrorCount, 1500);
   EXPECT_EQ(record.ErrorNames[1000], "f1000");
@@ -48,7 +48,7 @@ TEST(RunRecordTest, FailuresBeyondTheNameSlotsAreCountedAndMentioned) {
 
   record.Start();
   for (int i = 0; i < 1001; ++i) {
-    record.CountFailed("g");
+    record.Count(NoEntry("g", {}));
   }
   EXPECT_EQ(FailureMessage(record, "x, "), "Es sind 1001 Fehler aufgetreten! Dateien: x, ");
 }

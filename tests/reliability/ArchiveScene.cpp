@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "archive/DirRecord.h"
 #include "jobs/SetRecord.h"
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
@@ -52,7 +53,7 @@ const char* SlotStateName(SlotState state) {
   return "?";
 }
 
-ArchiveScene::ArchiveScene() {
+ArchiveScene::ArchiveScene(bool growing) : grow(growing) {
   game = folder_ / "game";
   mods = folder_ / "mods";
   fs::create_directory(game);
@@ -64,10 +65,11 @@ ArchiveScene::ArchiveScene() {
 
   // The list's order differs from the directory's on purpose.
   entries = {
-      {{"a.txd", 0, 2, ""}, true, Pattern(3000, 1)},     {{"keep.ifp", 2, 1, ""}, false, ""},
-      {{"big.col", 3, 31, ""}, true, Pattern(62000, 2)},  // two copy blocks
-      {{"c.txd", 34, 1, ""}, true, Pattern(2049, 3)},     // one byte too large
-      {{"b.dff", 35, 1, ""}, true, Pattern(2048, 4)},     // fills the slot
+      {{"a.txd", 0, 2, ""}, true, Pattern(3000, 1)},
+      {{"keep.ifp", 2, 1, ""}, false, ""},
+      {{"big.col", 3, 31, ""}, true, Pattern(62000, 2)},             // two copy blocks
+      {{"c.txd", 34, 1, ""}, true, Pattern(2049, 3)},                // one byte too large
+      {{"b.dff", 35, 1, ""}, true, Pattern(grow ? 5000 : 2048, 4)},  // fills the slot
   };
   std::vector<FixtureEntry> records;
   for (const SceneEntry& e : entries) {
@@ -75,6 +77,8 @@ ArchiveScene::ArchiveScene() {
   }
   WriteArchive(game, "gta3", records);
   original = ReadBytes(img);
+  originalDir = ReadBytes(dir);
+  importedDir = originalDir;
 
   for (const char* name : {"a.txd", "big.col", "c.txd", "d.txd", "b.dff"}) {
     selectedNames.emplace_back(name);
@@ -90,6 +94,25 @@ ArchiveScene::ArchiveScene() {
       imported.replace(std::size_t{e.record.start} * kSector, e.source.size(), e.source);
     }
   }
+  if (grow) {
+    // b.dff grows where it is, to sectors 35-37; c.txd goes past it, to 38-39, between its
+    // guards: the old slot's and one of no length after it.
+    imported.resize(40 * kSector);
+    imported.replace(35 * kSector, 3 * kSector, std::string(3 * kSector, '\0'));
+    imported.replace(35 * kSector, 5000, entries[4].source);
+    imported.replace(38 * kSector, 2049, entries[3].source);
+    importedDir.clear();
+    for (const archive::TDirRecord& r :
+         {archive::TDirRecord::Of(0, 2, "a.txd"), archive::TDirRecord::Of(2, 1, "keep.ifp"),
+          archive::TDirRecord::Of(3, 31, "big.col"),
+          archive::TDirRecord::Of(34, 1, "swgap000001.swg"),
+          archive::TDirRecord::Of(38, 2, "c.txd"),
+          archive::TDirRecord::Of(40, 0, "swgap000002.swg"),
+          archive::TDirRecord::Of(35, 3, "b.dff")}) {
+      const auto bytes = r.Encode();
+      importedDir.append(bytes.begin(), bytes.end());
+    }
+  }
 }
 
 std::string ArchiveScene::Relative(const std::string& path) const {
@@ -100,6 +123,7 @@ std::string ArchiveScene::Relative(const std::string& path) const {
 jobs::ImportInputs ArchiveScene::Import(bool backup, platform::Disk& disk) const {
   jobs::ImportInputs inputs{img, backup, mods, selectedNames};
   inputs.disk = &disk;
+  inputs.grow = grow;
   return inputs;
 }
 
@@ -193,7 +217,7 @@ std::vector<std::string> ArchiveScene::ExpectWholeBackupCopies() const {
 
 void ArchiveScene::ExpectDirBackupWhole() const {
   if (fs::exists(dirBackup)) {
-    EXPECT_EQ(ReadBytes(dirBackup), ReadBytes(dir)) << "the directory backup file is not whole";
+    EXPECT_TRUE(ReadBytes(dirBackup) == originalDir) << "the directory backup file is not whole";
   }
 }
 
@@ -218,13 +242,34 @@ void ExpectRestoreBringsBackOriginal(const ArchiveScene& scene) {
   }
   EXPECT_EQ(record.ErrorCount, 0);
   EXPECT_TRUE(scene.Data() == scene.original) << "the restore did not bring every byte back";
+  EXPECT_TRUE(ReadBytes(scene.dir) == scene.originalDir) << "the restore left another directory";
   EXPECT_FALSE(fs::exists(scene.backupFolder)) << "the restored set's folder is still there";
   EXPECT_FALSE(fs::exists(scene.dirBackup));
 }
 
 void ExpectNothingLostByPowerCut(const ArchiveScene& scene) {
   const std::string data = scene.Data();
-  EXPECT_EQ(data.size(), scene.original.size());
+  const std::string directory = ReadBytes(scene.dir);
+  const bool grown = scene.grow && directory == scene.importedDir;
+  EXPECT_TRUE(directory == scene.originalDir || grown)
+      << "the directory file is neither wholly the old one nor wholly the new one";
+  EXPECT_EQ(GameTrips(scene.img), std::vector<std::string>{});
+  if (grown) {
+    // Every record points at bytes the disk holds: the whole import's.
+    for (std::size_t at = 0; at + archive::TDirRecord::Size <= directory.size();
+         at += archive::TDirRecord::Size) {
+      std::array<unsigned char, archive::TDirRecord::Size> bytes{};
+      std::copy_n(directory.begin() + static_cast<std::ptrdiff_t>(at), bytes.size(), bytes.begin());
+      const archive::TDirRecord r = archive::TDirRecord::Decode(bytes);
+      const std::size_t start = std::size_t{r.start} * kSector;
+      const std::size_t length = std::size_t{r.length} * kSector;
+      EXPECT_TRUE(start + length <= data.size() &&
+                  data.compare(start, length, scene.imported, start, length) == 0)
+          << r.NameAsRead() << " points at bytes that are not on the disk";
+    }
+  } else if (!scene.grow) {
+    EXPECT_EQ(data.size(), scene.original.size());
+  }
   const std::vector<std::string> copies = scene.ExpectWholeBackupCopies();
   for (const SceneEntry& entry : scene.entries) {
     const std::string slot = scene.Slot(data, entry);

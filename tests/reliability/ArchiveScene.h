@@ -34,15 +34,22 @@ const char* SlotStateName(SlotState state);
 // import: two that fit (one of them copied in two blocks), one that fills its slot exactly,
 // one too large for its slot and one with no entry; one entry is never selected. The paths of
 // the backup set and the bytes every step must leave are known up front.
+//
+// A growing scene imports with the archive allowed to grow: the file one byte too large then
+// goes to the data file's end, and the file of the data file's last entry is larger than its
+// slot too, which grows where it is.
 class ArchiveScene {
  public:
-  ArchiveScene();
+  explicit ArchiveScene(bool growing = false);
 
+  bool grow;
   std::string game, mods, img, dir, dirBackup, backupFolder;
   std::vector<SceneEntry> entries;
   std::vector<std::string> selectedNames;  // in the list's order, the one with no entry too
   std::string original;                    // the data file before any import
+  std::string originalDir;                 // the directory file before any import
   std::string imported;                    // the data file after a whole import
+  std::string importedDir;                 // the directory file after a whole import
 
   // The inputs of an import and a restore of the scene, on the disk given.
   jobs::ImportInputs Import(bool backup = true, platform::Disk& disk = platform::HostDisk()) const;
@@ -63,7 +70,8 @@ class ArchiveScene {
   // else is there but the set's record; the record, when there, lists every copy with its
   // length, its hash and its entry's record. Returns the names of the copies.
   std::vector<std::string> ExpectWholeBackupCopies() const;
-  // The directory backup file, when there, is the directory file's exact copy.
+  // The directory backup file, when there, is the exact copy of the directory the set began
+  // with.
   void ExpectDirBackupWhole() const;
 
  private:
@@ -77,10 +85,11 @@ using jobs::NoProgress;
 // without the directory backup file must hold no copy and the original data file.
 void ExpectRestoreBringsBackOriginal(const ArchiveScene& scene);
 
-// What a power cut during an import or a restore must leave after the reboot: every slot holds,
-// copy block by copy block, its bytes from before or after the import; every slot that differs
-// from its original has its whole original in the backup set; the directory backup file is
-// whole; and a restore gives the original archive.
+// What a power cut during an import or a restore must leave after the reboot: the directory
+// file is wholly the one before or the one after the import, and every record of it points at
+// bytes that are on the disk; every slot holds, copy block by copy block, its bytes from before
+// or after the import; every slot that differs from its original has its whole original in the
+// backup set; the directory backup file is whole; and a restore gives the original archive.
 void ExpectNothingLostByPowerCut(const ArchiveScene& scene);
 
 // The text of an error names the file it is about, in quotes.

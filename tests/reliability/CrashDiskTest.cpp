@@ -1,8 +1,10 @@
-// An import and a restore cut off at each of their disk operations by a power cut: the disk
-// then holds only what was synced (the worst case) or what a real file system may keep of
-// the rest (seeded variations). After the reboot every slot holds, block by block, its bytes
-// from before or after the job; every slot that differs from its original has its whole
-// original in the backup set; the set can be picked; and a restore gives the original archive.
+// An import and a restore cut off at each of their disk operations by a power cut, also an
+// import that grows the archive and the restore of such a set: the disk then holds only what
+// was synced (the worst case) or what a real file system may keep of the rest (seeded
+// variations). After the reboot the directory is wholly the old or wholly the new one and
+// points at bytes that are on the disk; every slot holds, block by block, its bytes from
+// before or after the job; every slot that differs from its original has its whole original in
+// the backup set; the set can be picked; and a restore gives the original archive.
 
 #include "tests/support/CrashDisk.h"
 
@@ -35,34 +37,40 @@ void ImportWhole(const ArchiveScene& scene) {
   NoProgress progress;
   jobs::RunImport(scene.Import(), record, progress);
   ASSERT_TRUE(scene.Data() == scene.imported);
+  ASSERT_TRUE(ReadBytes(scene.dir) == scene.importedDir);
 }
 
 struct Job {
   const char* name;
+  bool grow;      // the scene's import may grow the archive
   bool setFirst;  // the scene holds a whole set before the job
   void (*run)(const ArchiveScene&, platform::Disk&);
 };
 
+void Import(const ArchiveScene& scene, platform::Disk& disk) {
+  jobs::RunRecord record;
+  NoProgress progress;
+  jobs::RunImport(scene.Import(true, disk), record, progress);
+}
+
+void Restore(const ArchiveScene& scene, platform::Disk& disk) {
+  jobs::RunRecord record;
+  NoProgress progress;
+  jobs::RunRestore(scene.Restore(disk), record, progress);
+}
+
 const Job kJobs[] = {
-    {"import", false,
-     [](const ArchiveScene& scene, platform::Disk& disk) {
-       jobs::RunRecord record;
-       NoProgress progress;
-       jobs::RunImport(scene.Import(true, disk), record, progress);
-     }},
-    {"restore", true,
-     [](const ArchiveScene& scene, platform::Disk& disk) {
-       jobs::RunRecord record;
-       NoProgress progress;
-       jobs::RunRestore(scene.Restore(disk), record, progress);
-     }},
+    {"import", false, false, Import},
+    {"restore", false, true, Restore},
+    {"growing import", true, false, Import},
+    {"restore of a grown archive", true, true, Restore},
 };
 
 TEST(CrashDiskTest, APowerCutAtAnyOperationLeavesEveryOriginalByteRestorable) {
   for (const Job& job : kJobs) {
     std::vector<TracedOperation> trace;
     {
-      ArchiveScene scene;
+      ArchiveScene scene(job.grow);
       if (job.setFirst) {
         ImportWhole(scene);
       }
@@ -78,7 +86,7 @@ TEST(CrashDiskTest, APowerCutAtAnyOperationLeavesEveryOriginalByteRestorable) {
             const std::optional<unsigned> seed =
                 variation < 0 ? std::nullopt : std::optional<unsigned>(kSeeds[variation]);
             SCOPED_TRACE(seed ? "variation " + std::to_string(*seed) : "worst case");
-            ArchiveScene scene;
+            ArchiveScene scene(job.grow);
             if (job.setFirst) {
               ImportWhole(scene);
             }

@@ -57,7 +57,7 @@ TEST(OtherFileSystemTest, OnExfatAndFatThroughFuseASetIsMadeAndWrittenBackAsOnAn
       ADD_FAILURE() << "the import ended with: " << e.what();
     }
     EXPECT_EQ(record.ReplacedCount, 2);
-    EXPECT_TRUE(record.Refusals.empty());
+    EXPECT_EQ(record.ErrorCount, 0);
     EXPECT_EQ(NamesIn(disk / "gta3_img"),
               (std::vector<std::string>{"Sektorwerk-Sicherungssatz.txt", "a.txd", "b.dff"}));
     EXPECT_EQ(ReadBytes(disk / "gta3_img" / "a.txd"), original.substr(2048, 4096));

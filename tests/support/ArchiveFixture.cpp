@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "archive/DirRecord.h"
+#include "archive/GameReading.h"
 #include "tests/support/TempFolder.h"
 
 namespace sw::test {
@@ -73,6 +74,15 @@ std::string SlotBytes(const std::string& img, std::uint32_t start, std::uint32_t
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
+}
+
+std::vector<std::string> GameTrips(const std::string& img) {
+  std::vector<std::string> trips;
+  archive::CheckGameReading(img, [&](const archive::GameTripFound& t) {
+    trips.push_back("#" + std::to_string(t.index) + " " + t.nameAsRead + ": kind " +
+                    std::to_string(static_cast<int>(t.kind)));
+  });
+  return trips;
 }
 
 }  // namespace sw::test

@@ -40,4 +40,8 @@ std::string Pattern(std::size_t n, unsigned seed);
 // The bytes of a slot of the data file.
 std::string SlotBytes(const std::string& img, std::uint32_t start, std::uint32_t length);
 
+// What the game would trip over in the archive of the data file img, a line each naming the
+// record and the kind of trip; empty when the game reads the archive as it should.
+std::vector<std::string> GameTrips(const std::string& img);
+
 }  // namespace sw::test

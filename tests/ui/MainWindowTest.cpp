@@ -27,6 +27,7 @@ void ExpectRunControlsEnabled(const TForm1& form, bool enabled) {
   EXPECT_EQ(form.Button1.Enabled(), enabled);
   EXPECT_EQ(form.Button2.Enabled(), enabled);
   EXPECT_EQ(form.CheckBox1.Enabled(), enabled);
+  EXPECT_EQ(sw::test::Shown(form.MainMenu1, 0, 1).enabled, enabled) << "Archivende1";
   // These stay usable during a run.
   EXPECT_TRUE(form.Edit3.Enabled());
   EXPECT_TRUE(form.FileListBox1.Enabled());
@@ -124,6 +125,79 @@ TEST_F(MainWindowTest, ImportWithoutBackupKeepsNoSetAndShowsNoFolderMessage) {
   EXPECT_FALSE(fs::exists(scene.dirBackup));
   EXPECT_FALSE(form.CheckBox1.Checked());
 }
+
+// Datei > "Zu große Dateien ans Archivende schreiben", chosen as a person does.
+void ChooseArchiveEnd(const TForm1& form) {
+  sw::test::Choose(form.MainMenu1, 0, 1);
+}
+
+TEST_F(MainWindowTest, TheArchiveEndSwitchCannotBeChosenDuringARunAndKeepsItsMark) {
+  Gate gate;
+  form.HoldRunsAt(gate);
+  ChooseArchiveEnd(form);
+  StartImport(scene.archive.img, {"bridge.txd"});
+  ASSERT_TRUE(form.Running());
+  // The greyed item takes neither a person's choice nor the item's own click.
+  ChooseArchiveEnd(form);
+  form.Archivende1.Click();
+  sw::test::ShownMenuItem shown = sw::test::Shown(form.MainMenu1, 0, 1);
+  EXPECT_FALSE(shown.enabled);
+  EXPECT_TRUE(shown.checked);
+  gate.Open();
+  ASSERT_TRUE(WaitForRun(form));
+  shown = sw::test::Shown(form.MainMenu1, 0, 1);
+  EXPECT_TRUE(shown.enabled);
+  EXPECT_TRUE(shown.checked);
+  EXPECT_EQ(FirstOf(Messages().Texts()), "1 Texturen ersetzt!");
+  EXPECT_EQ(scene.Slots("bridge.txd"), (SectorSlots{{5, 2}}));
+}
+
+// bridge.txd is larger than its one-sector slot, which tree.dff follows.
+struct GrowCase {
+  const char* what;
+  bool archiveEnd;  // the menu's switch chosen
+  bool backup;
+  bool grown;
+};
+
+void PrintTo(const GrowCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class MainWindowGrowTest : public MainWindowTest, public ::testing::WithParamInterface<GrowCase> {};
+
+TEST_P(MainWindowGrowTest, AFileLargerThanItsSlotGoesToTheArchivesEndOnlyWithSwitchAndBackup) {
+  if (GetParam().archiveEnd) {
+    ChooseArchiveEnd(form);
+  }
+  form.CheckBox1.SetChecked(GetParam().backup);
+  StartImport(scene.archive.img, {"bridge.txd"});
+  ASSERT_TRUE(WaitForRun(form));
+  const std::string data = scene.Data();
+  const Texts texts = Messages().Texts();
+  if (GetParam().grown) {
+    EXPECT_EQ(FirstOf(texts), "1 Texturen ersetzt!");
+    // The set's record tells a restore how to cut the data file back.
+    EXPECT_TRUE(fs::exists(scene.backupFolder + "/" + std::string(jobs::SetRecordName)));
+    // A slot of two sectors past the data file's old end; the old slot stays as it was.
+    EXPECT_EQ(scene.Slots("bridge.txd"), (SectorSlots{{5, 2}}));
+    EXPECT_EQ(data.substr(0, scene.original.size()), scene.original);
+    EXPECT_EQ(data.substr(scene.original.size(), scene.bridge.size()), scene.bridge);
+  } else {
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(
+        Texts(texts.begin(), texts.begin() + 2),
+        (Texts{"Es sind 1 Fehler aufgetreten! Dateien: bridge.txd, ", "0 Texturen ersetzt!"}));
+    EXPECT_EQ(scene.Slots("bridge.txd"), (SectorSlots{{3, 1}}));
+    EXPECT_EQ(data, scene.original);
+  }
+  EXPECT_EQ(form.Archivende1.Checked(), GetParam().archiveEnd) << "the switch keeps its mark";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowGrowTest,
+                         ::testing::Values(GrowCase{"switch and backup", true, true, true},
+                                           GrowCase{"switch, no backup", true, false, false},
+                                           GrowCase{"backup, no switch", false, true, false}));
 
 TEST_F(MainWindowTest, ImportWithNothingSelectedStillEndsWithTheBackupFolderMessage) {
   StartImport(scene.archive.img, {});

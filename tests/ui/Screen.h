@@ -60,8 +60,16 @@ ShownWindow Shown(const platform::TForm& form);
 // The captions of the menus on the bar, and of the items of one of them.
 std::vector<std::string> MenuCaptions(const platform::TMainMenu& bar);
 std::vector<std::string> MenuCaptions(const platform::TMainMenu& bar, int menu);
-// Chooses item of menu on the bar, by their places, as a person does with the mouse.
+// Chooses item of menu on the bar, by their places, as a person does with the mouse: nothing
+// when the item is disabled.
 void Choose(const platform::TMainMenu& bar, int menu, int item);
+
+// An item of a menu as its menu shows it.
+struct ShownMenuItem {
+  bool checked = false;
+  bool enabled = false;
+};
+ShownMenuItem Shown(const platform::TMainMenu& bar, int menu, int item);
 
 std::vector<std::string> MemoLines(const platform::TMemo& memo);
 bool ReadOnly(const platform::TMemo& memo);

@@ -74,8 +74,19 @@ TEST(MainWindowLayout, ClientAreaIsFixedBelowTheMenuAndTheWindowCannotBeMaximize
 TEST(MainWindowLayout, MenuHasItsItemsAndTheInfoTextNamesTheProject) {
   TForm1 form;
   EXPECT_EQ(sw::test::MenuCaptions(form.MainMenu1), (Names{"Datei", "?"}));
-  EXPECT_EQ(sw::test::MenuCaptions(form.MainMenu1, 0), (Names{"Backup ...", "Beenden"}));
+  EXPECT_EQ(sw::test::MenuCaptions(form.MainMenu1, 0),
+            (Names{"Backup ...", "Zu große Dateien ans Archivende schreiben", "Beenden"}));
   EXPECT_EQ(sw::test::MenuCaptions(form.MainMenu1, 1), (Names{"Über ..."}));
+  // Every item can be chosen at the start, and none shows a check mark.
+  for (int menu = 0; menu < 2; ++menu) {
+    const auto items = static_cast<int>(sw::test::MenuCaptions(form.MainMenu1, menu).size());
+    for (int item = 0; item < items; ++item) {
+      SCOPED_TRACE(testing::Message() << "menu " << menu << ", item " << item);
+      const sw::test::ShownMenuItem shown = sw::test::Shown(form.MainMenu1, menu, item);
+      EXPECT_FALSE(shown.checked);
+      EXPECT_TRUE(shown.enabled);
+    }
+  }
 
   const Names lines = sw::test::MemoLines(form.Memo1);
   ASSERT_EQ(lines.size(), 12);
@@ -107,7 +118,15 @@ TEST(MainWindowLayout, EachMenuItemDoesItsOwnThing) {
   sw::test::Choose(form.MainMenu1, 0, 0);
   EXPECT_TRUE(restore.Visible()) << "Backup ...";
   EXPECT_TRUE(form.Visible());
-  sw::test::Choose(form.MainMenu1, 0, 1);
+  EXPECT_FALSE(sw::test::Shown(form.MainMenu1, 0, 0).checked) << "Backup ... takes no mark";
+  // The switch turns its mark on and off, and the window reads what the menu shows.
+  for (const bool checked : {true, false, true}) {
+    sw::test::Choose(form.MainMenu1, 0, 1);
+    EXPECT_EQ(sw::test::Shown(form.MainMenu1, 0, 1).checked, checked);
+    EXPECT_EQ(form.Archivende1.Checked(), checked);
+  }
+  EXPECT_TRUE(form.Visible());
+  sw::test::Choose(form.MainMenu1, 0, 2);
   EXPECT_FALSE(form.Visible()) << "Beenden";
 }
 

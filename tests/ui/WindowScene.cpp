@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
+#include "archive/DirRecord.h"
 #include "platform/gui/DirectoryListBox.h"
 #include "tests/ui/GuiTestSupport.h"
 #include "tests/ui/Screen.h"
@@ -34,6 +36,21 @@ class Gated : public Worker {
 };
 
 }  // namespace
+
+SectorSlots WindowScene::Slots(const std::string& name) const {
+  using sw::archive::TDirRecord;
+  const std::string directory = sw::test::ReadBytes(archive.dir);
+  SectorSlots slots;
+  for (std::size_t at = 0; at + TDirRecord::Size <= directory.size(); at += TDirRecord::Size) {
+    std::array<unsigned char, TDirRecord::Size> bytes{};
+    std::copy_n(directory.begin() + static_cast<std::ptrdiff_t>(at), bytes.size(), bytes.begin());
+    const TDirRecord record = TDirRecord::Decode(bytes);
+    if (record.NameAsRead() == name) {
+      slots.emplace_back(record.start, record.length);
+    }
+  }
+  return slots;
+}
 
 Names AllNames(const fs::path& folder) {
   return sw::test::NamesIn(folder);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jobs/Workers.h"
@@ -23,6 +24,8 @@ namespace sw::ui::test {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
+// Slots of the data file: start and length in sectors.
+using SectorSlots = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 // A fresh folder with the archive pair gta3.img / gta3.dir and a folder "mods" of files to
 // import: car.txd fits its two-sector slot, bridge.txd is larger than its one sector,
@@ -53,6 +56,8 @@ struct WindowScene {
   std::string OriginalSlot(std::uint32_t start, std::uint32_t length) const {
     return original.substr(std::size_t{start} * 2048, std::size_t{length} * 2048);
   }
+  // The slots of the directory's records of name, as it holds them now, in its order.
+  SectorSlots Slots(const std::string& name) const;
 };
 
 // Every name in folder, hidden ones included, sorted; empty when there is no such folder.

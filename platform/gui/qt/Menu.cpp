@@ -62,6 +62,32 @@ std::string TMenuItem::Caption() const {
   return ToText(native_->action->text());
 }
 
+bool TMenuItem::Checkable() const {
+  return native_->action->isCheckable();
+}
+
+void TMenuItem::SetCheckable(bool checkable) {
+  native_->action->setCheckable(checkable);
+}
+
+bool TMenuItem::Checked() const {
+  return native_->action->isChecked();
+}
+
+void TMenuItem::SetChecked(bool checked) {
+  native_->action->setChecked(checked);
+}
+
+bool TMenuItem::Enabled() const {
+  return native_->action->isEnabled();
+}
+
+void TMenuItem::SetEnabled(bool enabled) {
+  native_->action->setEnabled(enabled);
+}
+
+// A checkable action turns its mark over before it reports the trigger; a disabled one ignores
+// it.
 void TMenuItem::Click() {
   native_->action->trigger();
 }

@@ -34,6 +34,8 @@ TMenuItem::TMenuItem(TMainMenu& bar, std::string name, const std::string& captio
   native_->nextId = parent.nextId;
   native_->caption = caption;
   native_->menu = CreatePopupMenu();
+  native_->parent = parent.menu;
+  native_->place = static_cast<UINT>(GetMenuItemCount(parent.menu));
   AppendMenuW(parent.menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(native_->menu),
               win32::Widen(caption).c_str());
   DrawMenuBar(native_->owner);
@@ -46,6 +48,8 @@ TMenuItem::TMenuItem(TMenuItem& menu, std::string name, const std::string& capti
   native_->nextId = parent.nextId;
   native_->caption = caption;
   native_->id = (*native_->nextId)++;
+  native_->parent = parent.menu;
+  native_->place = static_cast<UINT>(GetMenuItemCount(parent.menu));
   AppendMenuW(parent.menu, MF_STRING, native_->id, win32::Widen(caption).c_str());
   // The form finds the item of a command by its data.
   MENUITEMINFOW info{};
@@ -53,7 +57,11 @@ TMenuItem::TMenuItem(TMenuItem& menu, std::string name, const std::string& capti
   info.fMask = MIIM_DATA;
   info.dwItemData = reinterpret_cast<ULONG_PTR>(native_.get());
   SetMenuItemInfoW(parent.menu, native_->id, FALSE, &info);
+  // The system turns no mark over by itself: the form's WM_COMMAND handling comes here.
   native_->onClick = [this] {
+    if (native_->checkable) {
+      SetChecked(!Checked());
+    }
     if (OnClick) {
       OnClick();
     }
@@ -66,8 +74,38 @@ std::string TMenuItem::Caption() const {
   return native_->caption;
 }
 
+bool TMenuItem::Checkable() const {
+  return native_->checkable;
+}
+
+void TMenuItem::SetCheckable(bool checkable) {
+  native_->checkable = checkable;
+}
+
+bool TMenuItem::Checked() const {
+  return (GetMenuState(native_->parent, native_->place, MF_BYPOSITION) & MF_CHECKED) != 0;
+}
+
+void TMenuItem::SetChecked(bool checked) {
+  CheckMenuItem(native_->parent, native_->place,
+                MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+bool TMenuItem::Enabled() const {
+  return (GetMenuState(native_->parent, native_->place, MF_BYPOSITION) &
+          (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
+void TMenuItem::SetEnabled(bool enabled) {
+  EnableMenuItem(native_->parent, native_->place,
+                 MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+  if (native_->menu != nullptr) {
+    DrawMenuBar(native_->owner);  // a menu on the bar: the bar shows it greyed
+  }
+}
+
 void TMenuItem::Click() {
-  if (native_->onClick) {
+  if (Enabled() && native_->onClick) {
     native_->onClick();
   }
 }

@@ -60,9 +60,12 @@ struct NativeMenuItem {
 
   HWND owner = nullptr;            // the form whose bar holds it
   HMENU menu = nullptr;            // the bar, or the menu an item on it opens
+  HMENU parent = nullptr;          // the bar or menu it is an item of
+  UINT place = 0;                  // its place there (items are only ever appended)
   UINT id = 0;                     // a plain item's command
   UINT* nextId = nullptr;          // the bar's counter of commands
   UINT ownIds = FirstMenuCommand;  // the bar's own counter
+  bool checkable = false;          // the system's menus keep a mark, not whether it may change
   std::string caption;
   std::function<void()> onClick;
 };

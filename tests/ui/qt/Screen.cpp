@@ -155,7 +155,13 @@ std::vector<std::string> MenuCaptions(const platform::TMainMenu& bar, int menu) 
 }
 
 void Choose(const platform::TMainMenu& bar, int menu, int item) {
+  // A disabled action takes no trigger, as its greyed line takes no click.
   MenuAt(bar, menu)->actions().at(item)->trigger();
+}
+
+ShownMenuItem Shown(const platform::TMainMenu& bar, int menu, int item) {
+  const QAction* action = MenuAt(bar, menu)->actions().at(item);
+  return {action->isChecked(), action->isEnabled()};
 }
 
 std::vector<std::string> MemoLines(const platform::TMemo& memo) {

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   TMainMenu menu(form, "MainMenu1");
   TMenuItem file(menu, "Datei1", "Datei");
   TMenuItem item(file, "Backup1", "Backup ...");
+  TMenuItem mark(file, "Archivende1", "Zu große Dateien ans Archivende schreiben");
   TButton button(form, "Button1", {272, 27, 33, 17}, "...");
   TEdit edit(form, "Edit3", {8, 24, 257, 21});
   TCheckBox check(form, "CheckBox1", {8, 216, 209, 17}, "Backup der ersetzten Dateien erstellen");
@@ -88,6 +89,19 @@ int main(int argc, char** argv) {
         "the list's extended selection");
   item.Click();
   Check(chosen, "a menu item's click");
+  Check(!item.Checked(), "a plain item takes no mark");
+  mark.SetCheckable(true);
+  int marks = 0;
+  mark.OnClick = [&] { marks += mark.Checked() ? 1 : 0; };
+  mark.Click();
+  Check(mark.Checked() && marks == 1, "a checkable item's click sets its mark before OnClick");
+  mark.Click();
+  Check(!mark.Checked() && marks == 1, "a second click takes the mark away");
+  mark.SetEnabled(false);
+  mark.Click();
+  Check(!mark.Enabled() && !mark.Checked() && marks == 1, "a disabled item takes no click");
+  mark.SetEnabled(true);
+  Check(mark.Enabled(), "the item enabled again");
   hide.Click();
   Check(hidden, "a button inside the group box reaches its handler");
   group.Hide();

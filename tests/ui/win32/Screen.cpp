@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <gtest/gtest.h>
+
 #include <string_view>
 
 #include "platform/gui/win32/MessageLoop.h"
@@ -209,8 +211,22 @@ std::vector<std::string> MenuCaptions(const platform::TMainMenu& bar, int menu) 
 }
 
 void Choose(const platform::TMainMenu& bar, int menu, int item) {
+  // The system sends no command for a greyed item.
+  if (!Shown(bar, menu, item).enabled) {
+    return;
+  }
   const UINT command = GetMenuItemID(SubMenu(bar, menu), item);
   SendMessageW(bar.Native().owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+ShownMenuItem Shown(const platform::TMainMenu& bar, int menu, int item) {
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_STATE;
+  if (GetMenuItemInfoW(SubMenu(bar, menu), static_cast<UINT>(item), TRUE, &info) == FALSE) {
+    ADD_FAILURE() << "menu " << menu << " has no item " << item;
+  }
+  return {(info.fState & MFS_CHECKED) != 0, (info.fState & MFS_DISABLED) == 0};
 }
 
 std::vector<std::string> MemoLines(const platform::TMemo& memo) {

@@ -1,0 +1,108 @@
+#include "archive/GameReading.h"
+
+#include <array>
+#include <optional>
+#include <unordered_map>
+
+#include "archive/DirRecord.h"
+#include "archive/DirectoryListing.h"
+
+namespace sw::archive {
+namespace {
+
+// How far into a name the game looks for its dot.
+constexpr std::size_t DotWithin = 20;
+constexpr std::uint64_t LargestReadable = std::uint64_t{1} << 32U;
+
+std::optional<std::size_t> DotOf(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  return dot == std::string_view::npos ? std::nullopt : std::optional<std::size_t>(dot);
+}
+
+}  // namespace
+
+bool GameStreams(std::string_view nameAsRead) {
+  static constexpr std::array<std::string_view, 4> Streamed = {"dff", "txd", "col", "ifp"};
+  const std::optional<std::size_t> dot = DotOf(nameAsRead);
+  if (!dot || *dot >= DotWithin) {
+    return false;
+  }
+  const std::string extension = FoldCase(nameAsRead.substr(*dot + 1));
+  for (const std::string_view streamed : Streamed) {
+    if (extension == streamed) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void CheckGameReading(const std::string& dataPath,
+                      const std::function<void(const GameTripFound&)>& each, platform::Disk& disk) {
+  // The last non-empty streamed record since the last record the game does not stream; empty
+  // ones add nothing to a read and leave the chain as it is.
+  struct Link {
+    std::uint64_t index;
+    std::string name;
+    std::uint64_t end;
+  };
+  std::optional<Link> chain;
+  // The first record of each name that occurs twice: only those names are kept.
+  std::unordered_map<std::string, std::pair<std::uint64_t, std::string>> firstOfTwice;
+
+  ListDirectory(
+      dataPath,
+      [&](const ListedRecord& r) {
+        const auto trip = [&](GameTrip kind) {
+          GameTripFound found;
+          found.kind = kind;
+          found.index = r.index;
+          found.nameAsRead = r.nameAsRead;
+          found.start = r.start;
+          found.length = r.length;
+          return found;
+        };
+        const std::uint64_t end = std::uint64_t{r.start} + r.length;
+        if (GameStreams(r.nameAsRead)) {
+          if (r.length != 0) {
+            if (chain && chain->end != r.start) {
+              GameTripFound found = trip(GameTrip::BrokenChain);
+              found.other = chain->index;
+              found.otherName = chain->name;
+              found.chainStart = chain->end;
+              each(found);
+            }
+            chain = Link{r.index, r.nameAsRead, end};
+          }
+        } else {
+          chain.reset();
+        }
+        if (r.overlaps) {
+          each(trip(GameTrip::Overlap));
+        }
+        if (r.pastEnd) {
+          each(trip(GameTrip::PastEnd));
+        }
+        if (r.length != 0 && end * SectorSize > LargestReadable) {
+          each(trip(GameTrip::PastFourGiB));
+        }
+        const std::optional<std::size_t> dot = DotOf(r.nameAsRead);
+        if (!dot) {
+          each(trip(GameTrip::NoDot));
+        } else if (*dot >= DotWithin) {
+          each(trip(GameTrip::LateDot));
+        }
+        if (r.nameTwice || r.caseTwin) {
+          const std::string key = FoldCase(NameAsMatched(r.nameAsRead));
+          const auto [first, isFirst] = firstOfTwice.try_emplace(key, r.index, r.nameAsRead);
+          if (!isFirst) {
+            GameTripFound found = trip(GameTrip::NameTwice);
+            found.other = first->second.first;
+            found.otherName = first->second.second;
+            each(found);
+          }
+        }
+      },
+      disk);
+}
+
+}  // namespace sw::archive

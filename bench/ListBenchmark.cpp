@@ -1,0 +1,219 @@
+// Peak memory of `sektorwerk-cli list` of a directory of a million records (--list-records=),
+// as text and as a document, beside an idle run of the same program: the list of an archive
+// whose directory holds no record. The target bounds the whole peak.
+//
+// Each figure is that of a fresh process of the program, started by a small process of this
+// program, the measurer, which reads the list as it comes (in small pieces, only counting its
+// lines and keeping its end, to check it) and reports the peak resident size of its child when
+// that has ended (wait4). A process passes the peak it has reached on to a child it starts, so
+// the measurer starts with nothing else held, and reports its own peak too: the program's figure
+// is its own while it lies above the measurer's.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/ArchiveGenerator.h"
+#include "bench/BenchOptions.h"
+#include "bench/Report.h"
+#include "bench/ScratchFolder.h"
+
+namespace {
+
+using namespace sw::bench;
+
+constexpr std::string_view kMeasure = "--measure";
+constexpr double kTargetMiB = 16;
+
+[[noreturn]] void Broken(const std::string& what) {
+  throw std::runtime_error("benchmark invalid: " + what);
+}
+
+// This process's peak resident size in KiB.
+long OwnPeakKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) {
+      return std::stol(line.substr(6));
+    }
+  }
+  return 0;
+}
+
+// Starts argv[0] with argv, its standard output into a pipe whose reading end is returned.
+pid_t Start(std::vector<std::string> args, int& output) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeEnds[1]);
+  if (spawned != 0) {
+    ::close(pipeEnds[0]);
+    throw std::runtime_error("cannot start " + args[0]);
+  }
+  output = pipeEnds[0];
+  return pid;
+}
+
+// The measurer: runs the program with its arguments and prints the child's peak, its own peak
+// before the child started, the lines the child wrote, and the child's last line.
+int Measure(int argc, char** argv) {
+  const long ownKiB = OwnPeakKiB();
+  int output = -1;
+  const pid_t pid = Start(std::vector<std::string>(argv + 2, argv + argc), output);
+  std::uint64_t lines = 0;
+  std::string last;  // the last line, and what follows it
+  std::string line;
+  char buffer[4096];
+  for (ssize_t n = ::read(output, buffer, sizeof buffer); n > 0;
+       n = ::read(output, buffer, sizeof buffer)) {
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buffer[i] == '\n') {
+        ++lines;
+        last.swap(line);
+        line.clear();
+      } else if (line.size() < 200) {
+        line += buffer[i];
+      }
+    }
+  }
+  ::close(output);
+  int status = 0;
+  rusage usage{};
+  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "the list ended with status %d\n", status);
+    return 1;
+  }
+  std::printf("%ld %ld %llu\n%s\n", usage.ru_maxrss, ownKiB, static_cast<unsigned long long>(lines),
+              last.c_str());
+  return 0;
+}
+
+struct Measured {
+  long peakKiB = 0;
+  long measurerKiB = 0;
+  std::uint64_t lines = 0;
+  std::string last;
+  double seconds = 0;
+};
+
+Measured RunMeasured(const std::vector<std::string>& listArgs) {
+  std::vector<std::string> args = {std::filesystem::read_symlink("/proc/self/exe").string(),
+                                   std::string(kMeasure), SW_CLI_PROGRAM};
+  args.insert(args.end(), listArgs.begin(), listArgs.end());
+  Measured measured;
+  std::string text;
+  measured.seconds = TimeOnce([&] {
+    int output = -1;
+    const pid_t pid = Start(args, output);
+    char buffer[256];
+    for (ssize_t n = ::read(output, buffer, sizeof buffer); n > 0;
+         n = ::read(output, buffer, sizeof buffer)) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(output);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      Broken("the measured list failed");
+    }
+  });
+  std::istringstream in(text);
+  in >> measured.peakKiB >> measured.measurerKiB >> measured.lines;
+  in.ignore(1);
+  std::getline(in, measured.last);
+  return measured;
+}
+
+GeneratedArchive Archive(const std::filesystem::path& folder, std::size_t records) {
+  std::filesystem::create_directories(folder);
+  GeneratorOptions generator;
+  generator.entryCount = records;
+  generator.replacementCount = 0;
+  generator.sparseData = true;
+  return GenerateArchive(folder, generator);
+}
+
+void Run(const BenchOptions& options) {
+  ScratchFolder scratch(options.scratchParent);
+  const GeneratedArchive large = Archive(scratch.Path() / "large", options.listRecords);
+  const GeneratedArchive empty = Archive(scratch.Path() / "empty", 0);
+  const std::string records = std::to_string(large.entries.size());
+  const int repetitions = std::min(options.repetitions, 3);
+  for (const bool json : {false, true}) {
+    std::vector<std::string> args = {"list", large.img};
+    std::vector<std::string> idleArgs = {"list", empty.img};
+    if (json) {
+      args.emplace_back("--json");
+      idleArgs.emplace_back("--json");
+    }
+    // The document's last line closes it; the text's says how many records it listed.
+    const std::string end = json ? "}" : records + " Einträge";
+    std::vector<double> peak;
+    std::vector<double> idle;
+    std::vector<double> seconds;
+    long measurer = 0;
+    std::uint64_t lines = 0;
+    for (int rep = 0; rep < repetitions; ++rep) {
+      const Measured ours = RunMeasured(args);
+      const Measured none = RunMeasured(idleArgs);
+      if (ours.last != end) {
+        Broken("the list ended with \"" + ours.last + "\", not \"" + end + "\"");
+      }
+      peak.push_back(static_cast<double>(ours.peakKiB));
+      idle.push_back(static_cast<double>(none.peakKiB));
+      seconds.push_back(ours.seconds);
+      lines = ours.lines;
+      measurer = std::max({measurer, ours.measurerKiB, none.measurerKiB});
+    }
+    const std::string scenario =
+        "peak memory, list" + std::string(json ? " --json" : "") + " of " + records + " records";
+    std::printf("%s: %llu lines in %.2f s; the measurer held %ld KiB when it started it\n",
+                scenario.c_str(), static_cast<unsigned long long>(lines), Median(seconds),
+                measurer);
+    if (static_cast<double>(measurer) >= Median(idle)) {
+      std::printf("  (the idle run's figure is the measurer's own: the program's lies below)\n");
+    }
+    ReportPeak(scenario, static_cast<long>(Median(peak)), static_cast<long>(Median(idle)),
+               kTargetMiB);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc > 2 && argv[1] == kMeasure) {
+      return Measure(argc, argv);
+    }
+    Run(ParseBenchOptions(argc, argv));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

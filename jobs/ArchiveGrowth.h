@@ -1,0 +1,54 @@
+#pragma once
+
+// What an import needs to write a file larger than its slot: free sectors past the data file's
+// end, the guard records that keep the game's reading right, and the directory it writes.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "jobs/ImportPlan.h"
+#include "jobs/SetRecord.h"
+#include "platform/Disk.h"
+
+namespace sw::jobs {
+
+// The game reads slots with 32-bit byte offsets: no slot may end past this.
+inline constexpr std::uint64_t LargestArchiveBytes = std::uint64_t{1} << 32U;
+
+// The names of the guard records a moved entry gets, one at its old slot and one of no length
+// right after it: names the game never streams (the dot within the first 20 characters, an
+// extension no model, texture, collision or animation file has), numbered to be unique.
+std::string GuardName(std::uint64_t number);
+// The number of a guard name; nothing for any other name.
+std::optional<std::uint64_t> GuardNumber(std::string_view name);
+
+// The sectors past the data file's length when the set was begun, as far as records use them:
+// the first gap large enough is given out, and past the last used sector the data file grows.
+class TailSpace {
+ public:
+  explicit TailSpace(std::uint64_t startBytes);
+  // Sectors [start, start + sectors) that a record uses.
+  void Use(std::uint64_t start, std::uint64_t sectors);
+  // The first sector of a free run of sectors, now used.
+  std::uint64_t Take(std::uint64_t sectors);
+
+ private:
+  std::uint64_t first_;                                        // the first sector past the start
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> used_;  // [start, end), by start
+};
+
+// The directory an import that grows the archive writes, as a staged file beside the archive's
+// directory (read from directory, which the run holds): every record as it is, but that each
+// grown entry has its new slot, and each moved one is preceded by a guard at its old slot and
+// followed by one of no length. The archive's state with it goes into state.
+std::unique_ptr<platform::StagedFile> StageGrownDirectory(platform::DiskFile& directory,
+                                                          const ImportPlan& plan,
+                                                          platform::Disk& disk,
+                                                          ArchiveState& state);
+
+}  // namespace sw::jobs
