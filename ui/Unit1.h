@@ -52,8 +52,10 @@ class TForm1 : public platform::TForm {
   //   Button3             "Info ausblenden", hides the info panel
   //   StatusBar1          the credit line; while a close waits for runs, that it waits
   //   MainMenu1           the menu bar: Datei1 "Datei" with Backup1 "Backup ..." (shows the
-  //                       restore window) and Beenden1 "Beenden" (closes the program), and
-  //                       N1 "?" with ber1 "Über ..." (shows the info panel)
+  //                       restore window), Archivende1 "Zu große Dateien ans Archivende
+  //                       schreiben" (the switch that lets an import grow the archive) and
+  //                       Beenden1 "Beenden" (closes the program); N1 "?" with ber1
+  //                       "Über ..." (shows the info panel)
   platform::TMainMenu MainMenu1;
   platform::TMenuItem Datei1;
   platform::TMenuItem Backup1;
