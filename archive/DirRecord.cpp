@@ -1,3 +1,4 @@
+// The directory record read from and written to its 32 bytes, and the names it gives.
 #include "archive/DirRecord.h"
 
 #include <algorithm>

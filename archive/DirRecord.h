@@ -1,3 +1,4 @@
+// One 32-byte record of the directory file, and the names a record's name stands for.
 #pragma once
 
 #include <array>

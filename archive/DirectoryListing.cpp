@@ -1,3 +1,4 @@
+// Every record of a directory for a report, with the marks each earns against the others.
 #include "archive/DirectoryListing.h"
 
 #include "archive/DirRecord.h"

@@ -1,3 +1,4 @@
+// The whole directory as a report lists it: each record with what looks wrong about it.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The listing's name marks found in passes, each over one share of the names.
 #include "archive/DirectoryListingNames.h"
 
 #include <algorithm>

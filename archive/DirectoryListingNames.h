@@ -1,3 +1,4 @@
+// The marks of a listing that compare names: names twice, and names equal but for case.
 #pragma once
 
 #include <array>

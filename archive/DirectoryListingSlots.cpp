@@ -1,3 +1,4 @@
+// The listing's overlap mark found in passes over the slots in the order of their starts.
 #include "archive/DirectoryListingSlots.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The overlap mark of a listing: slots that share a sector with another record's slot.
 #pragma once
 
 #include <cstddef>

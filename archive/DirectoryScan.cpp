@@ -1,3 +1,4 @@
+// The directory streamed record by record through a bounded buffer, never loaded whole.
 #include "archive/DirectoryScan.h"
 
 #include <array>

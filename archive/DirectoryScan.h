@@ -1,3 +1,4 @@
+// Scans of the directory file: the records of one name, or every record, in directory order.
 #pragma once
 
 #include <cstdint>

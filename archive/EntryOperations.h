@@ -1,3 +1,4 @@
+// What is done to an entry's slot: copied out to a file, or overwritten in place.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The archive read as the game reads it, and each trip it would meet.
 #include "archive/GameReading.h"
 
 #include <array>

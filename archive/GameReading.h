@@ -1,3 +1,4 @@
+// What the game trips over when it reads an archive.
 #pragma once
 
 #include <cstdint>

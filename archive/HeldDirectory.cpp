@@ -1,3 +1,4 @@
+// The directory file held open for a run and read anew by each of its passes.
 #include "archive/HeldDirectory.h"
 
 #include "archive/DirRecord.h"

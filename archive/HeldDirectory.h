@@ -1,3 +1,4 @@
+// The directory file of an archive, held for a whole run.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The fastest pass over a directory: each record looked at in place in the reader's buffer.
 #pragma once
 
 // The fastest pass over a directory: each 32-byte record looked at in place in the reader's

@@ -1,3 +1,4 @@
+// Slots compared block by block through one copy buffer, never a whole slot at once.
 #include "archive/SlotComparison.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Whether several slots of the data file hold the same bytes.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A seeded archive of game size: entries, slot lengths, names and replacement files.
 #include "bench/ArchiveGenerator.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Synthetic archive pairs of game size for the benchmarks, and files to import into them.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The options every benchmark program takes, parsed.
 #include "bench/BenchOptions.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// What every benchmark program takes on its command line.
 #pragma once
 
 #include <cstddef>

@@ -6,13 +6,7 @@
 //
 // Every import is undone by a restore (in this process, not timed) before the next one, so
 // that each repetition finds the archive and the page cache as the one before did.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -24,6 +18,7 @@
 #include "bench/BenchOptions.h"
 #include "bench/Report.h"
 #include "bench/ScratchFolder.h"
+#include "devtools/ProgramRun.h"
 #include "jobs/BackupSet.h"
 #include "jobs/ImportJob.h"
 #include "jobs/RestoreJob.h"
@@ -39,34 +34,13 @@ using sw::jobs::NoProgress;
   throw std::runtime_error("benchmark invalid: " + what);
 }
 
-// Closes the file actions however the spawn ends.
-struct FileActions {
-  posix_spawn_file_actions_t actions{};
-  FileActions() { posix_spawn_file_actions_init(&actions); }
-  ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
-  FileActions(const FileActions&) = delete;
-  FileActions& operator=(const FileActions&) = delete;
-};
-
 // Starts program with args, its output thrown away, and waits for its exit status.
-int RunProcess(const std::string& program, std::vector<std::string> args) {
-  FileActions files;
-  posix_spawn_file_actions_addopen(&files.actions, 1, "/dev/null", O_WRONLY, 0);
-  args.insert(args.begin(), program);
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (std::string& arg : args) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, program.c_str(), &files.actions, nullptr, argv.data(), environ) != 0) {
-    Broken("cannot start " + program);
-  }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args) {
+  sw::devtools::ProgramStart start;
+  start.program = program;
+  start.arguments = args;
+  start.output = sw::devtools::Stream::Nothing;
+  return sw::devtools::RunProgram(start).status;
 }
 
 // The baseline's process: the job alone on the folder's files, as the program would take them.
@@ -92,7 +66,7 @@ void Restore(const GeneratedArchive& archive) {
   }
 }
 
-void Run(const BenchOptions& options, const std::string& self) {
+void Run(const BenchOptions& options, const std::filesystem::path& self) {
   ScratchFolder scratch(options.scratchParent);
   GeneratorOptions generator;
   generator.entryCount = options.entries;
@@ -151,7 +125,7 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--job-import") == 0) {
       return JobImport(argv[2], argv[3]);
     }
-    Run(ParseBenchOptions(argc, argv), "/proc/self/exe");
+    Run(ParseBenchOptions(argc, argv), sw::devtools::ThisProgram());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

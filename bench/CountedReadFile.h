@@ -1,3 +1,4 @@
+// A host file that counts the bytes read from it, to count a job's passes over a directory.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The durable baselines: plain calls with barriers where the durable jobs have theirs.
 #include "bench/DurableRawWork.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The baselines of the durable jobs: the same bytes moved, and synced at the same points.
 #pragma once
 
 #include <cstdint>

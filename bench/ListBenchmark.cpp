@@ -8,14 +8,10 @@
 // that has ended (wait4). A process passes the peak it has reached on to a child it starts, so
 // the measurer starts with nothing else held, and reports its own peak too: the program's figure
 // is its own while it lies above the measurer's.
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +25,7 @@
 #include "bench/BenchOptions.h"
 #include "bench/Report.h"
 #include "bench/ScratchFolder.h"
+#include "devtools/ProgramRun.h"
 
 namespace {
 
@@ -52,60 +49,36 @@ long OwnPeakKiB() {
   return 0;
 }
 
-// Starts argv[0] with argv, its standard output into a pipe whose reading end is returned.
-pid_t Start(std::vector<std::string> args, int& output) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) {
-    throw std::runtime_error("pipe failed");
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (std::string& arg : args) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeEnds[1]);
-  if (spawned != 0) {
-    ::close(pipeEnds[0]);
-    throw std::runtime_error("cannot start " + args[0]);
-  }
-  output = pipeEnds[0];
-  return pid;
-}
-
 // The measurer: runs the program with its arguments and prints the child's peak, its own peak
-// before the child started, the lines the child wrote, and the child's last line.
+// before the child started, the lines the child wrote, and the child's last line. The child is
+// its only one, so the peak of the children it waited for is the child's.
 int Measure(int argc, char** argv) {
   const long ownKiB = OwnPeakKiB();
-  int output = -1;
-  const pid_t pid = Start(std::vector<std::string>(argv + 2, argv + argc), output);
+  sw::devtools::ProgramStart start;
+  start.program = argv[2];
+  start.arguments.assign(argv + 3, argv + argc);
+  start.output = sw::devtools::Stream::Pipe;
+  sw::devtools::StartedProgram program(start);
   std::uint64_t lines = 0;
   std::string last;  // the last line, and what follows it
   std::string line;
-  char buffer[4096];
-  for (ssize_t n = ::read(output, buffer, sizeof buffer); n > 0;
-       n = ::read(output, buffer, sizeof buffer)) {
-    for (ssize_t i = 0; i < n; ++i) {
-      if (buffer[i] == '\n') {
+  std::string piece;
+  while (program.ReadOutput(piece)) {
+    for (const char c : piece) {
+      if (c == '\n') {
         ++lines;
         last.swap(line);
         line.clear();
       } else if (line.size() < 200) {
-        line += buffer[i];
+        line += c;
       }
     }
+    piece.clear();
   }
-  ::close(output);
-  int status = 0;
+  const int status = program.Wait();
   rusage usage{};
-  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  if (status != 0) {
     std::fprintf(stderr, "the list ended with status %d\n", status);
     return 1;
   }
@@ -123,24 +96,19 @@ struct Measured {
 };
 
 Measured RunMeasured(const std::vector<std::string>& listArgs) {
-  std::vector<std::string> args = {std::filesystem::read_symlink("/proc/self/exe").string(),
-                                   std::string(kMeasure), SW_CLI_PROGRAM};
-  args.insert(args.end(), listArgs.begin(), listArgs.end());
+  sw::devtools::ProgramStart start;
+  start.program = sw::devtools::ThisProgram();
+  start.arguments = {std::string(kMeasure), SW_CLI_PROGRAM};
+  start.arguments.insert(start.arguments.end(), listArgs.begin(), listArgs.end());
+  start.output = sw::devtools::Stream::Pipe;
   Measured measured;
   std::string text;
   measured.seconds = TimeOnce([&] {
-    int output = -1;
-    const pid_t pid = Start(args, output);
-    char buffer[256];
-    for (ssize_t n = ::read(output, buffer, sizeof buffer); n > 0;
-         n = ::read(output, buffer, sizeof buffer)) {
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(output);
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const sw::devtools::ProgramRun run = sw::devtools::RunProgram(start);
+    if (run.status != 0) {
       Broken("the measured list failed");
     }
+    text = run.out;
   });
   std::istringstream in(text);
   in >> measured.peakKiB >> measured.measurerKiB >> measured.lines;

@@ -2,15 +2,11 @@
 // program. Each figure comes from a fresh process of this program, which reports its own peak
 // resident size (VmHWM) when it is done, so that both start alike and neither inherits the
 // other's pages. File data in the page cache is not part of a process's resident size.
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -21,6 +17,7 @@
 #include "bench/BenchOptions.h"
 #include "bench/Report.h"
 #include "bench/ScratchFolder.h"
+#include "devtools/ProgramRun.h"
 #include "jobs/BackupSet.h"
 #include "jobs/ImportJob.h"
 #include "jobs/RestoreJob.h"
@@ -66,36 +63,15 @@ int Child(bool import, const std::string& img, const std::string& folder) {
 
 // Runs this program as a child and returns the peak it reports.
 long RunChild(std::string_view mode, const GeneratedArchive& archive) {
-  int out[2];
-  if (::pipe(out) != 0) {
-    throw std::runtime_error("pipe failed");
+  sw::devtools::ProgramStart start;
+  start.program = sw::devtools::ThisProgram();
+  start.arguments = {std::string(mode), archive.img, archive.replacementFolder};
+  start.output = sw::devtools::Stream::Pipe;
+  const sw::devtools::ProgramRun run = sw::devtools::RunProgram(start);
+  if (run.status != 0 || run.out.empty()) {
+    throw std::runtime_error("the child run " + start.arguments[0] + " failed");
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string flag(mode);
-  std::string img = archive.img;
-  std::string folder = archive.replacementFolder;
-  char* argv[] = {self.data(), flag.data(), img.data(), folder.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  std::string text;
-  char buffer[64];
-  for (ssize_t n = ::read(out[0], buffer, sizeof buffer); n > 0;
-       n = ::read(out[0], buffer, sizeof buffer)) {
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(out[0]);
-  int status = 0;
-  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0 || text.empty()) {
-    throw std::runtime_error("the child run " + flag + " failed");
-  }
-  return std::stol(text);
+  return std::stol(run.out);
 }
 
 void Restore(const GeneratedArchive& archive) {

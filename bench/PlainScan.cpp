@@ -1,3 +1,4 @@
+// The scans' baseline: the directory read with plain calls and every record decoded.
 #include "bench/PlainScan.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The least a look-up of a name in a directory must do, as the baseline of the scans.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The unsynced baselines with plain open, read, write and close.
 #include "bench/RawWork.h"
 
 #include <fcntl.h>

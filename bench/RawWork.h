@@ -1,3 +1,4 @@
+// The baselines: the bare file work a job cannot do without, with plain system calls.
 #pragma once
 
 #include <cstddef>

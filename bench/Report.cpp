@@ -1,3 +1,4 @@
+// Medians, timings and the rows that bench/run makes its table of.
 #include "bench/Report.h"
 
 #include <algorithm>

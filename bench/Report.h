@@ -1,3 +1,4 @@
+// Measuring and printing: medians, one timed call, and the rows of the table.
 #pragma once
 
 #include <chrono>

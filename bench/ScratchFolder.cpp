@@ -1,3 +1,4 @@
+// A benchmark's scratch folder made fresh and removed whole.
 #include "bench/ScratchFolder.h"
 
 #include <cstdlib>

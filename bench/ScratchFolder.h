@@ -1,3 +1,4 @@
+// A fresh folder for one benchmark run, removed with everything in it at the end.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The checks of an archive argument against the disk, each refusal with its message.
 #include "cli/ArgumentChecks.h"
 
 #include "cli/CliTexts.h"

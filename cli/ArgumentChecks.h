@@ -1,3 +1,4 @@
+// Checks of the command line's arguments that look at the disk before anything runs.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The command line as parsed, before any of it is checked against the disk.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// sektorwerk-cli check: what an import would do with each file, with nothing written.
 #include <exception>
 
 #include "cli/CliTexts.h"

@@ -1,3 +1,4 @@
+// The command-line program's own German texts.
 #include "cli/CliTexts.h"
 
 namespace sw::cli {

@@ -1,3 +1,4 @@
+// The command-line program's own German texts: bad input, notes and report lines.
 #pragma once
 
 #include <cstdint>

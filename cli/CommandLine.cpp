@@ -1,3 +1,4 @@
+// The command line parsed with CLI11, its help and every parser message in German.
 #include "cli/CommandLine.h"
 
 #include <CLI/CLI.hpp>

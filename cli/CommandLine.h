@@ -1,3 +1,4 @@
+// What the command line asks for: a command to run, or a text to print and an exit status.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The five commands of sektorwerk-cli, each from its arguments to its outcome.
 #pragma once
 
 #include <functional>
@@ -6,6 +7,7 @@
 #include "cli/Arguments.h"
 #include "cli/Outcome.h"
 #include "cli/TerminalProgress.h"
+#include "platform/Disk.h"
 
 namespace sw::cli {
 
@@ -18,7 +20,9 @@ Outcome RestoreCommand(const Arguments& arguments, TerminalProgress& progress);
 // over (GameCheckCommand).
 Outcome CheckCommand(const Arguments& arguments);
 Outcome GameCheckCommand(const Arguments& arguments);
-Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress);
+// The extraction works on the disk given: the host's, or one a test stacks on it.
+Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress,
+                       platform::Disk& disk = platform::HostDisk());
 
 // Where a command that writes as it goes puts its text (standard output, in the program).
 using TextOutput = std::function<void(std::string_view text)>;

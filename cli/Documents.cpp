@@ -1,3 +1,4 @@
+// The blank document of each command and the document of a refused command line.
 #include "cli/Documents.h"
 
 #include <utility>

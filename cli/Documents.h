@@ -1,3 +1,4 @@
+// The JSON documents of the commands, each with every key it has whatever happened.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// sektorwerk-cli extract: entries copied out to files that never replace one.
 #include <algorithm>
 #include <exception>
 #include <map>
@@ -27,25 +28,28 @@ namespace {
 // Why name cannot be extracted into folder, or nothing when it can: its records as the
 // directory has them now, and what the folder holds.
 std::optional<jobs::NameOutcome> Refusal(const std::string& archivePath, const std::string& name,
-                                         const std::string& folder) {
+                                         const std::string& folder, platform::Disk& disk) {
   const platform::PathRules& rules = platform::PathRules::Host();
   std::vector<archive::SlotRange> slots;
   std::vector<std::string> targets;
   bool found = false;
-  archive::ScanDirectory(archivePath, name, [&](const archive::MatchedRecord& record) {
-    found = true;
-    if (record.slotBytes != 0) {
-      slots.push_back({record.byteStart, record.slotBytes});
-      targets.push_back(archive::TargetName(record.nameAsRead));
-    }
-  });
+  archive::ScanDirectory(
+      archivePath, name,
+      [&](const archive::MatchedRecord& record) {
+        found = true;
+        if (record.slotBytes != 0) {
+          slots.push_back({record.byteStart, record.slotBytes});
+          targets.push_back(archive::TargetName(record.nameAsRead));
+        }
+      },
+      disk);
   if (!found) {
     return jobs::NoEntry(name, {});
   }
   if (slots.empty()) {
     return jobs::EmptySlot(name, {});
   }
-  if (!archive::SlotsHoldSameBytes(archivePath, slots, platform::HostDisk())) {
+  if (!archive::SlotsHoldSameBytes(archivePath, slots, disk)) {
     return jobs::Refused(name, {}, "differingRecords",
                          "mehrere Einträge dieses Namens mit verschiedenen Bytes");
   }
@@ -55,7 +59,7 @@ std::optional<jobs::NameOutcome> Refusal(const std::string& archivePath, const s
     }
     const std::string path = rules.Join(folder, target);
     platform::EntryStatus there;
-    if (!platform::HostDisk().Status(path, false, there)) {
+    if (!disk.Status(path, false, there)) {
       return jobs::Refused(name, path, "exists",
                            "im Zielordner gibt es schon \"" + target + "\"; es bleibt unverändert");
     }
@@ -66,19 +70,20 @@ std::optional<jobs::NameOutcome> Refusal(const std::string& archivePath, const s
 // Writes the copies of name's records into folder: each is staged, synced and only then given
 // its name, which never replaces a file. False when a file of a copy's name turned up since
 // the refusal was judged; that copy is not written.
-bool ExtractInto(const std::string& archivePath, const std::string& name,
-                 const std::string& folder) {
-  platform::Disk& disk = platform::HostDisk();
+bool ExtractInto(const std::string& archivePath, const std::string& name, const std::string& folder,
+                 platform::Disk& disk) {
   // Records of one target name hold the same bytes (judged before): one file serves them all.
   std::map<std::string, std::unique_ptr<platform::StagedFile>> staged;
-  archive::ExtractEntry(archivePath, name, folder,
-                        [&](const std::string& target) -> platform::DiskFile& {
-                          std::unique_ptr<platform::StagedFile>& file = staged[target];
-                          if (!file) {
-                            file = disk.Stage(target);
-                          }
-                          return *file;
-                        });
+  archive::ExtractEntry(
+      archivePath, name, folder,
+      [&](const std::string& target) -> platform::DiskFile& {
+        std::unique_ptr<platform::StagedFile>& file = staged[target];
+        if (!file) {
+          file = disk.Stage(target);
+        }
+        return *file;
+      },
+      disk);
   std::vector<platform::DiskFile*> files;
   files.reserve(staged.size());
   for (const auto& entry : staged) {
@@ -102,7 +107,8 @@ bool ExtractInto(const std::string& archivePath, const std::string& name,
 
 }  // namespace
 
-Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress) {
+Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress,
+                       platform::Disk& disk) {
   RequireArchive(arguments.archive);
   if (arguments.items.empty()) {
     throw BadInput(NoNamesNamed());
@@ -127,9 +133,9 @@ Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress) {
       }
       done.push_back(name);
       if (std::optional<jobs::NameOutcome> refusal =
-              Refusal(arguments.archive, name, arguments.targetFolder)) {
+              Refusal(arguments.archive, name, arguments.targetFolder, disk)) {
         record.Count(std::move(*refusal));
-      } else if (!ExtractInto(arguments.archive, name, arguments.targetFolder)) {
+      } else if (!ExtractInto(arguments.archive, name, arguments.targetFolder, disk)) {
         record.Count(
             jobs::Refused(name, {}, "exists", "im Zielordner gibt es die Datei inzwischen schon"));
       } else {

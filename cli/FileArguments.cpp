@@ -1,3 +1,4 @@
+// The files an import takes from its file and folder arguments.
 #include "cli/FileArguments.h"
 
 #include <unordered_map>

@@ -1,3 +1,4 @@
+// The files an import takes from FILE|FOLDER arguments, and the ones left for another.
 #pragma once
 
 #include <string>

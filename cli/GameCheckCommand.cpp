@@ -1,3 +1,4 @@
+// sektorwerk-cli check without files: the archive read as the game does, and its trips.
 #include <exception>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The help's German layout on CLI11's formatter.
 #include "cli/HelpFormat.h"
 
 namespace sw::cli {

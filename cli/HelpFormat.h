@@ -1,3 +1,4 @@
+// The help's layout, in German, with what a command needs shown as needed.
 #pragma once
 
 #include <set>

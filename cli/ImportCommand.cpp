@@ -1,3 +1,4 @@
+// sektorwerk-cli import: the import job run on the files given, and its summary.
 #include <exception>
 #include <optional>
 

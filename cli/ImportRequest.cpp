@@ -1,3 +1,4 @@
+// The archive and the files that import and check take from their arguments.
 #include "cli/ImportRequest.h"
 
 #include "cli/ArgumentChecks.h"

@@ -1,3 +1,4 @@
+// What import and check take from their arguments, checked before anything runs.
 #pragma once
 
 #include <vector>

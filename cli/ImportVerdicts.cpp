@@ -1,3 +1,4 @@
+// What an import would do with each selected file, judged as the archive is now.
 #include "cli/ImportVerdicts.h"
 
 #include "archive/DirRecord.h"

@@ -1,3 +1,4 @@
+// What an import would do with each file: replace its entry, or not and why.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Text and names made safe for a JSON document.
 #include "cli/JsonText.h"
 
 #include <cstddef>

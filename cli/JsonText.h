@@ -1,3 +1,4 @@
+// Text and names as JSON strings: Unicode where they have it, escaped bytes otherwise.
 #pragma once
 
 #include <string>

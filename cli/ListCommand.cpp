@@ -1,3 +1,4 @@
+// sektorwerk-cli list: every record of the directory with its marks.
 #include <exception>
 #include <memory>
 #include <string_view>

@@ -1,3 +1,4 @@
+// What a command tells when it has ended, its exit statuses, and the refusal of bad input.
 #pragma once
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// sektorwerk-cli restore: a backup set named by its .dirbak or its folder written back.
 #include <exception>
 #include <optional>
 

@@ -1,3 +1,4 @@
+// The failures of a run with their reasons, and the summary that every run command reports.
 #include "cli/RunSummary.h"
 
 #include "cli/JsonText.h"

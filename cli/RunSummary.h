@@ -1,3 +1,4 @@
+// The files a run did not write and why, and the summary of a run in both output forms.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The progress bar drawn on a terminal's standard error, redrawn sparingly and wiped.
 #include "cli/TerminalProgress.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The progress bar of a run on standard error, shown only for long runs on a terminal.
 #pragma once
 
 #include <chrono>

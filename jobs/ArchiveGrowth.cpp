@@ -1,3 +1,4 @@
+// Free sectors past the data file's end, guard records, and the directory a growing run writes.
 #include "jobs/ArchiveGrowth.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What an import needs to write a file larger than its slot at the archive's end.
 #pragma once
 
 // What an import needs to write a file larger than its slot: free sectors past the data file's

@@ -1,3 +1,4 @@
+// The archive path that names the directory file instead, and its message.
 #include "jobs/ArchivePath.h"
 
 #include <algorithm>

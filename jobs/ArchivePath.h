@@ -1,3 +1,4 @@
+// An archive given by its directory file (.dir) instead of its data file, and its message.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The backup copies of a run staged, synced in barriers, listed in the record and then named.
 #include "jobs/BackupCopies.h"
 
 #include <algorithm>

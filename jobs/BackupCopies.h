@@ -1,3 +1,4 @@
+// The backup copies of an import, made durable before any slot of the run is written.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The paths of a backup set derived from the archive's and from its directory backup file's.
 #include "jobs/BackupSet.h"
 
 namespace sw::jobs {

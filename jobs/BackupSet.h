@@ -1,3 +1,4 @@
+// Where an archive's backup set lies: its folder, its directory backup file and its hold.
 #pragma once
 
 #include <string>

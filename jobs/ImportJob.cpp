@@ -1,3 +1,4 @@
+// The import run: the plan, the backup copies, then each selected file written into its slot.
 #include "jobs/ImportJob.h"
 
 #include <memory>

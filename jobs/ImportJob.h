@@ -1,3 +1,4 @@
+// The import job: its inputs and the run that writes each selected file into its entry.
 #pragma once
 
 #include <string>

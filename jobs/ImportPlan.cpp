@@ -1,3 +1,4 @@
+// The backup-set rules applied to each selected name before an import writes anything.
 #include "jobs/ImportPlan.h"
 
 #include <algorithm>

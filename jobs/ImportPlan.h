@@ -1,3 +1,4 @@
+// What an import with backup on will do with each selected name, and why it leaves some.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The outcomes of a name, each with its kind and German detail.
 #include "jobs/NameOutcome.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// What became of one name of a run, told once by the job and read by every report.
 #pragma once
 
 #include <cstdint>

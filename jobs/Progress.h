@@ -1,3 +1,4 @@
+// Where a job reports its progress, and the sink of a run that nobody watches.
 #pragma once
 
 namespace sw::jobs {

@@ -1,3 +1,4 @@
+// The restore run: each copy written back, the archive synced, then the set taken away.
 #include "jobs/RestoreJob.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The restore job: its inputs, taken from a backup set, and the run that writes it back.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The counting of a run and the summary texts the windows and the terminal show of it.
 #include "jobs/RunRecord.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What one run of a job counted, and the German summary texts made of it.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The hold of a backup set, and the removal of what crashed runs left beside it.
 #include "jobs/SetHold.h"
 
 #include "jobs/BackupSet.h"

@@ -1,3 +1,4 @@
+// A backup set held for a run, so that no two runs work on one set at once.
 #pragma once
 
 #include <memory>

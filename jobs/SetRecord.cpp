@@ -1,3 +1,4 @@
+// The set's record written as text and read back, refused where it is not ours to read.
 #include "jobs/SetRecord.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The record of a backup set: the copies the program wrote into it, in a versioned format.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The two workers that run the import and the restore job on threads of their own.
 #pragma once
 
 #include <utility>
@@ -6,7 +7,7 @@
 #include "jobs/Progress.h"
 #include "jobs/RestoreJob.h"
 #include "jobs/RunRecord.h"
-#include "platform/TThread.h"
+#include "platform/thread/TThread.h"
 
 namespace sw::jobs {
 

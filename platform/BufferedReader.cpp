@@ -1,3 +1,4 @@
+// Reads through one fixed buffer, refilled from the stream's position as it empties.
 #include "platform/BufferedReader.h"
 
 #include <algorithm>

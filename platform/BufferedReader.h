@@ -1,3 +1,4 @@
+// Sequential reads of a stream through a buffer of a fixed, bounded size.
 #pragma once
 
 #include <algorithm>

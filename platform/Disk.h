@@ -1,3 +1,4 @@
+// The disk interface every disk operation of the program goes through, and the host's disk.
 #pragma once
 
 #include <cstddef>

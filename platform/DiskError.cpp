@@ -1,3 +1,4 @@
+// The German reason of each kind of refusal.
 #include "platform/DiskError.h"
 
 namespace sw::platform {

@@ -1,3 +1,4 @@
+// Why the system refused a disk operation, the same kinds on every system.
 #pragma once
 
 #include <string>

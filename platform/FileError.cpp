@@ -1,3 +1,4 @@
+// The German message of a failed file operation, naming its file.
 #include "platform/FileError.h"
 
 #include <utility>

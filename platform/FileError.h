@@ -1,3 +1,4 @@
+// The error a failed file operation raises: what was done, to which file, and why.
 #pragma once
 
 #include <filesystem>

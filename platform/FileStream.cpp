@@ -1,3 +1,4 @@
+// A stream's reads and writes at its own position, and copies between streams.
 #include "platform/FileStream.h"
 
 #include <algorithm>

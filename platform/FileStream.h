@@ -1,3 +1,4 @@
+// A file of a disk held exclusively while the stream lives, read and written at its position.
 #pragma once
 
 #include <cstddef>

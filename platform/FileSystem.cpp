@@ -1,3 +1,4 @@
+// Folder questions answered from the host disk's listings and status.
 #include "platform/FileSystem.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Questions about files and folders as the windows and the command line ask them.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The Windows and the POSIX rules for splitting and joining paths.
 #include "platform/PathRules.h"
 
 namespace sw::platform {

@@ -1,3 +1,4 @@
+// How paths are split and joined: the Windows and the POSIX rules, both on every host.
 #pragma once
 
 #include <cstddef>

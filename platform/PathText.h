@@ -1,3 +1,4 @@
+// A path as the program's 8-bit text, the bytes it was made from.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// What every system's SHA-256 shares: hex digests written and read back.
 #include "platform/Sha256.h"
 
 namespace sw::platform {

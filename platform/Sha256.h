@@ -1,3 +1,4 @@
+// SHA-256 by the system's own implementation, and its digests as hex.
 #pragma once
 
 #include <array>

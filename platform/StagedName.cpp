@@ -1,3 +1,4 @@
+// Staged names made, their owner read back, and the leftovers of ended processes removed.
 #include "platform/StagedName.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The hidden name a file of ours is written under beside its final name until it is named.
 #pragma once
 
 #include <cstdint>

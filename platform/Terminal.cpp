@@ -1,3 +1,4 @@
+// Standard output and error written as terminals, files and pipes on each system take it.
 #include "platform/Terminal.h"
 
 #ifdef _WIN32
@@ -6,7 +7,7 @@
 
 #include <string>
 
-#include "platform/win/ScreenText.h"
+#include "platform/win32/ScreenText.h"
 #else
 #include <unistd.h>
 #endif
@@ -29,7 +30,7 @@ bool WriteToConsole(StandardStream stream, std::string_view text) {
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr || ::GetConsoleMode(handle, &mode) == 0) {
     return false;
   }
-  const std::wstring wide = win::ScreenText(text);
+  const std::wstring wide = win32::ScreenText(text);
   DWORD written = 0;
   ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
   return true;
@@ -38,7 +39,7 @@ bool WriteToConsole(StandardStream stream, std::string_view text) {
 // Text for a file or a pipe, in one encoding: UTF-8 throughout, with the names and paths in it
 // converted from the ANSI code page, as the console shows them.
 std::string Utf8Throughout(std::string_view text) {
-  const std::wstring wide = win::ScreenText(text);
+  const std::wstring wide = win32::ScreenText(text);
   if (wide.empty()) {
     return {};
   }

@@ -1,3 +1,4 @@
+// The terminal's standard streams: whether one is a terminal, and text written to it.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// UTF-8 checked sequence by sequence.
 #include "platform/TextEncoding.h"
 
 #ifdef _WIN32

@@ -1,3 +1,4 @@
+// Whether text is well-formed UTF-8, and how long each sequence in it is.
 #pragma once
 
 #include <optional>

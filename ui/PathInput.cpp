@@ -1,3 +1,4 @@
+// Typed paths made absolute against the start folder, and the path fields' browse buttons.
 #include "ui/PathInput.h"
 
 #include "platform/gui/Controls.h"

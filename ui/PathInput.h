@@ -1,3 +1,4 @@
+// What both windows do with their path fields: a typed path resolved, a browsed file taken.
 #pragma once
 
 #include <filesystem>

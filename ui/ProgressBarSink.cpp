@@ -1,3 +1,4 @@
+// Progress handed from the worker thread to the window's bar on the UI thread.
 #include "ui/ProgressBarSink.h"
 
 #include "platform/gui/Controls.h"

@@ -1,3 +1,4 @@
+// A job's progress on a window's progress bar.
 #pragma once
 
 #include "jobs/Progress.h"

@@ -1,3 +1,4 @@
+// A worker let go with its completion handler, and the messages a run's end shows.
 #include "ui/Runs.h"
 
 namespace sw::ui {

@@ -1,3 +1,4 @@
+// What both windows do alike when a run starts and when it has ended.
 #pragma once
 
 #include <functional>
@@ -5,8 +6,8 @@
 #include <string>
 
 #include "jobs/RunRecord.h"
-#include "platform/TThread.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/thread/TThread.h"
 #include "ui/WindowTexts.h"
 
 // What both windows do alike when a run starts and when it has ended.

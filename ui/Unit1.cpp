@@ -1,3 +1,4 @@
+// The main window's controls laid out, and its handlers: the folder trio, import, info, menu.
 #include "ui/Unit1.h"
 
 #include <cassert>

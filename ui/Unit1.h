@@ -1,3 +1,4 @@
+// The main window (TForm1): the import of the files picked into an archive, in place.
 #pragma once
 
 #include <filesystem>
@@ -37,7 +38,24 @@ class TForm1 : public platform::TForm {
   // Whether an import run is going (from its start until ImportDone has returned).
   bool Running() const noexcept { return running_; }
 
-  // The controls, named as the user's guide and the tests name them.
+  // The controls, named as the user's guide and the tests name them, and the part each plays
+  // (the restore window's are in Unit2.h):
+  //   Label1, Edit3       "Ziel-IMG-Datei:", the path of the archive (.img) to import into
+  //   Button1             "...", picks that archive with OpenDialog1 ("IMG Dateien (*.img)")
+  //   DriveComboBox1      the drive box: the volume the folder list is on
+  //   DirectoryListBox1   the folder list: the folders down to the one whose files are listed
+  //   FileListBox1        the file list: that folder's files, the selected ones are imported
+  //   CheckBox1           "Backup der ersetzten Dateien erstellen", the backup switch
+  //   Button2             "Import File(s)", starts the import of the selected files
+  //   ProgressBar1        the import's progress, file by file
+  //   GroupBox1, Memo1    "Infos", the info panel and its text, shown over the window
+  //   Button3             "Info ausblenden", hides the info panel
+  //   StatusBar1          the credit line; while a close waits for runs, that it waits
+  //   MainMenu1           the menu bar: Datei1 "Datei" with Backup1 "Backup ..." (shows the
+  //                       restore window), Archivende1 "Zu große Dateien ans Archivende
+  //                       schreiben" (the switch that lets an import grow the archive) and
+  //                       Beenden1 "Beenden" (closes the program); N1 "?" with ber1
+  //                       "Über ..." (shows the info panel)
   platform::TMainMenu MainMenu1;
   platform::TMenuItem Datei1;
   platform::TMenuItem Backup1;

@@ -1,3 +1,4 @@
+// The restore window's controls laid out, and its handlers: the two paths and the restore.
 #include "ui/Unit2.h"
 
 #include <cassert>

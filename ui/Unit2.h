@@ -1,3 +1,4 @@
+// The restore window (TForm2): a backup set written back into its archive.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +27,15 @@ class TForm2 : public platform::TForm {
   // Whether a restore run is going (from its start until RestoreDone has returned).
   bool Running() const noexcept { return running_; }
 
+  // The controls, named as the user's guide and the tests name them, and the part each plays:
+  //   Label1, Edit1       "Backup-Datei:", the set's directory backup file (.dirbak)
+  //   Button1             "...", picks it with OpenDialog1 ("IMG BackupFile (*.dirbak)")
+  //   Label2, Edit2       "IMG-Datei die wiederhergestellt werden soll:", the archive (.img)
+  //   Button3             "...", picks it with OpenDialog2 ("GTA3 IMG File (*.img)")
+  //   Button2             "Backup File!", starts the restore once both paths are given
+  //   Button4             "Abbrechen", hides the window
+  //   ProgressBar1        the restore's progress, copy by copy
+  //   FileListBox1        never shown: the files of the backup folder that the set leads to
   platform::TEdit Edit1;
   platform::TButton Button1;
   platform::TButton Button2;

@@ -1,3 +1,4 @@
+// The windows' own German texts.
 #include "ui/WindowTexts.h"
 
 namespace sw::ui {

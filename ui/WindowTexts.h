@@ -1,3 +1,4 @@
+// The windows' own texts: the title, their messages and the info panel's lines.
 #pragma once
 
 #include <string>

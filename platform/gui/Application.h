@@ -1,3 +1,4 @@
+// The application object of the windows, on whichever toolkit the build has.
 #pragma once
 
 #include <memory>

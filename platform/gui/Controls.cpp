@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/UiThread.h"
+#include "platform/thread/UiThread.h"
 
 namespace sw::platform {
 

@@ -1,3 +1,4 @@
+// The controls the windows are made of, declared once; Qt and Win32 each implement them.
 #pragma once
 
 #include <functional>
@@ -9,9 +10,13 @@
 // The controls the windows are made of, named after their kinds. Each is a field of its
 // window, made at its bounds (left, top, width, height in the parent's client pixels) inside a
 // parent: a form's client area or a group box. No toolkit shows through: every control keeps
-// its toolkit's side in a NativeControl, which one implementation (Qt 6 today) defines. Texts
-// are the program's 8-bit text throughout. Events are plain functions; an error raised in one
-// reaches the standard error box. Every call is made on the UI thread, except Post.
+// its toolkit's side in a NativeControl, which each implementation defines, Qt 6 Widgets in
+// platform/gui/qt (QtControls.h) and the native Win32 controls in platform/gui/win32
+// (Win32Controls.h). The build takes one of them, in platform/gui/CMakeLists.txt: the Win32
+// controls when it builds for Windows, Qt everywhere else; the windows and their tests are
+// written once against this file. Texts are the program's 8-bit text throughout. Events are
+// plain functions; an error raised in one reaches the standard error box. Every call is made on
+// the UI thread, except Post.
 
 namespace sw::platform {
 

@@ -1,3 +1,4 @@
+// The folder list's lines, from the root down to the current folder and its sub-folders.
 #include "platform/gui/DirectoryListBox.h"
 
 #include <system_error>

@@ -1,3 +1,4 @@
+// The folder list of the folder trio: the path to the current folder and its sub-folders.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The drive box's volumes, and the one that holds the folder list's folder.
 #include "platform/gui/DriveComboBox.h"
 
 #include <iterator>

@@ -1,3 +1,4 @@
+// The drive box of the folder trio: the volumes' root folders, or the drive letters.
 #pragma once
 
 #include <filesystem>

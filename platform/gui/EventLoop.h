@@ -1,5 +1,7 @@
+// A nested event loop on the UI thread, ended by Quit or by a bound.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 namespace sw::platform {
@@ -14,6 +16,9 @@ class TEventLoop {
   ~TEventLoop();
 
   void Run();
+  // Run for at most bound: true when Quit ended it, false when the bound did. The tests' loops
+  // take one, so that a hand-off that never comes fails in seconds with a message.
+  bool Run(std::chrono::milliseconds bound);
   void Quit();
   bool Running() const noexcept { return running_; }
 

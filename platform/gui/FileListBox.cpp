@@ -1,3 +1,4 @@
+// The file list's lines: a folder's visible files, sorted without regard to case.
 #include "platform/gui/FileListBox.h"
 
 #include "platform/FileSystem.h"

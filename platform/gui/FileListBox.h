@@ -1,3 +1,4 @@
+// The file list of the folder trio: the files of one folder, as the system names them.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// A form's main menu: a bar of menus, each a list of items.
 #pragma once
 
 #include <functional>

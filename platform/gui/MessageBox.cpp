@@ -1,3 +1,4 @@
+// Messages and errors shown through the application's presenter.
 #include "platform/gui/MessageBox.h"
 
 #include <cstdio>

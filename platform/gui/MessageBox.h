@@ -1,10 +1,11 @@
+// The message box, its presenter, and handlers whose errors reach the standard error box.
 #pragma once
 
 #include <exception>
 #include <string>
 #include <utility>
 
-#include "platform/ErrorText.h"
+#include "platform/thread/ErrorText.h"
 
 namespace sw::platform {
 

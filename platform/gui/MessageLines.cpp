@@ -1,3 +1,4 @@
+// Messages broken into lines between words, and inside a path only after a separator.
 #include "platform/gui/MessageLines.h"
 
 #include <sstream>

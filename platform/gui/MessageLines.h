@@ -1,3 +1,4 @@
+// A message broken into the lines its box shows.
 #pragma once
 
 #include <functional>

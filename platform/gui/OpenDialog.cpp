@@ -1,3 +1,4 @@
+// The open dialog's filter read, and the dialog shown through its presenter.
 #include "platform/gui/OpenDialog.h"
 
 #include "platform/gui/Application.h"

@@ -1,3 +1,4 @@
+// The open-file dialog of the path fields, its filters and its presenter.
 #pragma once
 
 #include <optional>

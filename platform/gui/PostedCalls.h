@@ -1,3 +1,4 @@
+// The calls posted to the UI thread, in order, behind a mutex of their own.
 #pragma once
 
 #include <deque>

@@ -1,3 +1,4 @@
+// The font height at which a text fits its control.
 #include "platform/gui/TextFit.h"
 
 namespace sw::platform {

@@ -1,3 +1,4 @@
+// The windows' font height, and the height at which a text fits the room it has.
 #pragma once
 
 #include <functional>

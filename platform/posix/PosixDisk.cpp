@@ -21,87 +21,10 @@
 #include "platform/Disk.h"
 #include "platform/FileError.h"
 #include "platform/StagedName.h"
+#include "platform/posix/PosixError.h"
 
 namespace sw::platform {
 namespace {
-
-SystemError FromErrno(int code) {
-  DiskError kind = DiskError::Other;
-  switch (code) {
-    case 0:
-      return {};
-    case ENOENT:
-      kind = DiskError::NotFound;
-      break;
-    case EEXIST:
-      kind = DiskError::Exists;
-      break;
-    case EACCES:
-    case EPERM:
-      kind = DiskError::AccessDenied;
-      break;
-    case EWOULDBLOCK:
-      kind = DiskError::InUse;
-      break;
-    case ENOSPC:
-    case EDQUOT:
-      kind = DiskError::NoSpace;
-      break;
-    case EROFS:
-      kind = DiskError::ReadOnly;
-      break;
-    case EIO:
-      kind = DiskError::Io;
-      break;
-    case EXDEV:
-      kind = DiskError::CrossDevice;
-      break;
-    case EINVAL:
-      kind = DiskError::InvalidArgument;
-      break;
-    case ENAMETOOLONG:
-      kind = DiskError::NameTooLong;
-      break;
-    case EMLINK:
-    case ELOOP:
-      kind = DiskError::TooManyLinks;
-      break;
-    case EMFILE:
-    case ENFILE:
-      kind = DiskError::TooManyOpenFiles;
-      break;
-    case EBUSY:
-    case ETXTBSY:
-      kind = DiskError::Busy;
-      break;
-    case EISDIR:
-      kind = DiskError::IsFolder;
-      break;
-    case ENOTDIR:
-      kind = DiskError::NotFolder;
-      break;
-    case ENOTEMPTY:
-      kind = DiskError::NotEmpty;
-      break;
-    case EFBIG:
-      kind = DiskError::TooLarge;
-      break;
-    case EOPNOTSUPP:  // also ENOTSUP on Linux
-      kind = DiskError::NotSupported;
-      break;
-    case ENXIO:  // a pipe without a reader, a device that is not there
-    case ENODEV:
-      kind = DiskError::NotRegular;
-      break;
-    default:
-      break;
-  }
-  return {kind, code};
-}
-
-SystemError LastError() {
-  return FromErrno(errno);
-}
 
 EntryKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) {
@@ -228,7 +151,7 @@ class PosixFile : public DiskFile {
         if (errno == EINTR) {
           continue;
         }
-        throw FileError(FileOp::Read, Path(), LastError());
+        throw FileError(FileOp::Read, Path(), posix::LastPosixError());
       }
       if (n == 0) {
         break;
@@ -252,7 +175,7 @@ class PosixFile : public DiskFile {
         if (errno == EINTR) {
           continue;
         }
-        throw FileError(FileOp::Write, Path(), LastError());
+        throw FileError(FileOp::Write, Path(), posix::LastPosixError());
       }
       done += static_cast<std::size_t>(n);
     }
@@ -261,20 +184,20 @@ class PosixFile : public DiskFile {
   std::uint64_t Length() override {
     struct stat st {};
     if (::fstat(fd_.Get(), &st) != 0) {
-      throw FileError(FileOp::Read, Path(), LastError());
+      throw FileError(FileOp::Read, Path(), posix::LastPosixError());
     }
     return static_cast<std::uint64_t>(st.st_size);
   }
 
   void Truncate(std::uint64_t length) override {
     if (::ftruncate(fd_.Get(), static_cast<off_t>(length)) != 0) {
-      throw FileError(FileOp::Truncate, Path(), LastError());
+      throw FileError(FileOp::Truncate, Path(), posix::LastPosixError());
     }
   }
 
   void SyncData() override {
     if (::fdatasync(fd_.Get()) != 0) {
-      throw FileError(FileOp::Sync, Path(), LastError());
+      throw FileError(FileOp::Sync, Path(), posix::LastPosixError());
     }
   }
 
@@ -328,7 +251,7 @@ SystemError RenameNeverReplacing(const std::filesystem::path& from,
     return {};
   }
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-    return LastError();
+    return posix::LastPosixError();
   }
   if (::link(from.c_str(), to.c_str()) == 0) {
     ::unlink(from.c_str());
@@ -336,16 +259,16 @@ SystemError RenameNeverReplacing(const std::filesystem::path& from,
   }
   // link() says EPERM where the file system has no hard links.
   if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
-    return LastError();
+    return posix::LastPosixError();
   }
   struct stat there {};
   if (::lstat(to.c_str(), &there) == 0) {
     return {DiskError::Exists, EEXIST};
   }
   if (errno != ENOENT) {
-    return LastError();
+    return posix::LastPosixError();
   }
-  return ::rename(from.c_str(), to.c_str()) == 0 ? SystemError{} : LastError();
+  return ::rename(from.c_str(), to.c_str()) == 0 ? SystemError{} : posix::LastPosixError();
 }
 
 // A staged file: unnamed (O_TMPFILE) where the file system offers it, linked in under its
@@ -393,13 +316,13 @@ class PosixStagedFile : public StagedFile {
         const std::string procName = "/proc/self/fd/" + std::to_string(file_.Fd());
         result = ::linkat(AT_FDCWD, procName.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW);
         if (result != 0 && (errno != EEXIST || attempt > 64)) {
-          throw FileError(FileOp::Create, Path(), LastError());
+          throw FileError(FileOp::Create, Path(), posix::LastPosixError());
         }
       }
       hiddenPath_ = hidden;
     }
     if (::rename(hiddenPath_.c_str(), Path().c_str()) != 0) {
-      throw FileError(FileOp::Rename, Path(), LastError());
+      throw FileError(FileOp::Rename, Path(), posix::LastPosixError());
     }
     committed_ = true;
   }
@@ -422,7 +345,7 @@ class PosixStagedFile : public StagedFile {
       return;
     }
     if (result != 0) {
-      throw FileError(FileOp::Create, Path(), LastError());
+      throw FileError(FileOp::Create, Path(), posix::LastPosixError());
     }
     committed_ = true;
   }
@@ -490,16 +413,16 @@ class PosixDisk : public Disk {
     }
     Descriptor fd(OpenRetrying(path.c_str(), OpenFlags(mode)));
     if (!fd) {
-      throw FileError(op, path, LastError());
+      throw FileError(op, path, posix::LastPosixError());
     }
     // The lock comes before anything else happens to the file: a file that someone else
     // holds is neither read, written nor emptied.
     if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-      throw FileError(op, path, LastError());
+      throw FileError(op, path, posix::LastPosixError());
     }
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) {
-      throw FileError(op, path, LastError());
+      throw FileError(op, path, posix::LastPosixError());
     }
     if (!S_ISREG(st.st_mode)) {
       throw FileError(op, path, S_ISDIR(st.st_mode) ? DiskError::IsFolder : DiskError::NotRegular);
@@ -528,20 +451,20 @@ class PosixDisk : public Disk {
     std::filesystem::path hidden;
     if (!fd) {
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS) {
-        throw FileError(FileOp::Create, finalPath, LastError());
+        throw FileError(FileOp::Create, finalPath, posix::LastPosixError());
       }
       for (int attempt = 0; !fd; ++attempt) {
         hidden = StagedNameFor(finalPath, static_cast<std::uint64_t>(::getpid()), serial_++);
         fd = Descriptor(OpenRetrying(hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC));
         if (!fd && (errno != EEXIST || attempt > 64)) {
-          throw FileError(FileOp::Create, finalPath, LastError());
+          throw FileError(FileOp::Create, finalPath, posix::LastPosixError());
         }
       }
     }
     ::flock(fd.Get(), LOCK_EX | LOCK_NB);
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) {
-      const SystemError error = LastError();
+      const SystemError error = posix::LastPosixError();
       if (!hidden.empty()) {
         ::unlink(hidden.c_str());
       }
@@ -558,17 +481,17 @@ class PosixDisk : public Disk {
     for (;;) {
       Descriptor fd(OpenRetrying(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW));
       if (!fd) {
-        throw FileError(FileOp::Lock, path, LastError());
+        throw FileError(FileOp::Lock, path, posix::LastPosixError());
       }
       if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-        throw FileError(FileOp::Lock, path, LastError());
+        throw FileError(FileOp::Lock, path, posix::LastPosixError());
       }
       // The holder before us removes the name while it still holds it: the file we locked
       // must still be the one the name leads to.
       struct stat held {};
       struct stat named {};
       if (::fstat(fd.Get(), &held) != 0) {
-        throw FileError(FileOp::Lock, path, LastError());
+        throw FileError(FileOp::Lock, path, posix::LastPosixError());
       }
       if (::stat(path.c_str(), &named) == 0 && IdentityOf(named) == IdentityOf(held)) {
         return std::make_unique<PosixLock>(path, std::move(fd));
@@ -593,10 +516,10 @@ class PosixDisk : public Disk {
     const Descriptor fd(
         OpenRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd) {
-      throw FileError(FileOp::Sync, folder, LastError());
+      throw FileError(FileOp::Sync, folder, posix::LastPosixError());
     }
     if (::fsync(fd.Get()) != 0) {
-      throw FileError(FileOp::Sync, folder, LastError());
+      throw FileError(FileOp::Sync, folder, posix::LastPosixError());
     }
   }
 
@@ -607,19 +530,19 @@ class PosixDisk : public Disk {
 
   SystemError RenameOver(const std::filesystem::path& from,
                          const std::filesystem::path& to) override {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? SystemError{} : LastError();
+    return ::rename(from.c_str(), to.c_str()) == 0 ? SystemError{} : posix::LastPosixError();
   }
 
   SystemError Delete(const std::filesystem::path& path) override {
-    return ::unlink(path.c_str()) == 0 ? SystemError{} : LastError();
+    return ::unlink(path.c_str()) == 0 ? SystemError{} : posix::LastPosixError();
   }
 
   SystemError CreateFolder(const std::filesystem::path& path) override {
-    return ::mkdir(path.c_str(), 0777) == 0 ? SystemError{} : LastError();
+    return ::mkdir(path.c_str(), 0777) == 0 ? SystemError{} : posix::LastPosixError();
   }
 
   SystemError RemoveFolder(const std::filesystem::path& path) override {
-    return ::rmdir(path.c_str()) == 0 ? SystemError{} : LastError();
+    return ::rmdir(path.c_str()) == 0 ? SystemError{} : posix::LastPosixError();
   }
 
   SystemError List(const std::filesystem::path& folder,
@@ -628,7 +551,7 @@ class PosixDisk : public Disk {
     const Descriptor dirFd(
         OpenRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dirFd) {
-      return LastError();
+      return posix::LastPosixError();
     }
     // Read straight from the descriptor: a DIR stream would cost three more calls per listing.
     alignas(dirent64) char batch[32768];
@@ -638,7 +561,7 @@ class PosixDisk : public Disk {
         if (errno == EINTR) {
           continue;
         }
-        return LastError();
+        return posix::LastPosixError();
       }
       if (n == 0) {
         return {};
@@ -681,7 +604,7 @@ class PosixDisk : public Disk {
     struct stat st {};
     const int result = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
     if (result != 0) {
-      return LastError();
+      return posix::LastPosixError();
     }
     status.kind = KindOf(st.st_mode);
     status.length = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;

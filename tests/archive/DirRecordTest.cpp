@@ -1,3 +1,4 @@
+// The directory record: its 32 bytes read and written, and the names it stands for.
 #include "archive/DirRecord.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The directory as a report lists it: every record in order, and each mark it earns.
 #include "archive/DirectoryListing.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The directory scans: matching records in order, whole names, broken directories.
 #include "archive/DirectoryScan.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// An entry's slot copied out to a file under its trimmed name.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The archive as the game reads it: each trip it meets, and which entries it streams.
 #include "archive/GameReading.h"
 
 #include <gtest/gtest.h>

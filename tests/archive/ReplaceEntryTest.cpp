@@ -1,3 +1,4 @@
+// A file written into an entry's slot in place, when it fits.
 #include <gtest/gtest.h>
 
 #include <filesystem>

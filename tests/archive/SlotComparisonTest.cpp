@@ -1,3 +1,4 @@
+// Slots compared for the same bytes, across copy blocks and past the data file's end.
 #include "archive/SlotComparison.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// sektorwerk-cli refusing what it cannot run, before it writes anything, and its help.
 #include <gtest/gtest.h>
 
 #include <ostream>

@@ -1,8 +1,14 @@
+// sektorwerk-cli extract: copies under trimmed names, refusals with reasons, a race lost.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/TerminalProgress.h"
 #include "tests/cli/CliScene.h"
+#include "tests/support/FaultDisk.h"
 
 namespace sw::cli::test {
 namespace {
@@ -10,14 +16,16 @@ namespace {
 using sw::test::ReadBytes;
 using sw::test::WriteBytes;
 
-// An archive with a.txd, two records of differ.txd holding different bytes, and an empty slot.
+// An archive with a.txd and b.dff, two records of differ.txd holding different bytes, and an
+// empty slot.
 struct ExtractScene {
   sw::test::TempFolder folder;
   sw::test::FixtureArchive archive = sw::test::WriteArchive(folder.Path(), "gta3",
                                                             {{"a.txd  ", 1, 2, "A"},
                                                              {"differ.txd", 3, 1, "D1"},
                                                              {"differ.txd", 4, 1, "D2"},
-                                                             {"empty.txd", 5, 0, ""}});
+                                                             {"empty.txd", 5, 0, ""},
+                                                             {"b.dff", 6, 1, "B"}});
   std::string out = folder / "out";
   ExtractScene() { fs::create_directory(out); }
 };
@@ -45,10 +53,18 @@ TEST(CliExtractTest, WhatCannotBeExtractedFailsWithItsReasonAndNoFileIsOverwritt
   const nlohmann::json d = Document(run);
   EXPECT_EQ(FailedNames(d), (Strings{"a.txd", "differ.txd", "none.txd", "empty.txd"}));
   Strings kinds;
+  Strings reasons;
   for (const auto& f : d.at("failed")) {
     kinds.push_back(f.at("kind").get<std::string>());
+    reasons.push_back(f.at("reason").get<std::string>());
   }
   EXPECT_EQ(kinds, (Strings{"exists", "differingRecords", "noEntry", "emptySlot"}));
+  const Strings expectedReasons = {"im Zielordner gibt es schon \"a.txd\"; es bleibt unverändert",
+                                   "mehrere Einträge dieses Namens mit verschiedenen Bytes",
+                                   "kein Eintrag dieses Namens im Archiv",
+                                   "der Eintrag hat keinen Platz (0 Sektoren)"};
+  EXPECT_EQ(reasons, expectedReasons);
+  EXPECT_EQ(d.at("failed").at(0).at("file").get<std::string>(), s.out + Sep() + "a.txd");
   EXPECT_TRUE(d.at("extracted").empty());
   EXPECT_EQ(ReadBytes(s.out + Sep() + "a.txd"), "mine");
   EXPECT_EQ(Names(s.out), (Strings{"a.txd"}));
@@ -59,10 +75,46 @@ TEST(CliExtractTest, WhatCannotBeExtractedFailsWithItsReasonAndNoFileIsOverwritt
   const Strings lines = text.OutLines();
   ASSERT_EQ(lines.size(), 4U);
   EXPECT_EQ(lines[0], "Es sind 2 Fehler aufgetreten! Dateien: differ.txd, a.txd, ");
-  EXPECT_EQ(lines[1].rfind("differ.txd: ", 0), 0U);
-  EXPECT_EQ(lines[2].rfind("a.txd: ", 0), 0U);
+  EXPECT_EQ(lines[1], "differ.txd: " + expectedReasons[1]);
+  EXPECT_EQ(lines[2], "a.txd: " + expectedReasons[0]);
   EXPECT_EQ(lines[3], "0 Dateien extrahiert!");
   EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "out"}));
+}
+
+TEST(CliExtractTest, AFileThatAppearsJustBeforeACopyIsNamedIsLeftAsItIsAndReported) {
+  // Another program puts a.txd into the folder after the command found none there, just before
+  // the command names its staged copy: the copy never replaces it.
+  ExtractScene s;
+  const std::string theirs = s.out + Sep() + "a.txd";
+  sw::test::FaultDisk disk;
+  disk.SetHook([&](const sw::test::TracedOperation& operation) {
+    if (operation.op == sw::test::DiskOp::Commit && operation.path == theirs) {
+      WriteBytes(theirs, "another program's");
+    }
+  });
+  Arguments arguments;
+  arguments.kind = CommandKind::Extract;
+  arguments.archive = s.archive.img;
+  arguments.items = {"a.txd", "b.dff"};
+  arguments.targetFolder = s.out;
+  TerminalProgress progress(false, [](std::string_view) {});
+  const Outcome outcome = ExtractCommand(arguments, progress, disk);
+  disk.SetHook({});
+
+  EXPECT_EQ(ReadBytes(theirs), "another program's");
+  EXPECT_EQ(ReadBytes(s.out + Sep() + "b.dff"), sw::test::SlotBytes(s.archive.img, 6, 1));
+  EXPECT_EQ(Names(s.out), (Strings{"a.txd", "b.dff"})) << "a staged copy was left behind";
+  EXPECT_EQ(outcome.status, ExitSomeFailed);
+  const auto& failed = outcome.document.at("failed");
+  ASSERT_EQ(failed.size(), 1U);
+  EXPECT_EQ(failed.at(0).at("name"), "a.txd");
+  EXPECT_EQ(failed.at(0).at("kind"), "exists");
+  EXPECT_EQ(failed.at(0).at("reason"), "im Zielordner gibt es die Datei inzwischen schon");
+  EXPECT_EQ(outcome.document.at("extracted"),
+            nlohmann::ordered_json::parse(R"([{"name":"b.dff"}])"));
+  EXPECT_EQ(outcome.lines, (Strings{"Es sind 1 Fehler aufgetreten! Dateien: a.txd, ",
+                                    "a.txd: im Zielordner gibt es die Datei inzwischen schon",
+                                    "1 Dateien extrahiert!"}));
 }
 
 }  // namespace

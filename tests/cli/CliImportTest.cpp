@@ -1,3 +1,4 @@
+// sektorwerk-cli import as a process: the windows' messages, misses, folders and documents.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32

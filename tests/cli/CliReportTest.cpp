@@ -1,3 +1,4 @@
+// sektorwerk-cli list and check: the records with their marks, and an import foreseen.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32

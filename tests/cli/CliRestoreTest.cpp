@@ -1,3 +1,4 @@
+// sektorwerk-cli restore: a set named by its .dirbak or its folder, into its archive.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// What the command-line tests share: the job scene, a folder's tree, and a run's document.
 #pragma once
 
 #include <filesystem>
@@ -7,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/cli/ProgramRun.h"
+#include "tests/cli/CliProgram.h"
 #include "tests/jobs/JobScene.h"
 
 namespace sw::cli::test {

@@ -1,3 +1,4 @@
+// Text and names made safe for the JSON documents.
 #include "cli/JsonText.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The terminal's progress bar: when it shows, how often it redraws, and its wiping.
 #include "cli/TerminalProgress.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Where a backup set lies beside its archive, by the Windows and by the POSIX rules.
 #include "jobs/BackupSet.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The import job: slots written in place, copies kept, barriers, leftovers and faults.
 #include "jobs/ImportJob.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "platform/FileStream.h"
 #include "tests/jobs/JobScene.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FailureSweep.h"
 #include "tests/support/FaultDisk.h"
 
 namespace sw::jobs {
@@ -321,38 +323,44 @@ TEST(ImportJobTest, AnImportThatLeavesNoCopyTakesAwayOnlyWhatItMade) {
 TEST(ImportJobTest, AFailureAtAnyDiskOperationLeavesNoPartialBackupCopyAndNoSlotWithoutOne) {
   // long.txd's slot is copied in two blocks; failing each operation of the run in turn hits
   // the copy's staging, its writes, its sync and its naming, and everything around them.
-  bool failedWritingTheCopy = false;
   sw::test::FaultDisk disk;
-  for (std::uint64_t k = 1;; ++k) {
+  std::vector<sw::test::TracedOperation> trace;
+  {
     JobScene s;
     s.disk = &disk;
-    const std::string copy = s.backupFolder + sw::test::Sep() + "long.txd";
     s.Input("long.txd", "new");
-    disk.Arm(k);
-    std::string errorPath;
-    try {
-      s.Import({"long.txd"}, true);
-    } catch (const platform::FileError& e) {
-      errorPath = e.Path().string();
-      failedWritingTheCopy |= errorPath == copy && e.Operation() == platform::FileOp::Write;
-    }
-    const bool fired = disk.Fired();
-    disk.Disarm();
-
-    if (fs::exists(copy)) {
-      EXPECT_EQ(sw::test::ReadBytes(copy), s.OriginalSlot(6, 40)) << k;
-      EXPECT_TRUE(fs::exists(s.dirBackup)) << k << ": a copy without its directory backup";
-    }
-    if (!fs::exists(copy)) {
-      EXPECT_EQ(s.Data(), s.original) << k << ": replaced without its backup copy";
-    }
-    ExpectNothingHiddenLeft(s);
-    if (!fired) {
-      EXPECT_EQ(s.record.ReplacedCount, 1);
-      EXPECT_EQ(sw::test::ReadBytes(copy), s.OriginalSlot(6, 40));
-      break;
-    }
+    trace = sw::test::TraceRun(disk, [&] { s.Import({"long.txd"}, true); });
+    ASSERT_EQ(s.record.ReplacedCount, 1);
   }
+  bool failedWritingTheCopy = false;
+  sw::test::FailAtEveryOperation(
+      "import", trace, sw::test::PastTheEnd::Tried, [&](const sw::test::FailurePoint& point) {
+        JobScene s;
+        s.disk = &disk;
+        const std::string copy = s.backupFolder + sw::test::Sep() + "long.txd";
+        s.Input("long.txd", "new");
+        disk.Arm(point.k);
+        try {
+          s.Import({"long.txd"}, true);
+        } catch (const platform::FileError& e) {
+          failedWritingTheCopy |= e.Path() == copy && e.Operation() == platform::FileOp::Write;
+        }
+        const bool fired = disk.Fired();
+        disk.Disarm();
+        EXPECT_EQ(fired, point.operation != nullptr);
+
+        if (fs::exists(copy)) {
+          EXPECT_EQ(sw::test::ReadBytes(copy), s.OriginalSlot(6, 40));
+          EXPECT_TRUE(fs::exists(s.dirBackup)) << "a copy without its directory backup";
+        } else {
+          EXPECT_EQ(s.Data(), s.original) << "replaced without its backup copy";
+        }
+        ExpectNothingHiddenLeft(s);
+        if (!fired) {
+          EXPECT_EQ(s.record.ReplacedCount, 1);
+          EXPECT_EQ(sw::test::ReadBytes(copy), s.OriginalSlot(6, 40));
+        }
+      });
   EXPECT_TRUE(failedWritingTheCopy);
 }
 

@@ -1,3 +1,4 @@
+// The job tests' archive pair in a fresh folder, with the paths of its backup set.
 #pragma once
 
 #include <algorithm>

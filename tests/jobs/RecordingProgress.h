@@ -1,3 +1,4 @@
+// A progress sink that records every report, and can act between two files of a run.
 #pragma once
 
 #include <functional>

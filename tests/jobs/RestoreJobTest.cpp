@@ -1,3 +1,4 @@
+// The restore job: its inputs, the copies written back, and the order of its deletions.
 #include "jobs/RestoreJob.h"
 
 #include <gtest/gtest.h>

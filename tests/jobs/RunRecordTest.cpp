@@ -1,3 +1,4 @@
+// The run record's counters and the failure message made of its names.
 #include "jobs/RunRecord.h"
 
 #include <gtest/gtest.h>

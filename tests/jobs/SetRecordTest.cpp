@@ -75,8 +75,11 @@ TEST(SetRecordTest, WhatIsWrittenReadsBackAsItWasAndEachCopyStandsOnALineOfItsOw
   const std::optional<SetRecord> fromCrlf = ParseSetRecord(crlf, problem);
   ASSERT_TRUE(fromCrlf) << problem;
   ExpectSame(*fromCrlf, Example());
-  // Nor do lines of blanks only.
-  const std::optional<SetRecord> withBlanks = ParseSetRecord(text + "   \n\n", problem);
+  // Nor do lines of blanks that an editor left, like empty lines.
+  std::string blanks = text;
+  blanks.insert(blanks.find('\n') + 1, "   \n\n");
+  blanks += "      \n";
+  const std::optional<SetRecord> withBlanks = ParseSetRecord(blanks, problem);
   ASSERT_TRUE(withBlanks) << problem;
   ExpectSame(*withBlanks, Example());
 }

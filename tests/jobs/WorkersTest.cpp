@@ -1,8 +1,11 @@
+// The import and restore workers: each job run on its thread, completed on the UI thread.
 #include "jobs/Workers.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "tests/jobs/JobScene.h"
@@ -38,60 +41,79 @@ Completion RunWorker(platform::TThread& worker, const RunRecord& record) {
   return seen;
 }
 
-TEST(WorkersTest, ImporterRunsTheImportAndCompletesOnTheUiThread) {
-  JobScene s;
-  const std::string a = s.Input("a.txd", "new");
-  Importer worker({s.archive.img, true, s.in, {"a.txd"}}, s.record, s.progress);
-  const Completion seen = RunWorker(worker, s.record);
-  EXPECT_EQ(seen.calls, 1);
-  EXPECT_TRUE(seen.onUiThread);
-  EXPECT_EQ(seen.replaced, 1);
-  EXPECT_EQ(seen.fatalMessage, "");
-  EXPECT_EQ(s.Data(), s.OriginalWith(1, a));
-  EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "a.txd"), s.OriginalSlot(1, 2));
-}
+// One worker's run: how the scene is made ready and the worker made, and what it must leave.
+struct WorkerCase {
+  const char* name;
+  std::function<std::unique_ptr<platform::TThread>(JobScene&)> make;
+  std::int32_t replaced;
+  // The file that the error ending the run names; none for a run that no error ends.
+  std::function<std::string(const JobScene&)> namedByError;
+  std::function<void(const JobScene&)> expectOnDisk;
+};
 
-TEST(WorkersTest, ImporterEndedByAnErrorStillCompletesAndKeepsTheErrorNamingTheFile) {
-  JobScene s;
-  fs::remove(s.archive.dir);
-  s.Input("a.txd", "new");
-  Importer worker({s.archive.img, false, s.in, {"a.txd"}}, s.record, s.progress);
-  const Completion seen = RunWorker(worker, s.record);
-  EXPECT_EQ(seen.calls, 1);
-  EXPECT_TRUE(seen.onUiThread);
-  EXPECT_EQ(seen.replaced, 0);
-  EXPECT_NE(seen.fatalMessage.find("\"" + s.archive.dir + "\""), std::string::npos)
-      << seen.fatalMessage;
-}
-
-TEST(WorkersTest, BackupperRunsTheRestoreAndCompletesOnTheUiThread) {
-  JobScene s;
-  s.Input("a.txd", "new");
-  RunImport({s.archive.img, true, s.in, {"a.txd"}}, s.record, s.progress);
-  backupper worker(TakeRestoreInputs(s.dirBackup, s.archive.img), s.record, s.progress);
-  const Completion seen = RunWorker(worker, s.record);
-  EXPECT_EQ(seen.calls, 1);
-  EXPECT_TRUE(seen.onUiThread);
-  EXPECT_EQ(seen.replaced, 1);
-  EXPECT_EQ(seen.fatalMessage, "");
-  EXPECT_EQ(s.Data(), s.original);
-  EXPECT_FALSE(fs::exists(s.backupFolder));
-}
-
-TEST(WorkersTest, BackupperEndedByAnErrorStillCompletesAndKeepsTheErrorNamingTheFile) {
-  JobScene s;
-  s.Input("a.txd", "new");
-  RunImport({s.archive.img, true, s.in, {"a.txd"}}, s.record, s.progress);
-  const std::string missing = s.folder / "missing.img";
-  backupper worker(TakeRestoreInputs(s.dirBackup, missing), s.record, s.progress);
-  const Completion seen = RunWorker(worker, s.record);
-  EXPECT_EQ(seen.calls, 1);
-  EXPECT_TRUE(seen.onUiThread);
-  EXPECT_EQ(seen.replaced, 0);
-  EXPECT_NE(seen.fatalMessage.find(std::string("\"").append(s.folder / "missing.dir").append("\"")),
-            std::string::npos)
-      << seen.fatalMessage;
-  EXPECT_TRUE(fs::exists(s.backupFolder + sw::test::Sep() + "a.txd"));
+TEST(WorkersTest, EachWorkerRunsItsJobAndCompletesOnTheUiThreadAlsoWhenAnErrorEndsIt) {
+  const WorkerCase cases[] = {
+      {"an import",
+       [](JobScene& s) -> std::unique_ptr<platform::TThread> {
+         s.Input("a.txd", "new");
+         return std::make_unique<Importer>(ImportInputs{s.archive.img, true, s.in, {"a.txd"}},
+                                           s.record, s.progress);
+       },
+       1, nullptr,
+       [](const JobScene& s) {
+         EXPECT_EQ(s.Data(), s.OriginalWith(1, "new"));
+         EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "a.txd"),
+                   s.OriginalSlot(1, 2));
+       }},
+      {"an import without its directory file",
+       [](JobScene& s) -> std::unique_ptr<platform::TThread> {
+         fs::remove(s.archive.dir);
+         s.Input("a.txd", "new");
+         return std::make_unique<Importer>(ImportInputs{s.archive.img, false, s.in, {"a.txd"}},
+                                           s.record, s.progress);
+       },
+       0, [](const JobScene& s) { return s.archive.dir; },
+       [](const JobScene& s) { EXPECT_EQ(s.Data(), s.original); }},
+      {"a restore",
+       [](JobScene& s) -> std::unique_ptr<platform::TThread> {
+         s.Input("a.txd", "new");
+         RunImport({s.archive.img, true, s.in, {"a.txd"}}, s.record, s.progress);
+         return std::make_unique<backupper>(TakeRestoreInputs(s.dirBackup, s.archive.img), s.record,
+                                            s.progress);
+       },
+       1, nullptr,
+       [](const JobScene& s) {
+         EXPECT_EQ(s.Data(), s.original);
+         EXPECT_FALSE(fs::exists(s.backupFolder));
+       }},
+      {"a restore into an archive that is not there",
+       [](JobScene& s) -> std::unique_ptr<platform::TThread> {
+         s.Input("a.txd", "new");
+         RunImport({s.archive.img, true, s.in, {"a.txd"}}, s.record, s.progress);
+         return std::make_unique<backupper>(
+             TakeRestoreInputs(s.dirBackup, s.folder / "missing.img"), s.record, s.progress);
+       },
+       0, [](const JobScene& s) { return s.folder / "missing.dir"; },
+       [](const JobScene& s) {
+         EXPECT_TRUE(fs::exists(s.backupFolder + sw::test::Sep() + "a.txd"));
+       }},
+  };
+  for (const WorkerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobScene s;
+    const std::unique_ptr<platform::TThread> worker = c.make(s);
+    const Completion seen = RunWorker(*worker, s.record);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_TRUE(seen.onUiThread);
+    EXPECT_EQ(seen.replaced, c.replaced);
+    if (c.namedByError) {
+      EXPECT_NE(seen.fatalMessage.find("\"" + c.namedByError(s) + "\""), std::string::npos)
+          << seen.fatalMessage;
+    } else {
+      EXPECT_EQ(seen.fatalMessage, "");
+    }
+    c.expectOnDisk(s);
+  }
 }
 
 TEST(WorkersTest, AWorkerThatNeverStartedIsReleasedWithoutRunningItsJob) {

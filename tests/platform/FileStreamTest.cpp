@@ -1,3 +1,4 @@
+// File streams: held exclusively, in this process and from another, read and written.
 #include "platform/FileStream.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The folder questions of the windows and the command line, and the order of names.
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The Windows and the POSIX path rules, each on every host.
 #include "platform/PathRules.h"
 
 #include <gtest/gtest.h>

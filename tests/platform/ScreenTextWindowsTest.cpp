@@ -1,4 +1,5 @@
-#include "platform/win/ScreenText.h"
+// The program's text on a Windows screen: UTF-8 and ANSI bytes in one message.
+#include "platform/win32/ScreenText.h"
 
 #include <windows.h>
 
@@ -6,7 +7,7 @@
 
 #include <string>
 
-namespace sw::platform::win {
+namespace sw::platform::win32 {
 namespace {
 
 // The 8-bit text of wide in the ANSI code page, as the disk gives names and paths.
@@ -50,4 +51,4 @@ TEST(ScreenTextTest, AMessageShowsItsOwnTextAndThePathInItsCodePage) {
 }
 
 }  // namespace
-}  // namespace sw::platform::win
+}  // namespace sw::platform::win32

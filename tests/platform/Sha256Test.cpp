@@ -1,3 +1,4 @@
+// SHA-256 by the system: the standard's digests, hex read back, and hashed copies.
 #include "platform/Sha256.h"
 
 #include <gtest/gtest.h>

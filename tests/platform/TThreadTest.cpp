@@ -1,4 +1,5 @@
-#include "platform/TThread.h"
+// The worker thread: its run, its completion handler on the UI thread, and its errors.
+#include "platform/thread/TThread.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/ErrorText.h"
+#include "platform/thread/ErrorText.h"
 #include "tests/support/ProbeThread.h"
 #include "tests/support/QueuedUiThread.h"
 

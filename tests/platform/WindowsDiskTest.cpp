@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,7 +17,7 @@
 #include "platform/FileError.h"
 #include "platform/PathRules.h"
 #include "platform/StagedName.h"
-#include "platform/win/WindowsNames.h"
+#include "platform/win32/WindowsNames.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -24,6 +25,26 @@ namespace sw::platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Names that only the wide calls can make: no character of the ANSI code page stands for one
+// of their characters, though a best-fit conversion would put one in its place and so name
+// another file.
+struct WideOnlyName {
+  const wchar_t* name;
+  const char* bestFit;  // the name a best fit makes of it in code page 1252; none without one
+  const char* what;
+};
+const WideOnlyName kWideOnlyNames[] = {
+    {L"\u4e00.txd", nullptr, "a character of no 8-bit code page"},
+    {L"\u0100.txd", "A.txd", "A with macron, best fit A"},
+    {L"a\uff0etxd", "a.txd", "fullwidth full stop, best fit ."},
+    {L"..\u2215a.txd", "../a.txd", "division slash, best fit /: into the folder above"},
+};
+
+// Whether the row holds here: its best fit is that of code page 1252.
+bool Holds(const WideOnlyName& row) {
+  return row.bestFit == nullptr || ::GetACP() == 1252;
+}
 
 class WindowsDiskTest : public ::testing::Test {
  protected:
@@ -69,9 +90,9 @@ TEST(WindowsPathTest, APathMadeFromTextHoldsEachByteAsOneCharacter) {
   // sets a locale of the C library.
   for (int byte = 1; byte < 256; ++byte) {
     const std::string text = "a" + std::string(1, static_cast<char>(byte));
-    EXPECT_EQ(win::PathBytes(fs::path(text)), text) << byte;
+    EXPECT_EQ(win32::PathBytes(fs::path(text)), text) << byte;
   }
-  EXPECT_EQ(win::PathBytes(fs::path(L"a\u4e00")), std::nullopt);
+  EXPECT_EQ(win32::PathBytes(fs::path(L"a\u4e00")), std::nullopt);
 }
 
 TEST_F(WindowsDiskTest, DeviceNamesAreRefusedInEveryPartAndForEveryOperation) {
@@ -94,8 +115,11 @@ TEST_F(WindowsDiskTest, NamesThatOnlyLookLikeDevicesAreFiles) {
 TEST_F(WindowsDiskTest, PathsThatDoNotConvertExactlyAreRefused) {
   ExpectEveryOperationRefuses(folder / "wild*.txd");
   ExpectEveryOperationRefuses(folder / "a?.txd");
-  // A character that no byte of the program's text stands for.
-  ExpectEveryOperationRefuses(folder.Path() / L"\u4e00.txd");
+  // Characters that no byte of the program's text stands for, never taken as their best fit.
+  for (const WideOnlyName& row : kWideOnlyNames) {
+    SCOPED_TRACE(row.what);
+    ExpectEveryOperationRefuses(folder.Path() / row.name);
+  }
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
@@ -121,28 +145,44 @@ TEST_F(WindowsDiskTest, ANameInTheAnsiCodePageIsTheFileOfThatName) {
 }
 
 TEST_F(WindowsDiskTest, AListedNameWithoutAnAnsiFormNamesNoFile) {
-  // A name only the wide calls can make: the first character is in no 8-bit code page.
-  const fs::path wide = folder.Path() / L"\u4e00.txd";
-  {
-    const HANDLE made = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(made, INVALID_HANDLE_VALUE);
-    ::CloseHandle(made);
-  }
-  test::WriteBytes(folder / "_.txd", "another file");
-  std::vector<FolderEntry> entries;
-  ASSERT_FALSE(disk.List(folder.Path(), entries));
-  ASSERT_EQ(entries.size(), 2U);
-  for (const FolderEntry& entry : entries) {
-    if (entry.name == "_.txd") {
+  for (const WideOnlyName& row : kWideOnlyNames) {
+    SCOPED_TRACE(row.what);
+    if (!Holds(row)) {
       continue;
     }
-    EXPECT_NE(entry.name.find('?'), std::string::npos) << entry.name;
-    EXPECT_THROW(disk.Open(folder / entry.name, OpenMode::ReadExisting), FileError);
-    EXPECT_EQ(disk.Delete(folder / entry.name), DiskError::InvalidName);
+    // Each name in a folder of its own, beside the file its best fit would name.
+    const fs::path listed = folder.Path() / std::to_string(&row - kWideOnlyNames);
+    fs::create_directory(listed);
+    const fs::path wide = listed / row.name;
+    {
+      const HANDLE made = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(made, INVALID_HANDLE_VALUE);
+      ::CloseHandle(made);
+    }
+    const fs::path other = listed / (row.bestFit != nullptr ? row.bestFit : "_.txd");
+    test::WriteBytes(other, "another file");
+    std::vector<FolderEntry> entries;
+    ASSERT_FALSE(disk.List(listed, entries));
+    const bool otherListed = other.parent_path() == listed;
+    ASSERT_EQ(entries.size(), otherListed ? 2U : 1U);
+    const auto isOther = [&](const FolderEntry& entry) {
+      return otherListed && entry.name == other.filename().string();
+    };
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(), isOther), otherListed ? 1 : 0)
+        << "the name was listed as its best fit";
+    for (const FolderEntry& entry : entries) {
+      if (isOther(entry)) {
+        continue;
+      }
+      EXPECT_NE(entry.name.find('?'), std::string::npos) << entry.name;
+      EXPECT_THROW(disk.Open(listed / entry.name, OpenMode::ReadExisting), FileError);
+      EXPECT_THROW(disk.Open(listed / entry.name, OpenMode::CreateReadWrite), FileError);
+      EXPECT_EQ(disk.Delete(listed / entry.name), DiskError::InvalidName);
+    }
+    EXPECT_TRUE(fs::exists(wide));
+    EXPECT_EQ(test::ReadBytes(other), "another file");
   }
-  EXPECT_TRUE(fs::exists(wide));
-  EXPECT_EQ(test::ReadBytes(folder / "_.txd"), "another file");
 }
 
 TEST_F(WindowsDiskTest, ListingsCarryTheHiddenAndSystemAttributes) {

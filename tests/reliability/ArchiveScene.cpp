@@ -1,3 +1,4 @@
+// The reliability scene made, and what every stopped or cut run must leave of it.
 #include "tests/reliability/ArchiveScene.h"
 
 #include <gtest/gtest.h>

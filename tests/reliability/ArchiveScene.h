@@ -1,3 +1,4 @@
+// The reliability tests' archive with the bytes every step must leave, and their checks.
 #pragma once
 
 #include <cstdint>

@@ -21,6 +21,8 @@
 #include "platform/Disk.h"
 #include "platform/FileError.h"
 #include "tests/reliability/ArchiveScene.h"
+#include "tests/support/FailureSweep.h"
+#include "tests/support/FaultDisk.h"
 
 namespace sw::test {
 namespace {
@@ -66,47 +68,52 @@ const Job kJobs[] = {
 
 TEST(CrashDiskTest, APowerCutAtAnyOperationLeavesEveryOriginalByteRestorable) {
   for (const Job& job : kJobs) {
-    std::uint64_t operations = 0;
+    std::vector<TracedOperation> trace;
     {
       ArchiveScene scene(job.grow);
       if (job.setFirst) {
         ImportWhole(scene);
       }
-      CrashDisk disk(fs::path(scene.game).parent_path());
-      job.run(scene, disk);
-      operations = disk.Counted();
+      FaultDisk tracer;
+      trace = TraceRun(tracer, [&] { job.run(scene, tracer); });
     }
-    ASSERT_GT(operations, 20U);
+    ASSERT_GT(trace.size(), 20U);
     int runs = 0;
-    for (std::uint64_t k = 1; k <= operations + 1; ++k) {
-      for (int variation = -1; variation < static_cast<int>(std::size(kSeeds)); ++variation) {
-        const std::optional<unsigned> seed =
-            variation < 0 ? std::nullopt : std::optional<unsigned>(kSeeds[variation]);
-        SCOPED_TRACE(std::string(job.name) + ", power cut at operation " + std::to_string(k) +
-                     (seed ? ", variation " + std::to_string(*seed) : ", worst case"));
-        ArchiveScene scene(job.grow);
-        if (job.setFirst) {
-          ImportWhole(scene);
-        }
-        {
-          CrashDisk disk(fs::path(scene.game).parent_path());
-          disk.CutAt(k);
-          try {
-            job.run(scene, disk);
-          } catch (const platform::FileError&) {
-            // the cut: nothing more reaches the disk
+    FailAtEveryOperation(
+        std::string(job.name) + ", power cut", trace, PastTheEnd::Tried,
+        [&](const FailurePoint& point) {
+          for (int variation = -1; variation < static_cast<int>(std::size(kSeeds)); ++variation) {
+            const std::optional<unsigned> seed =
+                variation < 0 ? std::nullopt : std::optional<unsigned>(kSeeds[variation]);
+            SCOPED_TRACE(seed ? "variation " + std::to_string(*seed) : "worst case");
+            ArchiveScene scene(job.grow);
+            if (job.setFirst) {
+              ImportWhole(scene);
+            }
+            {
+              CrashDisk disk(fs::path(scene.game).parent_path());
+              disk.CutAt(point.k);
+              try {
+                job.run(scene, disk);
+              } catch (const platform::FileError&) {
+                // the cut: nothing more reaches the disk
+              }
+              EXPECT_EQ(disk.Cut(), point.operation != nullptr)
+                  << "the run made other operations than the one traced";
+              disk.Reboot(seed);
+            }
+            ++runs;
+            ExpectNothingLostByPowerCut(scene);
+            if (HasFailure()) {
+              return;
+            }
           }
-          disk.Reboot(seed);
-        }
-        ++runs;
-        ExpectNothingLostByPowerCut(scene);
-        if (HasFailure()) {
-          return;
-        }
-      }
+        });
+    if (HasFailure()) {
+      return;
     }
-    std::cout << "[ reliability ] " << job.name << ", power cut: " << operations << " operations, "
-              << runs << " reboots checked\n";
+    std::cout << "[ reliability ] " << job.name << ", power cut: " << trace.size()
+              << " operations, " << runs << " reboots checked\n";
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/Disk.h"
 #include "platform/FileError.h"
 #include "tests/reliability/ArchiveScene.h"
+#include "tests/support/FailureSweep.h"
 #include "tests/support/FaultDisk.h"
 
 namespace sw::test {
@@ -89,46 +90,46 @@ TEST(ImportFaultTest, AFailureAtAnyDiskOperationLosesNoByteAndTheSetRestoresAll)
   ASSERT_GT(trace.size(), 50U);
   for (const FaultCase& fault : kFaults) {
     int aborted = 0;
-    for (std::uint64_t k = 1; k <= trace.size(); ++k) {
-      const TracedOperation& faulted = trace[k - 1];
-      SCOPED_TRACE(std::string(fault.name) + " at operation " + std::to_string(k) + ": " +
-                   Describe(faulted));
-      ArchiveScene scene;
-      jobs::RunRecord record;
-      bool threw = false;
-      disk.Arm(k, fault.mode, fault.error);
-      try {
-        Import(scene, record, disk);
-      } catch (const platform::FileError& e) {
-        threw = true;
-        EXPECT_TRUE(NamesItsFile(e, e.Path().string())) << e.what();
-        EXPECT_TRUE(IsUserVisible(e.Path()))
-            << "the error names a file of the job's own: " << e.what();
-      }
-      EXPECT_TRUE(disk.Fired());
-      const TracedOperation met = disk.Faulted();
-      disk.Disarm();
-      if (threw) {
-        ++aborted;
-        // An error ends the run before any slot is written, or while the slots are written.
-        EXPECT_TRUE(record.ReplacedCount == 0 || met.path == scene.img || met.path == scene.dir ||
-                    met.path.find(scene.mods) == 0)
-            << "the run counted replaced files before an error in its copy phase";
-      } else if (fault.mode == FaultMode::Once) {
-        // Only a look that finds nothing (a missing older copy or set) or the removal of a
-        // crashed run's leftovers may fail without ending the run.
-        EXPECT_TRUE(faulted.op == DiskOp::Status || faulted.op == DiskOp::RemoveStale)
-            << "the run went on past a failure it must not ignore";
-        EXPECT_EQ(record.ReplacedCount, 3);
-        EXPECT_TRUE(scene.Data() == scene.imported);
-      }
-      EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{}) << "left behind";
-      scene.ExpectDirBackupWhole();
-      ExpectEveryChangedEntryBackedUp(scene);
-      ExpectRestoreBringsBackOriginal(scene);
-      if (HasFailure()) {
-        return;  // one broken failure point is shown in full, not a hundred times
-      }
+    FailAtEveryOperation(
+        std::string("import, ") + fault.name, trace, PastTheEnd::Skipped,
+        [&](const FailurePoint& point) {
+          ArchiveScene scene;
+          jobs::RunRecord record;
+          bool threw = false;
+          disk.Arm(point.k, fault.mode, fault.error);
+          try {
+            Import(scene, record, disk);
+          } catch (const platform::FileError& e) {
+            threw = true;
+            EXPECT_TRUE(NamesItsFile(e, e.Path().string())) << e.what();
+            EXPECT_TRUE(IsUserVisible(e.Path()))
+                << "the error names a file of the job's own: " << e.what();
+          }
+          EXPECT_TRUE(disk.Fired());
+          const TracedOperation met = disk.Faulted();
+          disk.Disarm();
+          if (threw) {
+            ++aborted;
+            // An error ends the run before any slot is written, or while the slots are written.
+            EXPECT_TRUE(record.ReplacedCount == 0 || met.path == scene.img ||
+                        met.path == scene.dir || met.path.find(scene.mods) == 0)
+                << "the run counted replaced files before an error in its copy phase";
+          } else if (fault.mode == FaultMode::Once) {
+            // Only a look that finds nothing (a missing older copy or set) or the removal of a
+            // crashed run's leftovers may fail without ending the run.
+            EXPECT_TRUE(point.operation->op == DiskOp::Status ||
+                        point.operation->op == DiskOp::RemoveStale)
+                << "the run went on past a failure it must not ignore";
+            EXPECT_EQ(record.ReplacedCount, 3);
+            EXPECT_TRUE(scene.Data() == scene.imported);
+          }
+          EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{}) << "left behind";
+          scene.ExpectDirBackupWhole();
+          ExpectEveryChangedEntryBackedUp(scene);
+          ExpectRestoreBringsBackOriginal(scene);
+        });
+    if (HasFailure()) {
+      return;
     }
     std::cout << "[ reliability ] import, " << fault.name << ": " << trace.size()
               << " failure points tried, " << aborted << " ended the run with an error\n";

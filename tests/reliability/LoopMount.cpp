@@ -1,31 +1,68 @@
+// Image files made, copied and mounted with the system's tools.
 #include "tests/reliability/LoopMount.h"
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
-#include "tests/reliability/ProgramRun.h"
+#include "devtools/ProgramRun.h"
 
 namespace sw::test {
 namespace {
 
 namespace fs = std::filesystem;
 
+// The path of a tool of that name on PATH or in the system's own folders (where root's tools
+// are kept), when there is one.
+std::optional<fs::path> FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "";
+  folders += ":/usr/sbin:/sbin:/usr/bin:/bin";
+  std::size_t at = 0;
+  while (at <= folders.size()) {
+    const std::size_t end = std::min(folders.find(':', at), folders.size());
+    const fs::path candidate = fs::path(folders.substr(at, end - at)) / name;
+    if (end > at && ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+// Runs the tool arguments[0] (found as FindProgram does) with the rest of them, and waits for
+// it: its output and error in one text; a tool that is not there ends with status 127.
+devtools::ProgramRun RunProgram(const std::vector<std::string>& arguments) {
+  const std::optional<fs::path> program = FindProgram(arguments.at(0));
+  if (!program) {
+    return {127, arguments[0] + ": not found", {}};
+  }
+  devtools::ProgramStart start;
+  start.program = *program;
+  start.arguments.assign(arguments.begin() + 1, arguments.end());
+  start.output = devtools::Stream::Pipe;
+  start.error = devtools::Stream::Output;
+  return devtools::RunProgram(start);
+}
+
 // Runs the tool and returns its output; a failure throws with the tool's own words.
 std::string Must(const std::vector<std::string>& arguments) {
-  ProgramResult result = RunProgram(arguments);
+  devtools::ProgramRun result = RunProgram(arguments);
   if (result.status != 0) {
     std::string command;
     for (const std::string& argument : arguments) {
       command += (command.empty() ? "" : " ") + argument;
     }
     throw std::runtime_error(command + " failed (" + std::to_string(result.status) +
-                             "): " + result.output);
+                             "): " + result.out);
   }
-  return std::move(result.output);
+  return std::move(result.out);
 }
 
 }  // namespace
@@ -101,20 +138,20 @@ LoopMount::LoopMount(const fs::path& image, const fs::path& mountPoint, const st
     mount.push_back(device_);
   }
   mount.push_back(mountPoint.string());
-  const ProgramResult mounted = RunProgram(mount);
+  const devtools::ProgramRun mounted = RunProgram(mount);
   if (mounted.status != 0) {
     if (!device_.empty()) {
       RunProgram({"losetup", "-d", device_});
     }
-    throw std::runtime_error("mount of " + image.string() + " failed: " + mounted.output);
+    throw std::runtime_error("mount of " + image.string() + " failed: " + mounted.out);
   }
 }
 
 LoopMount::~LoopMount() {
   // A destructor cannot fail the test; what stays behind is said, for the one who runs it.
-  const ProgramResult unmounted = RunProgram({"umount", mountPoint_.string()});
+  const devtools::ProgramRun unmounted = RunProgram({"umount", mountPoint_.string()});
   if (unmounted.status != 0) {
-    std::cerr << "umount " << mountPoint_.string() << " failed: " << unmounted.output;
+    std::cerr << "umount " << mountPoint_.string() << " failed: " << unmounted.out;
     if (RunProgram({"umount", "--lazy", mountPoint_.string()}).status != 0) {
       return;  // the device is still in use; detaching it would fail too
     }
@@ -122,9 +159,9 @@ LoopMount::~LoopMount() {
   if (device_.empty()) {
     return;  // mounted from the image file itself
   }
-  const ProgramResult detached = RunProgram({"losetup", "-d", device_});
+  const devtools::ProgramRun detached = RunProgram({"losetup", "-d", device_});
   if (detached.status != 0) {
-    std::cerr << "losetup -d " << device_ << " failed: " << detached.output;
+    std::cerr << "losetup -d " << device_ << " failed: " << detached.out;
   }
 }
 

@@ -1,3 +1,4 @@
+// File systems in image files, mounted through a loop device or FUSE for a test.
 #pragma once
 
 #include <cstdint>

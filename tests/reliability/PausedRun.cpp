@@ -1,79 +1,69 @@
+// The handshake of a paused run over the program's standard input and output.
 #include "tests/reliability/PausedRun.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace sw::test {
 namespace {
 
-// Where the started program finds the two ends of the handshake.
-constexpr int kPausedFd = 3;
-constexpr int kResumeFd = 4;
+// Set for the program that a PausedRun starts, so that PauseHere knows its output is ours.
+constexpr const char* kPausedRunVariable = "SEKTORWERK_PAUSED_RUN";
+// The byte that says "paused" one way and "go on" the other.
+constexpr char kByte = 'p';
 
-bool IsOpen(int fd) {
-  return ::fcntl(fd, F_GETFD) >= 0;
-}
-
-// One byte through fd; false when the other side is gone.
-bool Send(int fd) {
-  const char byte = 'p';
-  ssize_t n = -1;
-  do {
-    n = ::write(fd, &byte, 1);
-  } while (n < 0 && errno == EINTR);
-  return n == 1;
-}
-
-bool Receive(int fd) {
-  char byte = 0;
-  ssize_t n = -1;
-  do {
-    n = ::read(fd, &byte, 1);
-  } while (n < 0 && errno == EINTR);
-  return n == 1;
+devtools::ProgramStart PausingStart(const std::filesystem::path& program,
+                                    const std::vector<std::string>& arguments) {
+  devtools::ProgramStart start;
+  start.program = program;
+  start.arguments = arguments;
+  start.environment = {{kPausedRunVariable, "1"}};
+  start.input = devtools::Stream::Pipe;
+  start.output = devtools::Stream::Pipe;
+  return start;
 }
 
 }  // namespace
 
 PausedRun::PausedRun(const std::filesystem::path& program,
-                     const std::vector<std::string>& arguments) {
-  Pipe paused = MakePipe();
-  Pipe resume = MakePipe();
-  pid_ = StartProgram(program, arguments,
-                      {{paused.write.Get(), kPausedFd}, {resume.read.Get(), kResumeFd}});
-  // Only the program holds its ends now: it sees the end of the pipe when this side closes.
-  paused_ = std::move(paused.read);
-  resume_ = std::move(resume.write);
-}
-
-PausedRun::~PausedRun() {
-  if (pid_ >= 0) {
-    resume_.Close();  // a paused program goes on and ends
-    WaitForProgram(pid_);
-  }
-}
+                     const std::vector<std::string>& arguments)
+    : program_(PausingStart(program, arguments)) {}
 
 bool PausedRun::WaitForPause() {
-  return Receive(paused_.Get());
+  while (told_.empty()) {
+    if (!program_.ReadOutput(told_)) {
+      return false;
+    }
+  }
+  told_.erase(0, 1);
+  return true;
 }
 
 void PausedRun::Resume() {
-  Send(resume_.Get());
+  program_.Write(std::string(1, kByte));
 }
 
 int PausedRun::Wait() {
-  resume_.Close();
-  const int status = WaitForProgram(pid_);
-  pid_ = -1;
-  return status;
+  return program_.Wait();  // a paused program reads the end of its input and goes on
 }
 
 void PauseHere() {
-  if (IsOpen(kPausedFd) && IsOpen(kResumeFd) && Send(kPausedFd)) {
-    Receive(kResumeFd);
+  if (std::getenv(kPausedRunVariable) == nullptr) {
+    return;
   }
+  char byte = kByte;
+  ssize_t n = -1;
+  do {
+    n = ::write(STDOUT_FILENO, &byte, 1);
+  } while (n < 0 && errno == EINTR);
+  if (n != 1) {
+    return;
+  }
+  do {
+    n = ::read(STDIN_FILENO, &byte, 1);
+  } while (n < 0 && errno == EINTR);
 }
 
 }  // namespace sw::test

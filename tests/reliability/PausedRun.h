@@ -1,24 +1,22 @@
+// A program that pauses at points of its own choosing until the process that started it says go.
 #pragma once
-
-#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/reliability/ProgramRun.h"
+#include "devtools/ProgramRun.h"
 
 namespace sw::test {
 
 // A program that stops at a point of its own choosing until this process lets it go on, so
-// that the disk can be looked at in between. It learns the two descriptors of the handshake
-// from PauseHere (its side); it ends, let go or not, before this is destroyed.
+// that the disk can be looked at in between. The two talk through the program's standard
+// input and output (PauseHere is its side), so it writes nothing else to its output; it ends,
+// let go or not, before this is destroyed.
 class PausedRun {
  public:
+  // arguments follow the program's own name.
   PausedRun(const std::filesystem::path& program, const std::vector<std::string>& arguments);
-  ~PausedRun();
-  PausedRun(const PausedRun&) = delete;
-  PausedRun& operator=(const PausedRun&) = delete;
 
   // Waits until the program pauses (true) or ends without pausing (false).
   bool WaitForPause();
@@ -28,9 +26,8 @@ class PausedRun {
   int Wait();
 
  private:
-  pid_t pid_ = -1;
-  OwnedFd paused_;  // the program writes a byte here when it pauses
-  OwnedFd resume_;  // and waits for a byte from here
+  devtools::StartedProgram program_;
+  std::string told_;  // what the program wrote and no pause has taken yet
 };
 
 // The program's side: tells the process that started it that it pauses, and waits for it to

@@ -23,12 +23,14 @@
 #include <string_view>
 #include <vector>
 
+#include "devtools/ProgramRun.h"
 #include "platform/Disk.h"
 #include "tests/reliability/ArchiveScene.h"
 #include "tests/reliability/LoopMount.h"
 #include "tests/reliability/PausedRun.h"
 #include "tests/reliability/SceneJob.h"
 #include "tests/reliability/WriteBack.h"
+#include "tests/support/FailureSweep.h"
 #include "tests/support/FaultDisk.h"
 #include "tests/support/TempFolder.h"
 
@@ -138,13 +140,12 @@ class PowerCutTest : public testing::Test {
   void CutBefore(SceneJob job, std::uint64_t k, std::uint64_t operations) {
     std::optional<LoopMount> disk;
     std::unique_ptr<ArchiveScene> scene = FreshScene(job, disk);
-    std::vector<std::string> arguments = {fs::read_symlink("/proc/self/exe").string(),
-                                          std::string(kCutOffFlag), std::to_string(k),
+    std::vector<std::string> arguments = {std::string(kCutOffFlag), std::to_string(k),
                                           mountPoint_.string()};
     const std::vector<std::string> named = JobArguments(job, *scene);
     arguments.insert(arguments.end(), named.begin(), named.end());
     {
-      PausedRun run(arguments[0], arguments);
+      PausedRun run(devtools::ThisProgram(), arguments);
       const bool paused = run.WaitForPause();
       EXPECT_EQ(paused, k <= operations) << "the run paused where it has no such operation";
       if (paused) {
@@ -179,14 +180,11 @@ class PowerCutTest : public testing::Test {
     const auto started = std::chrono::steady_clock::now();
     const std::vector<TracedOperation> trace = TraceJob(job);
     ASSERT_GT(trace.size(), 20U);
-    for (std::uint64_t k = 1; k <= trace.size() + 1; ++k) {
-      SCOPED_TRACE(std::string(SceneJobName(job)) + ", power cut before operation " +
-                   std::to_string(k) + ": " +
-                   (k <= trace.size() ? Describe(trace[k - 1]) : std::string("after the end")));
-      CutBefore(job, k, trace.size());
-      if (HasFailure()) {
-        return;  // one cut shown in full, not a hundred
-      }
+    FailAtEveryOperation(std::string(SceneJobName(job)) + ", real power cut", trace,
+                         PastTheEnd::Tried,
+                         [&](const FailurePoint& point) { CutBefore(job, point.k, trace.size()); });
+    if (HasFailure()) {
+      return;
     }
     const auto seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

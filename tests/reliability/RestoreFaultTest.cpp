@@ -16,6 +16,7 @@
 #include "platform/Disk.h"
 #include "platform/FileError.h"
 #include "tests/reliability/ArchiveScene.h"
+#include "tests/support/FailureSweep.h"
 #include "tests/support/FaultDisk.h"
 
 namespace sw::test {
@@ -76,37 +77,37 @@ TEST(RestoreFaultTest, AFailureAtAnyDiskOperationLeavesASetThatASecondRestoreCom
   for (const FaultMode mode : {FaultMode::Once, FaultMode::FromThenOn}) {
     const char* name = mode == FaultMode::Once ? "I/O error" : "crash";
     int aborted = 0;
-    for (std::uint64_t k = 1; k <= trace.size(); ++k) {
-      const TracedOperation& faulted = trace[k - 1];
-      SCOPED_TRACE(std::string(name) + " at operation " + std::to_string(k) + ": " +
-                   Describe(faulted));
-      ArchiveScene scene;
-      ImportWhole(scene);
-      const jobs::RestoreInputs inputs = scene.Restore(disk);
-      bool threw = false;
-      disk.Arm(k, mode);
-      try {
-        Restore(inputs);
-      } catch (const platform::FileError& e) {
-        threw = true;
-        ++aborted;
-        EXPECT_TRUE(NamesItsFile(e, e.Path().string())) << e.what();
-      }
-      EXPECT_TRUE(disk.Fired());
-      disk.Disarm();
-      if (!threw && mode == FaultMode::Once) {
-        // Deleting the set's files and its mark, removing its folder, a look at a copy that
-        // then counts as failed, and the removal of leftovers are the failures it goes on past.
-        EXPECT_TRUE(faulted.op == DiskOp::Delete || faulted.op == DiskOp::RemoveFolder ||
-                    faulted.op == DiskOp::Status || faulted.op == DiskOp::RemoveStale ||
-                    faulted.op == DiskOp::List)
-            << "the run went on past a failure it must not ignore";
-      }
-      ExpectNothingLostMidRestore(scene);
-      ExpectRestoreBringsBackOriginal(scene);
-      if (HasFailure()) {
-        return;
-      }
+    FailAtEveryOperation(std::string("restore, ") + name, trace, PastTheEnd::Skipped,
+                         [&](const FailurePoint& point) {
+                           ArchiveScene scene;
+                           ImportWhole(scene);
+                           const jobs::RestoreInputs inputs = scene.Restore(disk);
+                           bool threw = false;
+                           disk.Arm(point.k, mode);
+                           try {
+                             Restore(inputs);
+                           } catch (const platform::FileError& e) {
+                             threw = true;
+                             ++aborted;
+                             EXPECT_TRUE(NamesItsFile(e, e.Path().string())) << e.what();
+                           }
+                           EXPECT_TRUE(disk.Fired());
+                           disk.Disarm();
+                           if (!threw && mode == FaultMode::Once) {
+                             // Deleting the set's files and its mark, removing its folder, a look
+                             // at a copy that then counts as failed, and the removal of leftovers
+                             // are the failures it goes on past.
+                             const DiskOp op = point.operation->op;
+                             EXPECT_TRUE(op == DiskOp::Delete || op == DiskOp::RemoveFolder ||
+                                         op == DiskOp::Status || op == DiskOp::RemoveStale ||
+                                         op == DiskOp::List)
+                                 << "the run went on past a failure it must not ignore";
+                           }
+                           ExpectNothingLostMidRestore(scene);
+                           ExpectRestoreBringsBackOriginal(scene);
+                         });
+    if (HasFailure()) {
+      return;
     }
     std::cout << "[ reliability ] restore, " << name << ": " << trace.size()
               << " failure points tried, " << aborted << " ended the run with an error\n";

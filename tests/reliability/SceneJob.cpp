@@ -1,3 +1,4 @@
+// The scene's two jobs as arguments for another process, and run from them.
 #include "tests/reliability/SceneJob.h"
 
 #include <gtest/gtest.h>

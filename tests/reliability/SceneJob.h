@@ -1,3 +1,4 @@
+// The two jobs a real power cut is tried on, run on a scene by another process.
 #pragma once
 
 #include <string>

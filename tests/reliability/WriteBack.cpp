@@ -1,3 +1,4 @@
+// Data written back to the disk without a journal commit, and whole file systems synced.
 #include "tests/reliability/WriteBack.h"
 
 #include <fcntl.h>
@@ -10,12 +11,28 @@
 #include <system_error>
 #include <utility>
 
-#include "tests/reliability/ProgramRun.h"
-
 namespace sw::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A descriptor, closed when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  int Get() const noexcept { return fd_; }
+
+ private:
+  int fd_;
+};
 
 using Identity = std::pair<dev_t, ino_t>;
 
@@ -49,7 +66,7 @@ std::set<Identity> WriteBackHeldFiles(dev_t device) {
 }  // namespace
 
 void SyncFileSystem(const fs::path& path) {
-  const OwnedFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() < 0 || ::syncfs(folder.Get()) != 0) {
     Fail("syncfs " + path.string());
   }
@@ -67,7 +84,7 @@ void WriteBackDataOnly(const fs::path& folder) {
         held.contains({status.st_dev, status.st_ino})) {
       continue;
     }
-    const OwnedFd file(::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const Descriptor file(::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (file.Get() < 0) {
       Fail("open " + entry.path().string());
     }

@@ -1,3 +1,4 @@
+// What a power cut test forces onto the disk: a whole file system, or only file data.
 #pragma once
 
 #include <filesystem>

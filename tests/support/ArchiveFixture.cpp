@@ -1,3 +1,4 @@
+// Fixture archive pairs written record by record, with filler bytes in their slots.
 #include "tests/support/ArchiveFixture.h"
 
 #include <algorithm>

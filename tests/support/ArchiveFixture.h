@@ -1,3 +1,4 @@
+// Small archive pairs for the tests, written from a list of records, and file helpers.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The test program started again for the current test, and the two sides' talk.
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -5,9 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace sw::test {
 namespace {
+
+// The environment variables that carry the role and the argument to the child.
+constexpr const char* kRoleVariable = "SEKTORWERK_TEST_CHILD";
+constexpr const char* kArgumentVariable = "SEKTORWERK_TEST_CHILD_ARGUMENT";
 
 // Marks a told line among the child's test output.
 constexpr std::string_view kToldMark = "@@sektorwerk-child: ";
@@ -17,14 +23,41 @@ std::string Variable(const char* name) {
   return value != nullptr ? value : "";
 }
 
+// The filter that runs only the current test.
+std::string CurrentTestFilter() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (test == nullptr) {
+    throw std::logic_error("a child process is started from inside a test only");
+  }
+  return std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+}
+
+devtools::ProgramStart ChildStart(const std::string& role, const std::string& argument) {
+  devtools::ProgramStart start;
+  start.program = devtools::ThisProgram();
+  start.arguments = {CurrentTestFilter()};
+  start.environment = {{kRoleVariable, role}, {kArgumentVariable, argument}};
+  start.input = devtools::Stream::Pipe;
+  start.output = devtools::Stream::Pipe;
+  start.error = devtools::Stream::Output;
+  return start;
+}
+
 }  // namespace
 
+ChildProcess::ChildProcess(const std::string& role, const std::string& argument)
+    : program_(ChildStart(role, argument)) {}
+
+ChildProcess::~ChildProcess() {
+  Finish();
+}
+
 std::string ChildRole() {
-  return Variable(detail::kRoleVariable);
+  return Variable(kRoleVariable);
 }
 
 std::string ChildArgument() {
-  return Variable(detail::kArgumentVariable);
+  return Variable(kArgumentVariable);
 }
 
 void TellParent(const std::string& line) {
@@ -52,7 +85,7 @@ std::string ChildProcess::Heard() {
       }
       output_ += line + '\n';
     }
-    if (!ReadMore()) {
+    if (!program_.ReadOutput(pending_)) {
       output_ += pending_;
       pending_.clear();
       return {};
@@ -60,15 +93,15 @@ std::string ChildProcess::Heard() {
   }
 }
 
-namespace detail {
-
-std::string CurrentTestFilter() {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  if (test == nullptr) {
-    throw std::logic_error("a child process is started from inside a test only");
+int ChildProcess::Finish() {
+  if (!finished_) {
+    finished_ = true;
+    program_.EndInput();
+    while (!Heard().empty()) {
+    }
+    exitCode_ = program_.Wait();
   }
-  return std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+  return exitCode_;
 }
 
-}  // namespace detail
 }  // namespace sw::test

@@ -1,16 +1,18 @@
+// A second process for a test: the test program again, running only the current test in a role.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
+
+#include "devtools/ProgramRun.h"
 
 namespace sw::test {
 
-// A second process for a test, on every system: the test program itself, started again to
-// run only the current test, with a role that the test's body asks for (ChildRole()) to do
-// the child's part in place of its own. The two talk through the child's standard input
-// and output: the child tells lines (TellParent) and waits for its input to end
-// (WaitForParent); the parent hears them (Heard) and ends the input (Finish).
+// The test program itself, started again to run only the current test, with a role that the
+// test's body asks for (ChildRole()) to do the child's part in place of its own. The two talk
+// through the child's standard input and output: the child tells lines (TellParent) and waits
+// for its input to end (WaitForParent); the parent hears them (Heard) and ends the input
+// (Finish).
 class ChildProcess {
  public:
   // Starts the child for the current test with role and one argument (a path, say).
@@ -20,7 +22,7 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  std::uint64_t Id() const noexcept;
+  std::uint64_t Id() const noexcept { return program_.Id(); }
   // Blocks until the child has told a line and returns it; empty when it ended without one.
   std::string Heard();
   // Ends the child's input and waits for the child to end; its exit code, 0 when its part of
@@ -29,13 +31,8 @@ class ChildProcess {
   // Everything the child wrote but its told lines: its test output, for a failure message.
   const std::string& Output() const noexcept { return output_; }
 
-  struct System;  // the system's handles of the child and its two pipes
-
  private:
-  // Reads more of the child's output; false at its end.
-  bool ReadMore();
-
-  std::unique_ptr<System> system_;
+  devtools::StartedProgram program_;
   std::string pending_;  // output read but not yet split into lines
   std::string output_;
   bool finished_ = false;
@@ -50,13 +47,5 @@ std::string ChildArgument();
 void TellParent(const std::string& line);
 // The child's side: returns when the parent has ended the child's input.
 void WaitForParent();
-
-namespace detail {
-// The environment variables that carry the role and the argument to the child.
-inline constexpr const char* kRoleVariable = "SEKTORWERK_TEST_CHILD";
-inline constexpr const char* kArgumentVariable = "SEKTORWERK_TEST_CHILD_ARGUMENT";
-// The filter that runs only the current test.
-std::string CurrentTestFilter();
-}  // namespace detail
 
 }  // namespace sw::test

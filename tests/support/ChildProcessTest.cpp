@@ -1,3 +1,4 @@
+// The second process of a test: its role, its told lines, and its failures.
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// What is on the disk and what is not yet, kept per file and folder, and laid out at reboot.
 #include "tests/support/CrashDisk.h"
 
 #include <functional>
@@ -85,7 +86,7 @@ void CrashDisk::Snapshot() {
   walk(root_, "");
 }
 
-platform::SystemError CrashDisk::Before(DiskOp /*op*/, const fs::path& /*path*/) {
+platform::SystemError CrashDisk::Before(platform::DiskOp /*op*/, const fs::path& /*path*/) {
   const std::uint64_t n = ++counted_;
   const std::uint64_t at = cutAt_;
   if (at != 0 && n >= at) {

@@ -1,3 +1,4 @@
+// A disk that loses what was not synced, as a power cut does.
 #pragma once
 
 #include <atomic>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/StackedDisk.h"
+#include "platform/StackedDisk.h"
 
 namespace sw::test {
 
@@ -21,7 +22,7 @@ namespace sw::test {
 // real file system could keep: any subset of a file's unsynced writes, in each folder a first
 // part of its unsynced name changes in order, and a name only where its folder's own name was
 // kept.
-class CrashDisk : public StackedDisk {
+class CrashDisk : public platform::StackedDisk {
  public:
   // Takes what is below root now as what is on the disk.
   explicit CrashDisk(const std::filesystem::path& root,
@@ -29,12 +30,11 @@ class CrashDisk : public StackedDisk {
 
   void CutAt(std::uint64_t k) { cutAt_ = k; }
   bool Cut() const { return cut_; }
-  std::uint64_t Counted() const { return counted_; }
   // Lays out root as a reboot finds it: without seed, the worst case. The disk then takes the
   // new state as what is on the disk, and counting starts anew without a cut.
   void Reboot(std::optional<unsigned> seed = std::nullopt);
 
-  platform::SystemError Before(DiskOp op, const std::filesystem::path& path) override;
+  platform::SystemError Before(platform::DiskOp op, const std::filesystem::path& path) override;
   void Wrote(platform::DiskFile& file, std::uint64_t offset, const void* buffer,
              std::size_t count) override;
   void Truncated(platform::DiskFile& file, std::uint64_t length) override;

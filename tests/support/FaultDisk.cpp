@@ -1,3 +1,4 @@
+// The fault disk's counting, tracing and hook, and where its armed fault fires.
 #include "tests/support/FaultDisk.h"
 
 #include <unistd.h>

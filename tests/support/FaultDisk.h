@@ -1,3 +1,4 @@
+// A disk that counts and traces every operation and fails the one it is armed for.
 #pragma once
 
 #include <atomic>
@@ -9,9 +10,13 @@
 #include <vector>
 
 #include "platform/Disk.h"
-#include "tests/support/StackedDisk.h"
+#include "platform/StackedDisk.h"
 
 namespace sw::test {
+
+// The operations as the tests name them.
+using platform::DiskOp;
+using platform::DiskOpName;
 
 // One disk operation as a test disk saw it.
 struct TracedOperation {
@@ -31,7 +36,7 @@ inline constexpr int CrashExitStatus = 86;
 
 // A disk that counts every operation and can make one of them fail, with a chosen error.
 // Hand it to the code under test in place of the host's disk, which it stacks on.
-class FaultDisk : public StackedDisk {
+class FaultDisk : public platform::StackedDisk {
  public:
   explicit FaultDisk(platform::Disk& inner = platform::HostDisk()) : StackedDisk(inner) {}
 

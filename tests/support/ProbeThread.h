@@ -1,9 +1,10 @@
+// A worker thread whose run is a function, for the thread tests.
 #pragma once
 
 #include <functional>
 #include <utility>
 
-#include "platform/TThread.h"
+#include "platform/thread/TThread.h"
 
 namespace sw::test {
 

@@ -1,4 +1,7 @@
+// The tests' UI thread: a queue of posted calls and a loop that runs them, to a deadline.
 #include "tests/support/QueuedUiThread.h"
+
+#include <gtest/gtest.h>
 
 #include <utility>
 
@@ -18,17 +21,23 @@ void QueuedUiThread::Post(std::function<void()> call) {
   posted_.notify_all();
 }
 
-void QueuedUiThread::RunUntil(const std::function<bool()>& done) {
+bool QueuedUiThread::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
   while (!done()) {
     std::function<void()> call;
     {
       std::unique_lock lock(mutex_);
-      posted_.wait(lock, [this] { return !calls_.empty(); });
+      if (!posted_.wait_until(lock, deadline, [this] { return !calls_.empty(); })) {
+        ADD_FAILURE() << "the UI thread waited " << bound.count()
+                      << " ms for the call it was to run, which never came: a hand-off was lost";
+        return false;
+      }
       call = std::move(calls_.front());
       calls_.pop_front();
     }
     call();
   }
+  return true;
 }
 
 }  // namespace sw::test

@@ -1,12 +1,15 @@
+// A UI thread for tests without a toolkit.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
 
-#include "platform/UiThread.h"
+#include "platform/thread/UiThread.h"
+#include "tests/support/WaitBound.h"
 
 namespace sw::test {
 
@@ -19,8 +22,10 @@ class QueuedUiThread : public platform::UiThread {
   bool IsCurrent() const override;
   void Post(std::function<void()> call) override;
 
-  // The UI thread's message loop: runs posted calls as they come, until done() holds after one.
-  void RunUntil(const std::function<bool()>& done);
+  // The UI thread's message loop: runs posted calls as they come, until done() holds after one
+  // (true). Once bound has passed without that, the hand-off it waited for was lost: the test
+  // fails with a message that says so, at once rather than at the test's timeout (false).
+  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = WaitBound);
 
  private:
   std::thread::id id_ = std::this_thread::get_id();

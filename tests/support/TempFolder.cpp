@@ -1,3 +1,4 @@
+// Fresh folders under the system's temp folder, and the file helpers of the tests.
 #include "tests/support/TempFolder.h"
 
 #ifdef _WIN32

@@ -1,3 +1,4 @@
+// A fresh folder for each test, and files read, written, hidden, linked and listed.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// An import and a restore running at once in the two windows, each ending on its own.
 #include <gtest/gtest.h>
 
 #include "platform/gui/FileListBox.h"

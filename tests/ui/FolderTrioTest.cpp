@@ -1,3 +1,4 @@
+// The drive box, the folder list and the file list, linked as the main window links them.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The recorded message boxes and scripted file dialogs, and the wait that handles events.
 #include "tests/ui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>

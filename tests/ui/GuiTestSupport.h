@@ -1,3 +1,4 @@
+// What every GUI test runs under: recorded message boxes, scripted dialogs, bounded waits.
 #pragma once
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/OpenDialog.h"
+#include "tests/support/WaitBound.h"
 
 namespace sw::test {
 
@@ -47,10 +49,6 @@ class ScriptedFileDialogs : public platform::FileDialogPresenter {
 
 MessageRecorder& Messages();
 ScriptedFileDialogs& FileDialogs();
-
-// The bound of every wait in the GUI tests. It only keeps a broken test from hanging; it is
-// no measure of speed.
-inline constexpr std::chrono::milliseconds WaitBound = std::chrono::seconds(30);
 
 // Handles events until condition holds or the bound has passed; the result is the
 // condition's.

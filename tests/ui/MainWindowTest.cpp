@@ -1,3 +1,4 @@
+// The main window driven through its controls: imports, their messages and the disk.
 #include <gtest/gtest.h>
 
 #include <system_error>

@@ -1,3 +1,4 @@
+// Progress from a worker thread reaching a window's bar on the UI thread, in order.
 #include "ui/ProgressBarSink.h"
 
 #include <gtest/gtest.h>

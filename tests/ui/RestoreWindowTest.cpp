@@ -1,3 +1,4 @@
+// The restore window driven through its controls: a set written back, and what fails.
 #include <gtest/gtest.h>
 
 #include <system_error>

@@ -1,3 +1,4 @@
+// The windows as a person meets them: what the screen shows, and clicks and keys.
 #pragma once
 
 #include <string>

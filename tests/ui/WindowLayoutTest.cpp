@@ -1,3 +1,4 @@
+// Both windows' layout on the screen: each control's name, bounds and text, uncut.
 #include <gtest/gtest.h>
 
 #include <algorithm>

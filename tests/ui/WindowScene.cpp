@@ -1,3 +1,4 @@
+// The window tests' scene, and workers held at a gate until a test lets them go.
 #include "tests/ui/WindowScene.h"
 
 #include <gtest/gtest.h>

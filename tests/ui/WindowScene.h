@@ -1,3 +1,4 @@
+// The window tests' archive and mods folder, and the windows made over them.
 #pragma once
 
 #include <condition_variable>

@@ -1,3 +1,4 @@
+// What each window must show: its caption, its size and each control's place and text.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// MS Sans Serif where it is installed, else the nearest sans-serif face.
 #include "platform/gui/qt/ClassicFont.h"
 
 #include <QFontDatabase>

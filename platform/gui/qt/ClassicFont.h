@@ -1,3 +1,4 @@
+// The windows' font on Qt.
 #pragma once
 
 #include <QFont>

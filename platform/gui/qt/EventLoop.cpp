@@ -2,6 +2,7 @@
 #include "platform/gui/EventLoop.h"
 
 #include <QEventLoop>
+#include <QTimer>
 
 namespace sw::platform {
 
@@ -17,6 +18,19 @@ void TEventLoop::Run() {
   running_ = true;
   native_->loop.exec();
   running_ = false;
+}
+
+bool TEventLoop::Run(std::chrono::milliseconds bound) {
+  QTimer timer;
+  timer.setSingleShot(true);
+  bool late = false;
+  QObject::connect(&timer, &QTimer::timeout, &native_->loop, [&] {
+    late = true;
+    native_->loop.quit();
+  });
+  timer.start(bound);
+  Run();
+  return !late;
 }
 
 void TEventLoop::Quit() {

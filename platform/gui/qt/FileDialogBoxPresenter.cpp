@@ -1,3 +1,4 @@
+// Qt's own file dialog, sized to show its columns whole.
 #include "platform/gui/qt/FileDialogBoxPresenter.h"
 
 #include <QAbstractFileIconProvider>

@@ -1,3 +1,4 @@
+// The program's open-file dialog on Qt.
 #pragma once
 
 #include "platform/gui/OpenDialog.h"

@@ -1,3 +1,4 @@
+// The lists' items drawn at a fixed height, indented by their level.
 #include "platform/gui/qt/ListItemDelegate.h"
 
 namespace sw::platform {

@@ -1,3 +1,4 @@
+// How the folder and file lists draw their items on Qt.
 #pragma once
 
 #include <QStyledItemDelegate>

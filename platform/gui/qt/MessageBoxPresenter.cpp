@@ -1,3 +1,4 @@
+// Qt's message box with the lines given, placed once its size is final.
 #include "platform/gui/qt/MessageBoxPresenter.h"
 
 #include <QGuiApplication>

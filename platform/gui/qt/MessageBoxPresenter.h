@@ -1,3 +1,4 @@
+// The program's message box on Qt.
 #pragma once
 
 #include "platform/gui/MessageBox.h"

@@ -1,3 +1,4 @@
+// The program's icon drawn with QPainter, as ui/sektorwerk.svg shows it.
 #include "platform/gui/qt/ProgramIcon.h"
 
 #include <QPainter>

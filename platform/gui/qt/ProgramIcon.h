@@ -1,3 +1,4 @@
+// The program's icon on Qt.
 #pragma once
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// The Qt side of the controls: the widget behind each, for the Qt sources and the Qt tests.
 #pragma once
 
 #include <QPointer>

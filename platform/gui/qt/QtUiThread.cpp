@@ -1,3 +1,4 @@
+// Posted calls run from the application's event loop.
 #include "platform/gui/qt/QtUiThread.h"
 
 #include <QMetaObject>

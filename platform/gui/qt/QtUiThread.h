@@ -1,10 +1,11 @@
+// The application object's thread as the UI thread on Qt.
 #pragma once
 
 #include <QObject>
 #include <functional>
 
-#include "platform/UiThread.h"
 #include "platform/gui/PostedCalls.h"
+#include "platform/thread/UiThread.h"
 
 namespace sw::platform {
 

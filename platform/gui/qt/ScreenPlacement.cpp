@@ -1,3 +1,4 @@
+// A window's frame centred on its screen.
 #include "platform/gui/qt/ScreenPlacement.h"
 
 #include <QGuiApplication>

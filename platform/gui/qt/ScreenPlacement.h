@@ -1,3 +1,4 @@
+// Where a window is placed on Qt's screen.
 #pragma once
 
 class QWidget;

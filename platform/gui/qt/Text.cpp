@@ -1,3 +1,4 @@
+// 8-bit text to QString and back, as the system names files.
 #include "platform/gui/qt/Text.h"
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The two crossings between the program's 8-bit text and Qt's QString.
 #pragma once
 
 #include <QString>

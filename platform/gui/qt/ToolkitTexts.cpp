@@ -1,3 +1,4 @@
+// Qt's translations loaded for a locale.
 #include "platform/gui/qt/ToolkitTexts.h"
 
 #include <QLibraryInfo>

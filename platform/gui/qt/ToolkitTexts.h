@@ -1,3 +1,4 @@
+// Qt's own texts in the system's language.
 #pragma once
 
 #include <QLocale>

@@ -12,7 +12,7 @@
 #include "platform/gui/TextFit.h"
 #include "platform/gui/win32/Focus.h"
 #include "platform/gui/win32/Win32Controls.h"
-#include "platform/win/ScreenText.h"
+#include "platform/win32/ScreenText.h"
 
 namespace sw::platform {
 namespace {
@@ -639,7 +639,7 @@ HWND ClientArea(const TWinControl& parent) {
 }
 
 std::wstring Widen(const std::string& text) {
-  return win::ScreenText(text);
+  return win32::ScreenText(text);
 }
 
 namespace {

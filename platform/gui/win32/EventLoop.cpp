@@ -22,6 +22,19 @@ void TEventLoop::Run() {
   running_ = false;
 }
 
+bool TEventLoop::Run(std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  // A thread timer's messages wake the loop to look at the clock.
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, nullptr);
+  running_ = true;
+  native_->quit = false;
+  win32::HandleMessagesUntil(
+      [&] { return native_->quit || std::chrono::steady_clock::now() >= deadline; });
+  running_ = false;
+  KillTimer(nullptr, timer);
+  return native_->quit;
+}
+
 void TEventLoop::Quit() {
   native_->quit = true;
   // Wakes the loop, which then sees that it is to end.

@@ -1,3 +1,4 @@
+// Tab and Shift+Tab along a form's own tab sequence, and the focus kept inside a form.
 #include "platform/gui/win32/Focus.h"
 
 #include <algorithm>

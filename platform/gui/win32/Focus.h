@@ -1,3 +1,4 @@
+// The keyboard focus in a form of the Win32 controls.
 #pragma once
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The UI thread's messages taken and dispatched, dialog keys and the tab sequence included.
 #include "platform/gui/win32/MessageLoop.h"
 
 #include <windows.h>

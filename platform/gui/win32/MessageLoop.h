@@ -1,3 +1,4 @@
+// The Win32 message loop the application and the nested event loops run.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The Win32 side of the controls: the window behind each, shared by the Win32 sources.
 #pragma once
 
 #include <windows.h>
@@ -72,7 +73,7 @@ struct NativeMenuItem {
 namespace win32 {
 
 // The program's own texts are UTF-8; names from the disk are in the ANSI code page. Text for
-// the screen is read by win::ScreenText's rule: UTF-8 sequences as UTF-8, other bytes in the
+// the screen is read by win32::ScreenText's rule: UTF-8 sequences as UTF-8, other bytes in the
 // ANSI code page.
 std::wstring Widen(const std::string& text);
 // What the user typed or chose, as the disk layer's 8-bit text (the ANSI code page), and such

@@ -1,3 +1,4 @@
+// Posted calls woken by a message-only window and run from the message loop.
 #include "platform/gui/win32/Win32UiThread.h"
 
 #include "platform/gui/MessageBox.h"

@@ -1,11 +1,12 @@
+// The application object's thread as the UI thread on Win32.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 
-#include "platform/UiThread.h"
 #include "platform/gui/PostedCalls.h"
+#include "platform/thread/UiThread.h"
 
 namespace sw::platform {
 

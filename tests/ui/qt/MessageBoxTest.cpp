@@ -1,3 +1,4 @@
+// The real Qt message box as a person sees it, and the key that closes it.
 #include "platform/gui/MessageBox.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Modal Qt boxes found while events are handled, and acted on.
 #include "tests/ui/qt/ModalBoxes.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Acting on a Qt modal box once the code under test shows it.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// The open dialog on Qt: its filter, what it takes and keeps, and the real dialog driven.
 #include "platform/gui/OpenDialog.h"
 
 #include <gtest/gtest.h>

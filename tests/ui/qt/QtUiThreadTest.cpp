@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QThread>
 
 #include <functional>
 #include <stdexcept>
 #include <utility>
 
-#include "platform/TThread.h"
+#include "platform/gui/EventLoop.h"
+#include "platform/thread/TThread.h"
 #include "tests/support/ProbeThread.h"
 #include "tests/ui/GuiTestSupport.h"
 
@@ -28,14 +28,14 @@ TEST(QtUiThreadTest, OnTerminateRunsFromTheApplicationsEventLoopWhileTheWorkerWa
   bool onUiThread = false;
   bool workerStillRunning = false;
   Probe worker([&] { executeOnUiThread = OnApplicationThread(); });
-  QEventLoop loop;
+  TEventLoop loop;
   worker.OnTerminate = [&](TThread& self) {
     onUiThread = OnApplicationThread();
     workerStillRunning = !self.Finished();
-    loop.quit();
+    loop.Quit();
   };
   worker.Resume();
-  loop.exec();
+  EXPECT_TRUE(loop.Run(test::WaitBound)) << "OnTerminate never reached the event loop";
   worker.WaitFor();
   EXPECT_FALSE(executeOnUiThread);
   EXPECT_TRUE(onUiThread);
@@ -56,13 +56,13 @@ TEST(QtUiThreadTest, WaitForOnTheApplicationThreadTakesOnTerminateWithoutAnEvent
 
 TEST(QtUiThreadTest, AnErrorRaisedByOnTerminateReachesTheStandardErrorBox) {
   Probe worker([] {});
-  QEventLoop loop;
+  TEventLoop loop;
   worker.OnTerminate = [&](TThread&) {
-    loop.quit();
+    loop.Quit();
     throw std::runtime_error("Datei \"x\" konnte nicht gelesen werden");
   };
   worker.Resume();
-  loop.exec();
+  EXPECT_TRUE(loop.Run(test::WaitBound)) << "OnTerminate never reached the event loop";
   worker.WaitFor();
   EXPECT_EQ(test::Messages().Texts(),
             std::vector<std::string>{"Datei \"x\" konnte nicht gelesen werden"});

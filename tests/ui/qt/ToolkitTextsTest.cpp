@@ -1,4 +1,4 @@
-// Run with the system's language set to German (LANG=de_DE.UTF-8, see CMakeLists.txt).
+// Qt's own texts in the system's language; run with it set to German (LANG=de_DE.UTF-8).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

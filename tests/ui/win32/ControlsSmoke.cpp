@@ -9,6 +9,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/EventLoop.h"
 #include "platform/gui/Menu.h"
+#include "tests/support/WaitBound.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
   group.Hide();
   Check(!group.Visible(), "the group box hides");
 
-  // Work posted from another thread runs on this one, inside a nested loop that it ends.
+  // Work posted from another thread runs on this one, inside a nested loop that it ends; a
+  // hand-off that never comes ends the loop at its deadline.
   TEventLoop loop;
   bool ran = false;
   std::thread worker([&] {
@@ -116,8 +118,9 @@ int main(int argc, char** argv) {
       loop.Quit();
     });
   });
-  loop.Run();
+  const bool quit = loop.Run(sw::test::WaitBound);
   worker.join();
+  Check(quit, "the posted work came before the loop's deadline");
   Check(ran && bar.Position() == 3, "posted work runs on the UI thread");
 
   ShowMessage("3 Texturen ersetzt!");

@@ -1,3 +1,4 @@
+// What the Win32 tests read of any window: its children, class and text.
 #pragma once
 
 // windows.h first: the other system headers build on it.

@@ -6,10 +6,15 @@
 // windows.h first: the other system headers build on it.
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "devtools/ProgramRun.h"
 #include "platform/gui/win32/Win32Controls.h"
 #include "tests/ui/WindowTables.h"
 #include "tests/ui/win32/NativeWindows.h"
@@ -133,36 +138,32 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: window_probe PROGRAM.exe\n");
     return 2;
   }
-  std::wstring command = L"\"" + Wide(argv[1]) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                     &startup, &process) == FALSE) {
-    std::fprintf(stderr, "window_probe: cannot start %s (error %lu)\n", argv[1], GetLastError());
+  sw::devtools::ProgramStart start;
+  start.program = std::filesystem::path(Wide(argv[1]));
+  std::unique_ptr<sw::devtools::StartedProgram> program;
+  try {
+    program = std::make_unique<sw::devtools::StartedProgram>(start);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "window_probe: %s\n", e.what());
     return 2;
   }
-  WaitForInputIdle(process.hProcess, 30000);
+  const auto process = static_cast<DWORD>(program->Id());
 
-  HWND main = WaitForWindow(process.dwProcessId, sw::test::MainWindowTable().caption);
+  HWND main = WaitForWindow(process, sw::test::MainWindowTable().caption);
   CheckWindow(main, sw::test::MainWindowTable());
   if (main != nullptr) {
     // Datei > Backup ..., the bar's first item, shows the restore window. (Another process's
     // menus cannot be read under wine, so the item is chosen by its command.)
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(sw::platform::FirstMenuCommand, 0), 0);
-    CheckWindow(WaitForWindow(process.dwProcessId, sw::test::RestoreWindowTable().caption),
+    CheckWindow(WaitForWindow(process, sw::test::RestoreWindowTable().caption),
                 sw::test::RestoreWindowTable());
     PostMessageW(main, WM_CLOSE, 0, 0);
   }
-  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  Check(ended && code == 0, "closing the main window ends the program with 0");
+  const bool ended = program->WaitFor(std::chrono::seconds(30));
   if (!ended) {
-    TerminateProcess(process.hProcess, 1);
+    program->Kill();
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  Check(ended && program->Wait() == 0, "closing the main window ends the program with 0");
   std::printf("%d failed\n", failed);
   return failed;
 }

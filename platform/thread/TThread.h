@@ -1,3 +1,4 @@
+// The worker thread of the windows' runs, with its completion handler on the UI thread.
 #pragma once
 
 #include <atomic>
@@ -14,7 +15,7 @@ namespace sw::platform {
 // A worker thread in the way the windows use it: the thread is created suspended with the
 // object, Resume() lets it run Execute(), and when Execute() has ended, normally or through
 // an error, OnTerminate runs while the worker waits for it to return: on the UI thread when
-// one is installed (platform/UiThread.h), otherwise on the thread that waits for the run in
+// one is installed (platform/thread/UiThread.h), otherwise on the thread that waits for the run in
 // WaitFor(). An error that ended Execute() is kept, never rethrown; one that OnTerminate
 // raises goes to whoever ran it (the UI thread's event handling, or WaitFor's caller).
 class TThread {

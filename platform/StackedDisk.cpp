@@ -1,18 +1,15 @@
-#include "tests/support/StackedDisk.h"
+// Every operation of a stacked disk and of its files asked for first and passed on.
+#include "platform/StackedDisk.h"
 
 #include <utility>
 
 #include "platform/FileError.h"
 
-namespace sw::test {
+namespace sw::platform {
 namespace {
 
-using platform::DiskFile;
-using platform::FileError;
-using platform::FileOp;
-
 void Check(StackedDisk& disk, DiskOp op, FileOp fileOp, const std::filesystem::path& path) {
-  if (const platform::SystemError error = disk.Before(op, path)) {
+  if (const SystemError error = disk.Before(op, path)) {
     throw FileError(fileOp, path, error);
   }
 }
@@ -44,7 +41,7 @@ class Stacked : public Base {
     inner_->SyncData();
     disk_.Synced(*this);
   }
-  platform::FileIdentity Identity() override { return inner_->Identity(); }
+  FileIdentity Identity() override { return inner_->Identity(); }
   void ConfirmHeld() override { inner_->ConfirmHeld(); }
   DiskFile& Inner() { return *inner_; }
 
@@ -55,7 +52,7 @@ class Stacked : public Base {
 
 using StackedFile = Stacked<DiskFile>;
 
-class StackedStagedFile : public Stacked<platform::StagedFile> {
+class StackedStagedFile : public Stacked<StagedFile> {
  public:
   using Stacked::Stacked;
   void Commit() override {
@@ -122,15 +119,14 @@ const char* DiskOpName(DiskOp op) {
   return "?";
 }
 
-std::unique_ptr<DiskFile> StackedDisk::Open(const std::filesystem::path& path,
-                                            platform::OpenMode mode) {
-  const bool create = mode == platform::OpenMode::CreateReadWrite;
+std::unique_ptr<DiskFile> StackedDisk::Open(const std::filesystem::path& path, OpenMode mode) {
+  const bool create = mode == OpenMode::CreateReadWrite;
   Check(*this, create ? DiskOp::Create : DiskOp::Open, create ? FileOp::Create : FileOp::Open,
         path);
   return std::make_unique<StackedFile>(*this, inner_.Open(path, mode));
 }
 
-std::unique_ptr<platform::StagedFile> StackedDisk::Stage(const std::filesystem::path& finalPath) {
+std::unique_ptr<StagedFile> StackedDisk::Stage(const std::filesystem::path& finalPath) {
   Check(*this, DiskOp::Stage, FileOp::Create, finalPath);
   return std::make_unique<StackedStagedFile>(*this, inner_.Stage(finalPath));
 }
@@ -141,7 +137,7 @@ void StackedDisk::RemoveStaleStaged(const std::filesystem::path& folder) {
   }
 }
 
-std::unique_ptr<platform::DiskLock> StackedDisk::Lock(const std::filesystem::path& path) {
+std::unique_ptr<DiskLock> StackedDisk::Lock(const std::filesystem::path& path) {
   Check(*this, DiskOp::Lock, FileOp::Lock, path);
   return inner_.Lock(path);
 }
@@ -163,58 +159,58 @@ void StackedDisk::SyncFolder(const std::filesystem::path& folder) {
   inner_.SyncFolder(folder);
 }
 
-platform::SystemError StackedDisk::RenameNoReplace(const std::filesystem::path& from,
-                                                   const std::filesystem::path& to) {
-  if (const platform::SystemError error = Before(DiskOp::Rename, to)) {
+SystemError StackedDisk::RenameNoReplace(const std::filesystem::path& from,
+                                         const std::filesystem::path& to) {
+  if (const SystemError error = Before(DiskOp::Rename, to)) {
     return error;
   }
   return inner_.RenameNoReplace(from, to);
 }
 
-platform::SystemError StackedDisk::RenameOver(const std::filesystem::path& from,
-                                              const std::filesystem::path& to) {
-  if (const platform::SystemError error = Before(DiskOp::Rename, to)) {
+SystemError StackedDisk::RenameOver(const std::filesystem::path& from,
+                                    const std::filesystem::path& to) {
+  if (const SystemError error = Before(DiskOp::Rename, to)) {
     return error;
   }
   return inner_.RenameOver(from, to);
 }
 
-platform::SystemError StackedDisk::Delete(const std::filesystem::path& path) {
-  if (const platform::SystemError error = Before(DiskOp::Delete, path)) {
+SystemError StackedDisk::Delete(const std::filesystem::path& path) {
+  if (const SystemError error = Before(DiskOp::Delete, path)) {
     return error;
   }
   return inner_.Delete(path);
 }
 
-platform::SystemError StackedDisk::CreateFolder(const std::filesystem::path& path) {
-  if (const platform::SystemError error = Before(DiskOp::CreateFolder, path)) {
+SystemError StackedDisk::CreateFolder(const std::filesystem::path& path) {
+  if (const SystemError error = Before(DiskOp::CreateFolder, path)) {
     return error;
   }
   return inner_.CreateFolder(path);
 }
 
-platform::SystemError StackedDisk::RemoveFolder(const std::filesystem::path& path) {
-  if (const platform::SystemError error = Before(DiskOp::RemoveFolder, path)) {
+SystemError StackedDisk::RemoveFolder(const std::filesystem::path& path) {
+  if (const SystemError error = Before(DiskOp::RemoveFolder, path)) {
     return error;
   }
   return inner_.RemoveFolder(path);
 }
 
-platform::SystemError StackedDisk::List(const std::filesystem::path& folder,
-                                        std::vector<platform::FolderEntry>& entries) {
-  if (const platform::SystemError error = Before(DiskOp::List, folder)) {
+SystemError StackedDisk::List(const std::filesystem::path& folder,
+                              std::vector<FolderEntry>& entries) {
+  if (const SystemError error = Before(DiskOp::List, folder)) {
     entries.clear();
     return error;
   }
   return inner_.List(folder, entries);
 }
 
-platform::SystemError StackedDisk::Status(const std::filesystem::path& path, bool followLinks,
-                                          platform::EntryStatus& status) {
-  if (const platform::SystemError error = Before(DiskOp::Status, path)) {
+SystemError StackedDisk::Status(const std::filesystem::path& path, bool followLinks,
+                                EntryStatus& status) {
+  if (const SystemError error = Before(DiskOp::Status, path)) {
     return error;
   }
   return inner_.Status(path, followLinks, status);
 }
 
-}  // namespace sw::test
+}  // namespace sw::platform

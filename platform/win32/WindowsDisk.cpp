@@ -12,14 +12,14 @@
 #include "platform/FileError.h"
 #include "platform/PathText.h"
 #include "platform/StagedName.h"
-#include "platform/win/WindowsError.h"
-#include "platform/win/WindowsNames.h"
+#include "platform/win32/WindowsError.h"
+#include "platform/win32/WindowsNames.h"
 
 namespace sw::platform {
 namespace {
 
-using win::LastWindowsError;
-using win::WideName;
+using win32::LastWindowsError;
+using win32::WideName;
 
 // Owns a handle of the system.
 class Handle {
@@ -144,7 +144,7 @@ class WindowsFile : public DiskFile {
         if (code == ERROR_HANDLE_EOF) {
           break;
         }
-        throw FileError(FileOp::Read, Path(), win::FromWindowsError(code));
+        throw FileError(FileOp::Read, Path(), win32::FromWindowsError(code));
       }
       if (got == 0) {
         break;
@@ -474,7 +474,7 @@ class WindowsDisk : public Disk {
     if (search == INVALID_HANDLE_VALUE) {
       const DWORD code = ::GetLastError();
       // A drive's root has no "." and "..": an empty one matches nothing.
-      return code == ERROR_FILE_NOT_FOUND ? SystemError{} : win::FromWindowsError(code);
+      return code == ERROR_FILE_NOT_FOUND ? SystemError{} : win32::FromWindowsError(code);
     }
     DWORD code = ERROR_SUCCESS;
     do {
@@ -482,7 +482,7 @@ class WindowsDisk : public Disk {
       if (name == L"." || name == L"..") {
         continue;
       }
-      const std::optional<std::string> ansi = win::AnsiName(name);
+      const std::optional<std::string> ansi = win32::AnsiName(name);
       entries.push_back({ansi ? *ansi : StandInName(name),
                          KindOf(found.dwFileAttributes, found.dwReserved0),
                          (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0,
@@ -490,7 +490,7 @@ class WindowsDisk : public Disk {
     } while (::FindNextFileW(search, &found) != 0);
     code = ::GetLastError();
     ::FindClose(search);
-    return code == ERROR_NO_MORE_FILES ? SystemError{} : win::FromWindowsError(code);
+    return code == ERROR_NO_MORE_FILES ? SystemError{} : win32::FromWindowsError(code);
   }
 
   SystemError Status(const std::filesystem::path& path, bool followLinks,

@@ -1,9 +1,10 @@
+// The program's 8-bit text as a window or a console shows it on Windows.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace sw::platform::win {
+namespace sw::platform::win32 {
 
 // The program's 8-bit text as a window or a console shows it, through the wide-character
 // calls. The program's own texts are UTF-8 and the names and paths in them 8-bit text of the
@@ -12,4 +13,4 @@ namespace sw::platform::win {
 // code page (a lead byte of a double-byte code page with the byte after it).
 std::wstring ScreenText(std::string_view text);
 
-}  // namespace sw::platform::win
+}  // namespace sw::platform::win32

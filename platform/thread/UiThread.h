@@ -1,3 +1,4 @@
+// The hook through which a worker reaches the UI thread, installed by the GUI layer.
 #pragma once
 
 #include <functional>

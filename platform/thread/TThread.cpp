@@ -1,7 +1,8 @@
-#include "platform/TThread.h"
+// The worker thread's life: created suspended, resumed, its end handed to the UI thread.
+#include "platform/thread/TThread.h"
 
-#include "platform/ErrorText.h"
-#include "platform/UiThread.h"
+#include "platform/thread/ErrorText.h"
+#include "platform/thread/UiThread.h"
 
 namespace sw::platform {
 

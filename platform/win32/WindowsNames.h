@@ -1,3 +1,4 @@
+// Paths in the ANSI code page and the wide names of the system's calls, made at the disk's edge.
 #pragma once
 
 #include <filesystem>
@@ -7,7 +8,7 @@
 
 #include "platform/DiskError.h"
 
-namespace sw::platform::win {
+namespace sw::platform::win32 {
 
 // Paths in the program are 8-bit text in the system's ANSI code page, compared byte for byte,
 // as the platform's 8-bit calls took them; the wide names of the system's calls are made
@@ -33,4 +34,4 @@ std::optional<std::string> AnsiName(std::wstring_view wide);
 // Whether name (one part of a path) names a device rather than a file, in any folder.
 bool IsReservedDeviceName(std::string_view name);
 
-}  // namespace sw::platform::win
+}  // namespace sw::platform::win32

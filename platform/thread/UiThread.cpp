@@ -1,4 +1,5 @@
-#include "platform/UiThread.h"
+// The installed UI thread, and its installation for as long as one lives.
+#include "platform/thread/UiThread.h"
 
 #include <atomic>
 

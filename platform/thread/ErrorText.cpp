@@ -1,4 +1,5 @@
-#include "platform/ErrorText.h"
+// The text of an error, whatever was thrown.
+#include "platform/thread/ErrorText.h"
 
 namespace sw::platform {
 

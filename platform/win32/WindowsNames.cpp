@@ -1,4 +1,5 @@
-#include "platform/win/WindowsNames.h"
+// ANSI names converted at the disk's edge, exactly or not at all, and device names told.
+#include "platform/win32/WindowsNames.h"
 
 #include <windows.h>
 
@@ -6,7 +7,7 @@
 #include <array>
 #include <cctype>
 
-namespace sw::platform::win {
+namespace sw::platform::win32 {
 namespace {
 
 std::optional<std::wstring> ToWide(std::string_view bytes) {
@@ -121,4 +122,4 @@ SystemError WideName(const std::filesystem::path& path, std::wstring& wide) {
   return {};
 }
 
-}  // namespace sw::platform::win
+}  // namespace sw::platform::win32

@@ -1,6 +1,7 @@
-#include "platform/win/WindowsError.h"
+// Each Windows error code that a disk operation meets, as its portable kind.
+#include "platform/win32/WindowsError.h"
 
-namespace sw::platform::win {
+namespace sw::platform::win32 {
 namespace {
 
 DiskError KindOf(DWORD code) {
@@ -86,4 +87,4 @@ SystemError LastWindowsError() {
   return FromWindowsError(::GetLastError());
 }
 
-}  // namespace sw::platform::win
+}  // namespace sw::platform::win32

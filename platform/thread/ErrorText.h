@@ -1,3 +1,4 @@
+// The text shown for an error that ended a run, and the one for an error without a text.
 #pragma once
 
 #include <exception>

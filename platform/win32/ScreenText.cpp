@@ -1,10 +1,11 @@
-#include "platform/win/ScreenText.h"
+// The program's 8-bit text widened for the screen, UTF-8 and ANSI bytes each as meant.
+#include "platform/win32/ScreenText.h"
 
 #include <windows.h>
 
 #include "platform/TextEncoding.h"
 
-namespace sw::platform::win {
+namespace sw::platform::win32 {
 
 std::wstring ScreenText(std::string_view text) {
   std::wstring wide;
@@ -26,4 +27,4 @@ std::wstring ScreenText(std::string_view text) {
   return wide;
 }
 
-}  // namespace sw::platform::win
+}  // namespace sw::platform::win32
