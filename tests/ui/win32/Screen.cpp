@@ -313,6 +313,10 @@ void Press(const platform::TButton& button) {
 
 void PressEnter(const platform::TListBox& list) {
   HWND hwnd = Window(list);
+  // A person's key goes to the list that has the focus; the message loop's dialog handling
+  // reads it from there, and other test programs' windows on the same desktop may have taken
+  // it from this window meanwhile.
+  SetFocus(hwnd);
   Deliver(hwnd, WM_KEYDOWN, VK_RETURN, 1);
   Deliver(hwnd, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001U));
 }
