@@ -211,15 +211,6 @@ class SizeBench {
   UnsyncedDisk unsynced_;
 };
 
-// Small directories take little time each and are measured more often, so that their medians
-// hold.
-int RepetitionsFor(std::size_t records, int repetitions) {
-  if (repetitions <= 1) {
-    return 1;
-  }
-  return std::max(repetitions, static_cast<int>(std::min<std::size_t>(51, 8000000 / records)) | 1);
-}
-
 void Run(const BenchOptions& options) {
   ScratchFolder scratch(options.scratchParent);
   std::size_t largest = 0;
@@ -234,7 +225,7 @@ void Run(const BenchOptions& options) {
     std::vector<double> scan;
     std::vector<double> plan;
     std::vector<double> scanned;
-    const int repetitions = RepetitionsFor(records, options.repetitions);
+    const int repetitions = RepetitionsFor(records, 8000000, options.repetitions);
     for (int rep = 0; rep < repetitions; ++rep) {
       const bool check = rep == 0;
       // Alternating which goes first, so that neither always finds the other's dirty pages.

@@ -708,14 +708,6 @@ class JobBench {
   UnsyncedDisk unsynced_;
 };
 
-// Small imports take little time each and are repeated more, so that their median holds.
-int RepetitionsFor(std::size_t count, int repetitions) {
-  if (repetitions <= 1) {
-    return 1;
-  }
-  return std::max(repetitions, static_cast<int>(std::min<std::size_t>(51, 5000 / count)) | 1);
-}
-
 void Run(const BenchOptions& options) {
   ScratchFolder scratch(options.scratchParent);
   std::size_t most = 0;
@@ -741,7 +733,7 @@ void Run(const BenchOptions& options) {
   for (const std::size_t count : options.importCounts) {
     // Times by [durable][ours or raw].
     std::vector<double> import[2][2], restore[2][2], wholeCopy[2];
-    const int repetitions = RepetitionsFor(count, options.repetitions);
+    const int repetitions = RepetitionsFor(count, 5000, options.repetitions);
     for (int rep = 0; rep < repetitions; ++rep) {
       const bool check = rep == 0;
       for (const bool durable : {true, false}) {
@@ -791,7 +783,7 @@ void Run(const BenchOptions& options) {
 
   if (grows) {
     std::vector<double> ours, raw, rebuild;
-    const int repetitions = RepetitionsFor(kGrownFiles, options.repetitions);
+    const int repetitions = RepetitionsFor(kGrownFiles, 5000, options.repetitions);
     for (int rep = 0; rep < repetitions; ++rep) {
       const bool check = rep == 0;
       auto oursOnce = [&] {

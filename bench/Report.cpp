@@ -15,6 +15,13 @@ double Median(std::vector<double> samples) {
   return samples.size() % 2 == 1 ? samples[mid] : (samples[mid - 1] + samples[mid]) / 2;
 }
 
+int RepetitionsFor(std::size_t size, std::size_t budget, int repetitions) {
+  if (repetitions <= 1) {
+    return 1;
+  }
+  return std::max(repetitions, static_cast<int>(std::min<std::size_t>(51, budget / size)) | 1);
+}
+
 void ReportRatio(const std::string& scenario, const std::string& baseline, double oursSeconds,
                  double baselineSeconds, double targetRatio) {
   const double ratio = baselineSeconds > 0 ? oursSeconds / baselineSeconds : 0;

@@ -9,6 +9,11 @@ namespace sw::bench {
 
 double Median(std::vector<double> samples);
 
+// How often to measure work of `size` units, at least `repetitions` times: small work takes
+// little time each and is measured more often (up to 51, an odd count), so that its median
+// holds; `budget` units is what the extra repetitions may add up to.
+int RepetitionsFor(std::size_t size, std::size_t budget, int repetitions);
+
 // Wall-clock seconds of one call.
 template <class Work>
 double TimeOnce(Work&& work) {
