@@ -9,7 +9,9 @@
 //
 // For the largest directory also: the plan's pass per record beside the scan's per record (the
 // passes are counted by the bytes the plan reads of the directory), and the whole import beside
-// one scan of that directory.
+// one scan of that directory, with backup on and with backup off. With backup on the set's
+// directory backup file and its SHA-256 are part of the least work; with backup off what is left
+// is the import's own look-ups.
 //
 // The data files are sparse, only the imported slot written, so that 800,000 records need
 // little disk. Every import is undone before the next; all files are warm.
@@ -69,6 +71,9 @@ class SizeBench {
     entry_ = &archive_.Entry(name_);
     rawFolder_ = (folder / "raw_img").string();
     rawDirBackup_ = (folder / "raw.dirbak").string();
+    original_ = (folder / "original.slot").string();
+    raw::CopyOutToNewFile(archive_.img, static_cast<std::uint64_t>(entry_->start) * kSector,
+                          static_cast<std::uint64_t>(entry_->length) * kSector, original_);
     dirBytes_ = std::filesystem::file_size(archive_.dir);
   }
 
@@ -79,6 +84,7 @@ class SizeBench {
     raw::ReadWhole(Replacement(), raw::CopyBufferSize);
     OursImport(true);
     OnePassImport(true);
+    OursImportWithoutBackup(true);
     Scan();
     PlanPerRecord();
   }
@@ -103,6 +109,27 @@ class SizeBench {
     if (undone.ReplacedCount != 1) {
       Broken("the restore after the import did not write the entry back");
     }
+    if (check) {
+      ExpectHead(false);
+    }
+    return seconds;
+  }
+
+  // The import job with backup off, undone afterwards by writing the slot's original back.
+  double OursImportWithoutBackup(bool check) {
+    sw::jobs::ImportInputs inputs{archive_.img, false, archive_.replacementFolder, {name_}};
+    inputs.disk = &unsynced_;
+    sw::jobs::RunRecord record;
+    NoProgress progress;
+    const double seconds = TimeOnce([&] { sw::jobs::RunImport(inputs, record, progress); });
+    if (record.ReplacedCount != 1 || record.ErrorCount != 0) {
+      Broken("the import without backup into " + std::to_string(Records()) +
+             " records replaced nothing");
+    }
+    if (check) {
+      ExpectHead(true);
+    }
+    raw::CopyInAt(original_, archive_.img, static_cast<std::uint64_t>(entry_->start) * kSector);
     if (check) {
       ExpectHead(false);
     }
@@ -207,6 +234,7 @@ class SizeBench {
   const GeneratedEntry* entry_ = nullptr;
   std::string rawFolder_;
   std::string rawDirBackup_;
+  std::string original_;
   std::uint64_t dirBytes_ = 0;
   UnsyncedDisk unsynced_;
 };
@@ -225,6 +253,7 @@ void Run(const BenchOptions& options) {
     std::vector<double> scan;
     std::vector<double> plan;
     std::vector<double> scanned;
+    std::vector<double> oursWithoutBackup;
     const int repetitions = RepetitionsFor(records, 8000000, options.repetitions);
     for (int rep = 0; rep < repetitions; ++rep) {
       const bool check = rep == 0;
@@ -240,6 +269,7 @@ void Run(const BenchOptions& options) {
         scan.push_back(bench.Scan());
         plan.push_back(bench.PlanPerRecord());
         scanned.push_back(bench.ScanPerRecord());
+        oursWithoutBackup.push_back(bench.OursImportWithoutBackup(check));
       }
     }
     const std::string into =
@@ -251,6 +281,8 @@ void Run(const BenchOptions& options) {
                       "the scan's, per record", Median(plan), Median(scanned), 2);
       ReportRatio(into + ", backup on, no sync", "one scan of that directory", Median(ours),
                   Median(scan), 3);
+      ReportRatio(into + ", backup off, no sync", "one scan of that directory",
+                  Median(oursWithoutBackup), Median(scan), 3);
     }
   }
 }
