@@ -35,11 +35,6 @@ bool NameNotTaken(const platform::FileError& error) {
          kind == DiskError::InvalidArgument;
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::string folder = platform::PathRules::Host().FolderPart(path);
-  return folder.empty() ? std::string(".") : folder;
-}
-
 // The directory file, written as a staged file beside the directory backup file; its length
 // and hash go into the record of a set this run begins.
 std::unique_ptr<StagedFile> StageDirBackup(DiskFile& directory, const ImportPlan& plan,
@@ -115,7 +110,7 @@ class MadeByThisRun {
         if (disk.Delete(plan_.dirBackupFile)) {
           return;
         }
-        disk.SyncFolder(FolderOf(plan_.dirBackupFile));
+        disk.SyncFolder(platform::PathRules::Host().HoldingFolder(plan_.dirBackupFile));
       }
       if (record) {
         disk.Delete(SetRecordFileOf(plan_.backupFolder));
@@ -277,7 +272,7 @@ TakenCopies TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory,
       dirBackup->CommitReplacing();
       made.dirBackup = !plan.dirBackupExisted;
       dirBackup.reset();
-      disk.SyncFolder(FolderOf(plan.dirBackupFile));
+      disk.SyncFolder(rules.HoldingFolder(plan.dirBackupFile));
     }
     kept.clear();
     first = false;

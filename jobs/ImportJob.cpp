@@ -70,10 +70,10 @@ void WriteGrownDirectory(const ImportInputs& inputs, archive::HeldDirectory& dir
     // Rewritten in place where no lease could be had: the directory to write is not of it.
     throw platform::FileError(platform::FileOp::Lock, directory.Path(), platform::DiskError::InUse);
   }
-  const std::string folder = platform::PathRules::Host().FolderPart(directory.Path().string());
+  const std::string folder = platform::PathRules::Host().HoldingFolder(directory.Path().string());
   directory.Release();
   grown.CommitReplacing();
-  disk.SyncFolder(folder.empty() ? std::string(".") : folder);
+  disk.SyncFolder(folder);
 }
 
 }  // namespace

@@ -205,11 +205,6 @@ CopyBack WriteBackUnlisted(const RestoreInputs& inputs, archive::HeldDirectory& 
   return {WrittenBack(name, source), true};
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::string folder = platform::PathRules::Host().FolderPart(path);
-  return folder.empty() ? std::string(".") : folder;
-}
-
 // Deletes a file of the set, raising a platform::FileError naming it when it stays.
 void DeleteOrSay(const std::string& path, platform::Disk& disk) {
   const platform::SystemError error = disk.Delete(path);
@@ -276,7 +271,7 @@ std::vector<std::string> PutBackBegunDirectory(const RestoreInputs& inputs, cons
     staged->CommitReplacing();
   }
   // Held again once the staged file is closed: an open handle of its own keeps the hold out.
-  disk.SyncFolder(FolderOf(path.string()));
+  disk.SyncFolder(platform::PathRules::Host().HoldingFolder(path.string()));
   directory.emplace(inputs.archivePath, disk);
   return moved;
 }
@@ -403,7 +398,7 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
     }
   }
   DeleteOrSay(inputs.dirBackupPath, disk);
-  disk.SyncFolder(FolderOf(inputs.dirBackupPath));
+  disk.SyncFolder(rules.HoldingFolder(inputs.dirBackupPath));
   if (set) {
     DeleteOrSay(SetRecordFileOf(inputs.backupFolder), disk);
     disk.SyncFolder(inputs.backupFolder);

@@ -19,8 +19,7 @@ SetHold::SetHold(const std::string& dirBackupFile, platform::Disk& disk) {
 
 void RemoveLeftovers(const std::string& dirBackupFile, const std::string& backupFolder,
                      platform::Disk& disk) {
-  const std::string folder = platform::PathRules::Host().FolderPart(dirBackupFile);
-  disk.RemoveStaleStaged(folder.empty() ? std::string(".") : folder);
+  disk.RemoveStaleStaged(platform::PathRules::Host().HoldingFolder(dirBackupFile));
   disk.RemoveStaleStaged(backupFolder);
 }
 

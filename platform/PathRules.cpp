@@ -40,6 +40,11 @@ std::string PathRules::FolderPart(std::string_view path) const {
   return std::string(path.substr(0, keepSeparator ? last + 1 : last));
 }
 
+std::string PathRules::HoldingFolder(std::string_view path) const {
+  std::string folder = FolderPart(path);
+  return folder.empty() ? std::string(".") : folder;
+}
+
 std::string PathRules::Join(std::string_view folder, std::string_view name) const {
   std::string joined(folder);
   if (!joined.empty() && joined.back() != separator_) {

@@ -24,6 +24,9 @@ class PathRules {
   // Everything up to the last separator. The separator itself stays only where dropping it
   // would change the folder meant: a root ("D:\", "/") or a doubled separator.
   std::string FolderPart(std::string_view path) const;
+  // The folder that holds path as it can be opened, listed or synced: its folder part, or "."
+  // (the current folder) for a bare name.
+  std::string HoldingFolder(std::string_view path) const;
   // folder, the separator, name; no separator is added when the folder already ends in one,
   // and an empty folder yields the bare name (a name relative to the same folder).
   std::string Join(std::string_view folder, std::string_view name) const;

@@ -50,6 +50,15 @@ TEST(PathRulesTest, PosixSplitsAtTheLastSlashOnlyAndKeepsTheRootWhole) {
                                    });
 }
 
+TEST(PathRulesTest, TheFolderHoldingABareNameIsTheCurrentOne) {
+  EXPECT_EQ(PathRules::Posix().HoldingFolder("gta3.dir"), ".");
+  EXPECT_EQ(PathRules::Posix().HoldingFolder("models/gta3.dir"), "models");
+  EXPECT_EQ(PathRules::Posix().HoldingFolder("/gta3.dir"), "/");
+  EXPECT_EQ(PathRules::Windows().HoldingFolder("gta3.dir"), ".");
+  EXPECT_EQ(PathRules::Windows().HoldingFolder("D:gta3.dir"), "D:");
+  EXPECT_EQ(PathRules::Windows().HoldingFolder(R"(D:\gta3.dir)"), R"(D:\)");
+}
+
 struct JoinCase {
   std::string folder;
   std::string name;
