@@ -24,10 +24,7 @@ class RecordWriter {
  public:
   RecordWriter(platform::DiskFile& file, platform::Sha256& hash) : file_(file), hash_(hash) {}
   void Put(const std::array<unsigned char, archive::TDirRecord::Size>& record) {
-    buffer_.insert(buffer_.end(), record.begin(), record.end());
-    if (buffer_.size() >= 65536) {
-      Flush();
-    }
+    Put(record.data());
   }
   void Put(const unsigned char* record) {
     buffer_.insert(buffer_.end(), record, record + archive::TDirRecord::Size);

@@ -1,8 +1,7 @@
-// What an import needs to write a file larger than its slot at the archive's end.
+// What an import needs to write a file larger than its slot at the archive's end: free sectors
+// past the data file's end, the guard records that keep the game's reading right, and the
+// directory it writes.
 #pragma once
-
-// What an import needs to write a file larger than its slot: free sectors past the data file's
-// end, the guard records that keep the game's reading right, and the directory it writes.
 
 #include <cstdint>
 #include <memory>

@@ -590,10 +590,6 @@ std::string RefusalReason(const NamePlan& plan, Refusal refusal) {
   return {};
 }
 
-}  // namespace sw::jobs
-
-namespace sw::jobs {
-
 const char* RefusalKind(Refusal refusal) {
   switch (refusal) {
     case Refusal::None:
