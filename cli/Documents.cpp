@@ -44,6 +44,13 @@ Json BlankDocument(const Arguments& a) {
     case CommandKind::Check:
       document["command"] = "check";
       PutGiven(document, "archive", a.archive);
+      if (a.items.empty()) {
+        // The archive read as the game reads it.
+        document["as"] = "game";
+        document["trips"] = Json::array();
+        document["error"] = nullptr;
+        break;
+      }
       document["backup"] = !a.noBackup;
       document["grow"] = a.grow;
       document["files"] = Json::array();

@@ -65,10 +65,7 @@ std::string WhatOf(const GameTripFound& t) {
 Outcome GameCheckCommand(const Arguments& arguments) {
   RequireArchive(arguments.archive);
   Outcome outcome;
-  outcome.document = nlohmann::ordered_json::object();
-  outcome.document["command"] = "check";
-  PutName(outcome.document, "archive", arguments.archive);
-  outcome.document["as"] = "game";
+  outcome.document = BlankDocument(arguments);
   nlohmann::ordered_json trips = nlohmann::ordered_json::array();
   std::uint64_t count = 0;
   try {
@@ -89,14 +86,12 @@ Outcome GameCheckCommand(const Arguments& arguments) {
     });
   } catch (const std::exception& e) {
     outcome.lines.assign(1, jobs::AbortMessage(e.what()));
-    outcome.document["trips"] = nlohmann::ordered_json::array();
     outcome.document["error"] = JsonSafe(e.what());
     outcome.status = ExitError;
     return outcome;
   }
   outcome.lines.push_back(GameCheckSummary(count));
   outcome.document["trips"] = trips;
-  outcome.document["error"] = nullptr;
   outcome.status = count == 0 ? ExitDone : ExitSomeFailed;
   return outcome;
 }

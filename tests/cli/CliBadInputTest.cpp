@@ -155,6 +155,10 @@ TEST(CliJsonBadInputTest, ARefusalIsTheWholeDocumentOfItsCommand) {
        "Datei \"{dir}\" ist die Verzeichnisdatei eines Archivs; bitte die IMG-Datei des Archivs "
        "angeben",
        {"check", "--json", "{img}", "{in}"}},
+      {{"check", "--json", "{dir}"},
+       "Datei \"{dir}\" ist die Verzeichnisdatei eines Archivs; bitte die IMG-Datei des Archivs "
+       "angeben",
+       {"check", "--json", "{img}"}},
       {{"list", "--json"},
        "Kein Archiv angegeben: nennen Sie die .img-Datei",
        {"list", "--json", "{img}"}},
