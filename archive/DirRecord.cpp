@@ -8,11 +8,6 @@
 namespace sw::archive {
 namespace {
 
-std::uint32_t LittleEndian32(const unsigned char* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8U | std::uint32_t{p[2]} << 16U |
-         std::uint32_t{p[3]} << 24U;
-}
-
 void PutLittleEndian32(unsigned char* p, std::uint32_t value) {
   for (unsigned shift = 0; shift < 32; shift += 8) {
     *p++ = static_cast<unsigned char>(value >> shift);
@@ -52,8 +47,7 @@ std::array<unsigned char, TDirRecord::Size> TDirRecord::Encode() const noexcept 
 }
 
 std::string_view TDirRecord::NameAsRead() const noexcept {
-  const std::string_view field(name.data(), name.size());
-  return field.substr(0, field.find('\0'));
+  return NameFieldAsRead(name.data());
 }
 
 std::string_view NameAsMatched(std::string_view nameAsRead) noexcept {

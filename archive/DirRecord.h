@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,12 @@ namespace sw::archive {
 
 // The data file is addressed in sectors of this many bytes.
 inline constexpr std::uint32_t SectorSize = 2048;
+
+// The unsigned 32-bit number stored little-endian at p.
+inline std::uint32_t LittleEndian32(const unsigned char* p) noexcept {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8U | std::uint32_t{p[2]} << 16U |
+         std::uint32_t{p[3]} << 24U;
+}
 
 // One 32-byte record of the directory file, as stored (little-endian on disk).
 struct TDirRecord {
@@ -34,6 +41,13 @@ struct TDirRecord {
   // The name field up to its first NUL byte, at most all 24 bytes.
   std::string_view NameAsRead() const noexcept;
 };
+
+// A record's name field (its 24 bytes at field) up to its first NUL byte, at most all of it.
+inline std::string_view NameFieldAsRead(const char* field) noexcept {
+  const void* nul = std::memchr(field, 0, TDirRecord::NameSize);
+  return {field, nul == nullptr ? TDirRecord::NameSize
+                                : static_cast<std::size_t>(static_cast<const char*>(nul) - field)};
+}
 
 // name with all leading and trailing characters of code 1 to 32 removed.
 std::string_view NameAsMatched(std::string_view nameAsRead) noexcept;

@@ -30,12 +30,6 @@ void ScanDirectory(std::string_view dataPath, std::string_view wanted,
   ScanDirectory(directory.File(), wanted, action);
 }
 
-void ScanAllRecords(std::string_view dataPath, const std::function<void(const RecordView&)>& action,
-                    platform::Disk& disk) {
-  platform::FileStream directory(disk, DirFilePath(dataPath), platform::OpenMode::ReadExisting);
-  ScanAllRecords(directory.File(), action);
-}
-
 void ScanDirectory(platform::DiskFile& directory, std::string_view wanted,
                    const std::function<void(const MatchedRecord&)>& action) {
   // Nearly every record of a large directory is told apart from the wanted name by the first
@@ -67,11 +61,6 @@ void ScanAllRecords(platform::DiskFile& directory,
   WalkRecords(directory, [&](const RecordInPlace& record) {
     action(RecordView{record.ByteStart(), record.SlotBytes(), record.NameAsRead()});
   });
-}
-
-void CheckDirectory(std::string_view dataPath, platform::Disk& disk) {
-  platform::FileStream directory(disk, DirFilePath(dataPath), platform::OpenMode::ReadExisting);
-  CheckDirectory(directory.File());
 }
 
 void CheckDirectory(platform::DiskFile& directory) {

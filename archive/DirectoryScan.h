@@ -36,21 +36,17 @@ void ScanDirectory(std::string_view dataPath, std::string_view wanted,
                    const std::function<void(const MatchedRecord&)>& action,
                    platform::Disk& disk = platform::HostDisk());
 
-// Hands every record of the directory to action, in directory order, streamed as above.
-void ScanAllRecords(std::string_view dataPath, const std::function<void(const RecordView&)>& action,
-                    platform::Disk& disk = platform::HostDisk());
-
 // As above, over a directory file open already (held for a whole run): each pass reads it
 // anew from its start.
 void ScanDirectory(platform::DiskFile& directory, std::string_view wanted,
                    const std::function<void(const MatchedRecord&)>& action);
+// Hands every record of the directory file open already to action, in directory order,
+// streamed as above.
 void ScanAllRecords(platform::DiskFile& directory,
                     const std::function<void(const RecordView&)>& action);
 
-// Opens the directory of the data file at dataPath and checks that it holds whole records
-// only; raises a platform::FileError naming it otherwise (also when it cannot be opened).
-void CheckDirectory(std::string_view dataPath, platform::Disk& disk = platform::HostDisk());
-// The same check of a directory file open already.
+// Checks that the directory file, open already, holds whole records only; raises a
+// platform::FileError naming it otherwise.
 void CheckDirectory(platform::DiskFile& directory);
 
 }  // namespace sw::archive

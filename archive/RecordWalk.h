@@ -1,11 +1,8 @@
-// The fastest pass over a directory: each record looked at in place in the reader's buffer.
-#pragma once
-
 // The fastest pass over a directory: each 32-byte record looked at in place in the reader's
 // buffer, without a copy or a call through a function object per record.
+#pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -25,28 +22,17 @@ class RecordInPlace {
   // Its place in the directory, from 0.
   std::uint64_t Index() const noexcept { return index_; }
 
-  std::uint32_t Start() const noexcept { return LittleEndian(bytes_); }
-  std::uint32_t Length() const noexcept { return LittleEndian(bytes_ + 4); }
+  std::uint32_t Start() const noexcept { return LittleEndian32(bytes_); }
+  std::uint32_t Length() const noexcept { return LittleEndian32(bytes_ + 4); }
   std::uint64_t ByteStart() const noexcept { return std::uint64_t{Start()} * SectorSize; }
   std::uint64_t SlotBytes() const noexcept { return std::uint64_t{Length()} * SectorSize; }
-  // The name field's first byte, which tells most records apart at a glance.
-  unsigned char FirstNameByte() const noexcept { return bytes_[TDirRecord::NameOffset]; }
   // The name field up to its first NUL byte, at most all 24 bytes.
   std::string_view NameAsRead() const noexcept {
-    const auto* field = reinterpret_cast<const char*>(bytes_ + TDirRecord::NameOffset);
-    const void* nul = std::memchr(field, 0, TDirRecord::NameSize);
-    return {field, nul == nullptr
-                       ? TDirRecord::NameSize
-                       : static_cast<std::size_t>(static_cast<const char*>(nul) - field)};
+    return NameFieldAsRead(reinterpret_cast<const char*>(bytes_ + TDirRecord::NameOffset));
   }
   const unsigned char* Bytes() const noexcept { return bytes_; }
 
  private:
-  static std::uint32_t LittleEndian(const unsigned char* p) noexcept {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8U | std::uint32_t{p[2]} << 16U |
-           std::uint32_t{p[3]} << 24U;
-  }
-
   const unsigned char* bytes_;
   std::uint64_t index_;
 };
