@@ -20,8 +20,6 @@ Outcome CheckCommand(const Arguments& arguments) {
   outcome.document = BlankDocument(arguments);
   const ImportRequest request = TakeImportRequest(arguments, outcome);
   const jobs::ImportInputs& inputs = request.inputs;
-  PutName(outcome.document, "archive", inputs.archivePath);
-  outcome.document["backup"] = inputs.backup;
   std::vector<Verdict> verdicts;
   try {
     verdicts = JudgeImport(inputs);

@@ -165,8 +165,6 @@ Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress,
   if (error) {
     outcome.lines.push_back(jobs::AbortMessage(*error));
   }
-  PutName(outcome.document, "archive", arguments.archive);
-  PutName(outcome.document, "folder", arguments.targetFolder);
   outcome.document["extracted"] = extracted;
   outcome.document["failedCount"] = record.ErrorCount;
   outcome.document["failed"] = FailuresJson(record, false);

@@ -27,16 +27,12 @@ Outcome ImportCommand(const Arguments& arguments, TerminalProgress& progress) {
   }
   progress.Finish();
 
-  PutName(outcome.document, "archive", inputs.archivePath);
-  outcome.document["backup"] = inputs.backup;
   PutRunSummary(outcome, record, error);
   outcome.document["ignored"] = DroppedJson(request.dropped);
   const std::string backupFolder = jobs::BackupFolderOfArchive(inputs.archivePath);
   if (jobs::NamesBackupFolder(inputs)) {
     outcome.lines.push_back(jobs::BackupFolderMessage(backupFolder));
     PutName(outcome.document, "backupFolder", backupFolder);
-  } else {
-    outcome.document["backupFolder"] = nullptr;
   }
   return outcome;
 }

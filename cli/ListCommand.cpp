@@ -113,9 +113,7 @@ class TextForm : public ListForm {
 class JsonForm : public ListForm {
  public:
   JsonForm(Pieces& out, const Arguments& arguments)
-      : out_(out), document_(BlankDocument(arguments)) {
-    PutName(document_, "archive", arguments.archive);
-  }
+      : out_(out), document_(BlankDocument(arguments)) {}
 
   void Record(const archive::ListedRecord& r) override {
     if (!begun_) {

@@ -3,7 +3,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/Outcome.h"
 #include "jobs/RunRecord.h"
