@@ -125,14 +125,16 @@ class HeldFiles {
 
 class PosixFile : public DiskFile {
  public:
+  // breaksBefore: the lease breaks counted before the lease was taken, so that a break that
+  // comes while the file is being opened is not taken for one seen already.
   PosixFile(std::filesystem::path path, Descriptor fd, FileIdentity identity, HeldFiles* held,
-            bool leased)
+            bool leased, std::uint64_t breaksBefore)
       : DiskFile(std::move(path)),
         fd_(std::move(fd)),
         identity_(identity),
         held_(held),
         leased_(leased),
-        breaksSeen_(leaseBreaks.load(std::memory_order_relaxed)) {}
+        breaksSeen_(breaksBefore) {}
 
   ~PosixFile() override {
     ReleaseLease();
@@ -278,7 +280,7 @@ class PosixStagedFile : public StagedFile {
   PosixStagedFile(std::filesystem::path finalPath, Descriptor fd, FileIdentity identity,
                   std::filesystem::path hiddenPath)
       : StagedFile(finalPath),
-        file_(std::move(finalPath), std::move(fd), identity, nullptr, false),
+        file_(std::move(finalPath), std::move(fd), identity, nullptr, false, 0),
         hiddenPath_(std::move(hiddenPath)) {}
 
   ~PosixStagedFile() override {
@@ -428,6 +430,7 @@ class PosixDisk : public Disk {
       throw FileError(op, path, S_ISDIR(st.st_mode) ? DiskError::IsFolder : DiskError::NotRegular);
     }
     const FileIdentity identity = IdentityOf(st);
+    const std::uint64_t breaksBefore = leaseBreaks.load(std::memory_order_relaxed);
     bool leased = false;
     if (mode != OpenMode::ReadExisting) {
       leased = TakeWriteLease(fd.Get(), op, path);
@@ -435,7 +438,8 @@ class PosixDisk : public Disk {
     if (!held_.Add(identity)) {
       throw FileError(op, path, DiskError::InUse);
     }
-    auto file = std::make_unique<PosixFile>(path, std::move(fd), identity, &held_, leased);
+    auto file =
+        std::make_unique<PosixFile>(path, std::move(fd), identity, &held_, leased, breaksBefore);
     if (mode == OpenMode::CreateReadWrite && st.st_size != 0) {
       file->Truncate(0);
     }
