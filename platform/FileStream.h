@@ -41,8 +41,6 @@ class FileStream {
   std::uint64_t position_ = 0;
 };
 
-class Sha256;
-
 // Copies exactly count bytes from from's position to to's position through one buffer of at
 // most CopyBlockSize bytes. Each block is read whole before it is written, so a source that
 // ends early leaves the whole blocks written and then fails with a read error. With a hash,

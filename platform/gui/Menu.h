@@ -39,7 +39,6 @@ class TMenuItem {
   std::string Caption() const;
   // A checkable item of a menu shows a check mark or none, and choosing it turns the mark over.
   // Setting the mark runs no OnClick.
-  bool Checkable() const;
   void SetCheckable(bool checkable);
   bool Checked() const;
   void SetChecked(bool checked);

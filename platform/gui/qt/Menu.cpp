@@ -62,10 +62,6 @@ std::string TMenuItem::Caption() const {
   return ToText(native_->action->text());
 }
 
-bool TMenuItem::Checkable() const {
-  return native_->action->isCheckable();
-}
-
 void TMenuItem::SetCheckable(bool checkable) {
   native_->action->setCheckable(checkable);
 }

@@ -74,10 +74,6 @@ std::string TMenuItem::Caption() const {
   return native_->caption;
 }
 
-bool TMenuItem::Checkable() const {
-  return native_->checkable;
-}
-
 void TMenuItem::SetCheckable(bool checkable) {
   native_->checkable = checkable;
 }
