@@ -309,6 +309,10 @@ const GeneratedEntry& GeneratedArchive::Entry(const std::string& name) const {
   return *found;
 }
 
+GeneratedEntry& GeneratedArchive::Entry(const std::string& name) {
+  return const_cast<GeneratedEntry&>(std::as_const(*this).Entry(name));
+}
+
 GeneratedArchive GenerateArchive(const std::filesystem::path& folder,
                                  const GeneratorOptions& options) {
   Draw draw(options.seed);
@@ -366,18 +370,13 @@ GeneratedArchive GenerateArchive(const std::filesystem::path& folder,
     // without larger files.
     archive.largerFolder = (folder / "larger").string();
     archive.largerSelection = archive.Selection(options.largerOf);
-    // The selected names are unique ones.
-    auto entryOf = [&](const std::string& name) -> GeneratedEntry& {
-      return *std::find_if(archive.entries.begin(), archive.entries.end(),
-                           [&](const GeneratedEntry& e) { return e.name == name; });
-    };
     for (const std::string& name : archive.largerSelection) {
-      GeneratedEntry& e = entryOf(name);
+      GeneratedEntry& e = archive.Entry(name);
       e.largerBytes = e.replacementBytes;
     }
     const std::size_t larger = std::min(options.largerCount, archive.largerSelection.size());
     for (std::size_t i = 0; i < larger; ++i) {
-      GeneratedEntry& e = entryOf(
+      GeneratedEntry& e = archive.Entry(
           archive.largerSelection[(2 * i + 1) * archive.largerSelection.size() / (2 * larger)]);
       // Past the slot by 1 to 3 sectors, mostly not in whole sectors.
       const std::uint64_t sectors = 1 + draw.Below(3);

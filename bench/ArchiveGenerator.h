@@ -53,6 +53,7 @@ struct GeneratedArchive {
   // The names of count entries with replacement files, spread evenly over them.
   std::vector<std::string> Selection(std::size_t count) const;
   const GeneratedEntry& Entry(const std::string& name) const;
+  GeneratedEntry& Entry(const std::string& name);
 };
 
 // Names like a game's model and texture files (mixed case, "Name123.dff" beside "name123.txd",

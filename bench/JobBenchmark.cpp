@@ -396,13 +396,16 @@ class JobBench {
   void DurableRawGrownImport() {
     const std::vector<GrownPlace> places = PlaceGrown();
     ::mkdir(rawFolder_.c_str(), 0777);
+    // The directory read once: its backup, its hash and the new directory are made of it.
+    const std::string begun = raw::ReadAll(archive_.dir);
     raw::UnnamedFile dirBackup(folder_);
+    dirBackup.Write(begun);
     sw::platform::Sha256 dirHash;
-    dirBackup.CopyFrom(archive_.dir, 0, std::filesystem::file_size(archive_.dir), &dirHash);
+    dirHash.Update(begun.data(), begun.size());
     std::string record = RecordHead(dirHash.Finish());
     raw::UnnamedFile grown(folder_);
     {
-      const std::string directory = GrownDirectory(raw::ReadAll(archive_.dir), places);
+      const std::string directory = GrownDirectory(begun, places);
       grown.Write(directory);
       sw::platform::Sha256 hash;
       hash.Update(directory.data(), directory.size());

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -23,6 +22,7 @@
 
 #include "bench/ArchiveGenerator.h"
 #include "bench/BenchOptions.h"
+#include "bench/PeakMemory.h"
 #include "bench/Report.h"
 #include "bench/ScratchFolder.h"
 #include "devtools/ProgramRun.h"
@@ -38,22 +38,11 @@ constexpr double kTargetMiB = 16;
   throw std::runtime_error("benchmark invalid: " + what);
 }
 
-// This process's peak resident size in KiB.
-long OwnPeakKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) {
-      return std::stol(line.substr(6));
-    }
-  }
-  return 0;
-}
-
 // The measurer: runs the program with its arguments and prints the child's peak, its own peak
 // before the child started, the lines the child wrote, and the child's last line. The child is
 // its only one, so the peak of the children it waited for is the child's.
 int Measure(int argc, char** argv) {
-  const long ownKiB = OwnPeakKiB();
+  const long ownKiB = PeakKiB();
   sw::devtools::ProgramStart start;
   start.program = argv[2];
   start.arguments.assign(argv + 3, argv + argc);

@@ -2,12 +2,10 @@
 // program. Each figure comes from a fresh process of this program, which reports its own peak
 // resident size (VmHWM) when it is done, so that both start alike and neither inherits the
 // other's pages. File data in the page cache is not part of a process's resident size.
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +13,7 @@
 
 #include "bench/ArchiveGenerator.h"
 #include "bench/BenchOptions.h"
+#include "bench/PeakMemory.h"
 #include "bench/Report.h"
 #include "bench/ScratchFolder.h"
 #include "devtools/ProgramRun.h"
@@ -33,18 +32,6 @@ const std::string kEntry = "Huge.txd";
 using sw::jobs::NoProgress;
 
 // This process's peak resident size in KiB.
-long PeakKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) {
-      return std::stol(line.substr(6));
-    }
-  }
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 // The child: the same inputs and run record either way; only the import itself differs.
 int Child(bool import, const std::string& img, const std::string& folder) {
   const sw::jobs::ImportInputs inputs{img, true, folder, {kEntry}};
