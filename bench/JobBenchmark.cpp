@@ -43,7 +43,7 @@
 #include "bench/Report.h"
 #include "bench/ScratchFolder.h"
 #include "bench/UnsyncedDisk.h"
-#include "jobs/ArchiveGrowth.h"
+#include "jobs/GrowthRules.h"
 #include "jobs/BackupSet.h"
 #include "jobs/ImportJob.h"
 #include "jobs/RestoreJob.h"

@@ -9,7 +9,7 @@
 
 #include "archive/DirRecord.h"
 #include "archive/EntryOperations.h"
-#include "jobs/ArchiveGrowth.h"
+#include "jobs/GrownDirectory.h"
 #include "jobs/SetRecord.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "jobs/ImportJob.h"
+#include "jobs/ImportInputs.h"
 #include "jobs/ImportPlan.h"
 #include "platform/Disk.h"
 

@@ -78,13 +78,6 @@ void WriteGrownDirectory(const ImportInputs& inputs, archive::HeldDirectory& dir
 
 }  // namespace
 
-std::string SourcePath(const ImportInputs& inputs, std::size_t index) {
-  if (index < inputs.sourcePaths.size()) {
-    return inputs.sourcePaths[index];
-  }
-  return platform::PathRules::Host().Join(inputs.listFolder, inputs.selectedNames.at(index));
-}
-
 void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& progress) {
   record.Start();
   progress.SetMaximum(static_cast<int>(inputs.selectedNames.size()));

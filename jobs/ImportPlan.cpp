@@ -2,9 +2,7 @@
 #include "jobs/ImportPlan.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
-#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -13,8 +11,9 @@
 #include "archive/DirectoryScan.h"
 #include "archive/RecordWalk.h"
 #include "archive/SlotComparison.h"
-#include "jobs/ArchiveGrowth.h"
 #include "jobs/BackupSet.h"
+#include "jobs/GrowthRules.h"
+#include "jobs/SelectedNames.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
@@ -49,115 +48,6 @@ bool CopyFindsItsRecords(const std::string& name, const std::vector<MatchedRecor
     return record.slotBytes == 0 || archive::TargetName(record.nameAsRead) == name;
   });
 }
-
-// The slots of the selected names, for telling which records of other names overlap them.
-class SelectedSlots {
- public:
-  void Add(std::uint64_t start, std::uint64_t end, std::size_t plan) {
-    slots_.push_back({start, end, plan});
-  }
-  void Seal() {
-    std::sort(slots_.begin(), slots_.end(),
-              [](const Slot& a, const Slot& b) { return a.start < b.start; });
-    maxEnd_.resize(slots_.size());
-    std::uint64_t maxEnd = 0;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-      maxEnd = std::max(maxEnd, slots_[i].end);
-      maxEnd_[i] = maxEnd;
-    }
-  }
-  bool Empty() const { return slots_.empty(); }
-  // The span all selected slots lie in: [Lowest(), Highest()).
-  std::uint64_t Lowest() const { return slots_.front().start; }
-  std::uint64_t Highest() const { return maxEnd_.back(); }
-  // Calls hit with the plan index of every selected slot that [start, end) overlaps.
-  template <typename Hit>
-  void Overlapping(std::uint64_t start, std::uint64_t end, const Hit& hit) const {
-    auto i = static_cast<std::size_t>(
-        std::lower_bound(slots_.begin(), slots_.end(), end,
-                         [](const Slot& s, std::uint64_t value) { return s.start < value; }) -
-        slots_.begin());
-    while (i > 0 && maxEnd_[i - 1] > start) {
-      --i;
-      if (slots_[i].end > start) {
-        hit(slots_[i].plan);
-      }
-    }
-  }
-
- private:
-  struct Slot {
-    std::uint64_t start;
-    std::uint64_t end;
-    std::size_t plan;
-  };
-  std::vector<Slot> slots_;
-  std::vector<std::uint64_t> maxEnd_;  // the largest end among slots_[0..i]
-};
-
-// ASCII letters in lower case, as FoldCase makes them.
-char FoldedByte(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The selected names, case folded, looked up by the first two bytes of a record's name: a
-// record can equal one of them, ignoring case, only when it begins with such a pair, which a
-// bit per pair tells at a glance; only then is the rest compared.
-class FoldedNames {
- public:
-  struct Folded {
-    std::string text;                // the name in lower case
-    std::vector<std::size_t> plans;  // the plans of the selected names that fold to it
-  };
-
-  void Add(std::string_view name, std::size_t plan) {
-    if (name.empty()) {
-      return;
-    }
-    std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(), FoldedByte);
-    const std::uint16_t key = Key(folded[0], folded.size() > 1 ? folded[1] : '\0');
-    std::vector<Folded>& same = byKey_[key];
-    const auto found =
-        std::find_if(same.begin(), same.end(), [&](const Folded& f) { return f.text == folded; });
-    (found == same.end() ? same.emplace_back(Folded{folded, {}}) : *found).plans.push_back(plan);
-    bits_[key / 64] |= std::uint64_t{1} << (key % 64);
-  }
-
-  // Whether a name field that begins with these two bytes may be one of them: it does, or it
-  // begins with a blank or control character, which matching trims.
-  bool MayBegin(unsigned char first, unsigned char second) const {
-    return (first >= 1 && first <= 32) ||
-           Has(Key(static_cast<char>(first), static_cast<char>(second))) ||
-           (second <= 32 && Has(Key(static_cast<char>(first), '\0')));
-  }
-
-  // The folded name that matched equals ignoring case, or null.
-  const Folded* Find(std::string_view matched) const {
-    const auto same = byKey_.find(Key(matched[0], matched.size() > 1 ? matched[1] : '\0'));
-    if (same == byKey_.end()) {
-      return nullptr;
-    }
-    for (const Folded& f : same->second) {
-      if (f.text.size() == matched.size() &&
-          std::equal(matched.begin(), matched.end(), f.text.begin(),
-                     [](char c, char folded) { return FoldedByte(c) == folded; })) {
-        return &f;
-      }
-    }
-    return nullptr;
-  }
-
- private:
-  static std::uint16_t Key(char first, char second) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(FoldedByte(first)) << 8U |
-                                      static_cast<unsigned char>(FoldedByte(second)));
-  }
-  bool Has(std::uint16_t key) const { return (bits_[key / 64] >> (key % 64) & 1U) != 0; }
-
-  std::array<std::uint64_t, 65536 / 64> bits_{};
-  std::unordered_map<std::uint16_t, std::vector<Folded>> byKey_;
-};
 
 void Refuse(NamePlan& plan, Refusal refusal, std::string other = {}) {
   if (plan.refusal == Refusal::None) {
@@ -549,75 +439,8 @@ std::string RefusalReason(const NamePlan& plan) {
 }
 
 std::string RefusalReason(const NamePlan& plan, Refusal refusal) {
-  switch (refusal) {
-    case Refusal::None:
-      return {};
-    case Refusal::DifferingSlots:
-      return "mehrere Einträge dieses Namens mit verschiedenem Inhalt; eine Backup-Kopie könnte "
-             "nicht alle wiederherstellen";
-    case Refusal::NotRestorable: {
-      const MatchedRecord* slot = plan.SlotToKeep();
-      return "der Name im Archiv (\"" + (slot != nullptr ? slot->nameAsRead : plan.name) +
-             "\") ergäbe eine Backup-Kopie, die nicht zu diesem Eintrag zurückfindet";
-    }
-    case Refusal::CaseTwin:
-      return "ein anderer Eintrag heißt bis auf Groß-/Kleinschreibung gleich (\"" + plan.other +
-             "\"); beide hätten eine Backup-Kopie";
-    case Refusal::Overlap:
-      return "der Platz des Eintrags im Archiv überschneidet sich mit dem von \"" + plan.other +
-             "\"";
-    case Refusal::SourceIsCopy:
-      return "die gewählte Datei ist selbst eine Backup-Kopie des Backup-Satzes";
-    case Refusal::ForeignFile:
-      return "im Backup-Ordner liegt unter diesem Namen eine Datei, die keine Backup-Kopie dieses "
-             "Eintrags ist; sie bleibt unverändert";
-    case Refusal::NameRefused:
-      return "das Dateisystem nimmt den Namen der Backup-Kopie nicht an";
-    case Refusal::EntryMoved:
-      return "die Backup-Kopie im Backup-Ordner stammt von einem anderen Platz im Archiv, als der "
-             "Eintrag jetzt hat";
-    case Refusal::RecordsChanged:
-      return "die Verzeichnisdatei wurde während des Vorgangs verändert; der Eintrag steht nicht "
-             "mehr dort, woher seine Backup-Kopie stammt";
-    case Refusal::PastFourGiB:
-      return "am Ende des Archivs reichte der Eintrag über 4 GiB hinaus, die das Spiel nicht "
-             "lesen kann";
-    case Refusal::ChangedElsewhere:
-      return "das Archiv ist nicht mehr so, wie der Backup-Satz es begann oder zuletzt "
-             "hinterließ (ein anderes Programm hat es verändert); die Datei wird nicht ans "
-             "Archivende geschrieben";
-  }
-  return {};
-}
-
-const char* RefusalKind(Refusal refusal) {
-  switch (refusal) {
-    case Refusal::None:
-      return "";
-    case Refusal::DifferingSlots:
-      return "differingRecords";
-    case Refusal::NotRestorable:
-      return "notRestorable";
-    case Refusal::CaseTwin:
-      return "caseTwin";
-    case Refusal::Overlap:
-      return "overlap";
-    case Refusal::SourceIsCopy:
-      return "sourceIsCopy";
-    case Refusal::ForeignFile:
-      return "foreignFile";
-    case Refusal::NameRefused:
-      return "nameRefused";
-    case Refusal::EntryMoved:
-      return "entryMoved";
-    case Refusal::RecordsChanged:
-      return "recordsChanged";
-    case Refusal::PastFourGiB:
-      return "pastFourGiB";
-    case Refusal::ChangedElsewhere:
-      return "changedElsewhere";
-  }
-  return "refused";
+  const MatchedRecord* slot = plan.SlotToKeep();
+  return RefusalText(refusal, slot != nullptr ? slot->nameAsRead : plan.name, plan.other);
 }
 
 NameOutcome RefusedOutcome(const NamePlan& plan, Refusal refusal) {

@@ -10,29 +10,13 @@
 #include <vector>
 
 #include "archive/DirectoryScan.h"
-#include "jobs/ImportJob.h"
+#include "jobs/ImportInputs.h"
 #include "jobs/NameOutcome.h"
+#include "jobs/Refusal.h"
 #include "jobs/SetRecord.h"
 #include "platform/Disk.h"
 
 namespace sw::jobs {
-
-// Why an import with backup on leaves a file's entry as it is: a backup copy could not bring
-// exactly this entry's bytes back.
-enum class Refusal {
-  None,
-  DifferingSlots,    // several records of the name hold different bytes; one copy holds one
-  NotRestorable,     // the copy's name would lead a restore to other records, or to none
-  CaseTwin,          // another entry's name equals it but for case (one copy on such disks)
-  Overlap,           // its slot overlaps the slot of an entry of another name
-  SourceIsCopy,      // the selected file is one of the set's backup copies
-  ForeignFile,       // a file under the copy's name in the backup folder that is not our copy
-  NameRefused,       // the file system does not take or show the copy's name
-  EntryMoved,        // the set's copy of the name holds the bytes of other records than it has now
-  RecordsChanged,    // the directory changed during the run: the copy is not of these records
-  PastFourGiB,       // grown, its slot would end past 4 GiB, which the game cannot read
-  ChangedElsewhere,  // grown: the archive is not as the set began or last left it
-};
 
 // Where the file of a name goes when it is larger than its slot and the import may grow the
 // archive: sectors at the data file's end (the entry's record is moved there), or the entry's
@@ -125,11 +109,9 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
 bool SameRecords(const std::vector<archive::MatchedRecord>& now,
                  const std::vector<archive::MatchedRecord>& planned);
 
-// The German reason shown for a refused name, for its own refusal or the one given, and the
-// kind of it that scripts are given.
+// The German reason shown for a refused name, for its own refusal or the one given.
 std::string RefusalReason(const NamePlan& plan);
 std::string RefusalReason(const NamePlan& plan, Refusal refusal);
-const char* RefusalKind(Refusal refusal);
 // The outcome of a name refused for the reason given.
 NameOutcome RefusedOutcome(const NamePlan& plan, Refusal refusal);
 

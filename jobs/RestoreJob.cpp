@@ -11,7 +11,7 @@
 #include "archive/EntryOperations.h"
 #include "archive/HeldDirectory.h"
 #include "archive/RecordWalk.h"
-#include "jobs/ArchiveGrowth.h"
+#include "jobs/GrowthRules.h"
 #include "jobs/BackupSet.h"
 #include "jobs/SetHold.h"
 #include "jobs/SetRecord.h"

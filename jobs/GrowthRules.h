@@ -1,19 +1,13 @@
-// What an import needs to write a file larger than its slot at the archive's end: free sectors
-// past the data file's end, the guard records that keep the game's reading right, and the
-// directory it writes.
+// The rules of growing an archive: the 4 GiB limit, the guard records' names, and the free
+// sectors past the data file's length when the set began.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "jobs/ImportPlan.h"
-#include "jobs/SetRecord.h"
-#include "platform/Disk.h"
 
 namespace sw::jobs {
 
@@ -41,14 +35,5 @@ class TailSpace {
   std::uint64_t first_;                                        // the first sector past the start
   std::vector<std::pair<std::uint64_t, std::uint64_t>> used_;  // [start, end), by start
 };
-
-// The directory an import that grows the archive writes, as a staged file beside the archive's
-// directory (read from directory, which the run holds): every record as it is, but that each
-// grown entry has its new slot, and each moved one is preceded by a guard at its old slot and
-// followed by one of no length. The archive's state with it goes into state.
-std::unique_ptr<platform::StagedFile> StageGrownDirectory(platform::DiskFile& directory,
-                                                          const ImportPlan& plan,
-                                                          platform::Disk& disk,
-                                                          ArchiveState& state);
 
 }  // namespace sw::jobs

@@ -1,23 +1,21 @@
-// Free sectors past the data file's end, guard records, and the directory a growing run writes.
-#include "jobs/ArchiveGrowth.h"
+// The directory a growing run writes: every record as it was, the grown ones at their new slots
+// between their guards.
+#include "jobs/GrownDirectory.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "archive/DirRecord.h"
 #include "archive/RecordWalk.h"
+#include "jobs/GrowthRules.h"
 #include "platform/Sha256.h"
 
 namespace sw::jobs {
 namespace {
-
-constexpr std::string_view GuardPrefix = "swgap";
-constexpr std::string_view GuardExtension = ".swg";
-constexpr int GuardDigits = 6;
 
 // Records written out a buffer at a time.
 class RecordWriter {
@@ -48,51 +46,6 @@ class RecordWriter {
 };
 
 }  // namespace
-
-std::string GuardName(std::uint64_t number) {
-  std::string digits = std::to_string(number);
-  if (digits.size() < GuardDigits) {
-    digits.insert(0, GuardDigits - digits.size(), '0');
-  }
-  return std::string(GuardPrefix) + digits + std::string(GuardExtension);
-}
-
-std::optional<std::uint64_t> GuardNumber(std::string_view name) {
-  if (!name.starts_with(GuardPrefix) || !name.ends_with(GuardExtension)) {
-    return std::nullopt;
-  }
-  const std::string_view digits =
-      name.substr(GuardPrefix.size(), name.size() - GuardPrefix.size() - GuardExtension.size());
-  std::uint64_t number = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) {
-    return std::nullopt;
-  }
-  return number;
-}
-
-TailSpace::TailSpace(std::uint64_t startBytes)
-    : first_((startBytes + archive::SectorSize - 1) / archive::SectorSize) {}
-
-void TailSpace::Use(std::uint64_t start, std::uint64_t sectors) {
-  if (sectors == 0 || start + sectors <= first_) {
-    return;
-  }
-  const std::pair<std::uint64_t, std::uint64_t> run{std::max(start, first_), start + sectors};
-  used_.insert(std::upper_bound(used_.begin(), used_.end(), run), run);
-}
-
-std::uint64_t TailSpace::Take(std::uint64_t sectors) {
-  std::uint64_t at = first_;
-  for (const auto& [start, end] : used_) {
-    if (start >= at + sectors) {
-      break;
-    }
-    at = std::max(at, end);
-  }
-  Use(at, sectors);
-  return at;
-}
 
 std::unique_ptr<platform::StagedFile> StageGrownDirectory(platform::DiskFile& directory,
                                                           const ImportPlan& plan,

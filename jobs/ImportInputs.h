@@ -1,0 +1,30 @@
+// The inputs of one import, taken when the run starts, and where each selected file is read.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/Disk.h"
+
+namespace sw::jobs {
+
+// The inputs of one import, taken when the run starts.
+struct ImportInputs {
+  std::string archivePath;                 // the data file A
+  bool backup = true;                      // keep the replaced entries' old bytes
+  std::string listFolder;                  // the folder the selected files are in
+  std::vector<std::string> selectedNames;  // bare file names, in the list's order
+  // The file each selected name is read from, in the same order, for files from several
+  // folders (the command line); when empty, every file is listFolder's of that name.
+  std::vector<std::string> sourcePaths{};
+  platform::Disk* disk = &platform::HostDisk();  // the disk the run works on
+  // With backup on: a file larger than its entry's slot goes to the data file's end (or its
+  // entry grows where it is the last one), and the directory points the entry there.
+  bool grow = false;
+};
+
+// The file the selected name at index is read from.
+std::string SourcePath(const ImportInputs& inputs, std::size_t index);
+
+}  // namespace sw::jobs
