@@ -17,8 +17,7 @@ std::string RefusalText(Refusal refusal, const std::string& nameAsRead, const st
       return "ein anderer Eintrag heißt bis auf Groß-/Kleinschreibung gleich (\"" + other +
              "\"); beide hätten eine Backup-Kopie";
     case Refusal::Overlap:
-      return "der Platz des Eintrags im Archiv überschneidet sich mit dem von \"" + other +
-             "\"";
+      return "der Platz des Eintrags im Archiv überschneidet sich mit dem von \"" + other + "\"";
     case Refusal::SourceIsCopy:
       return "die gewählte Datei ist selbst eine Backup-Kopie des Backup-Satzes";
     case Refusal::ForeignFile:
