@@ -150,184 +150,256 @@ void RestageWithout(const CopyRefusals& refused, DiskFile& directory, const Impo
   disk.SyncFolder(plan.backupFolder);
 }
 
-}  // namespace
-
-TakenCopies TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory,
-                             const ImportPlan& plan) {
-  TakenCopies taken;
-  CopyRefusals& refused = taken.refused;
-  platform::Disk& disk = *inputs.disk;
-  const platform::PathRules& rules = platform::PathRules::Host();
-  MadeByThisRun made(plan, disk);
-  // A missing folder shows when the copies are to be put there.
-  made.folder = !plan.folderExisted && !disk.CreateFolder(plan.backupFolder);
-
-  const bool recorded = plan.kind != SetKind::Legacy;
-  // A set that has grown the archive keeps the directory it began with as its directory
-  // backup file: that is what a restore puts back.
-  const bool grownBefore = plan.record && !plan.record->written.empty();
-  SetRecord record;
-  std::unique_ptr<StagedFile> dirBackup;
-  // The files that stay are part of the first barrier: an earlier run may not have seen them
-  // onto the disk.
-  std::vector<std::unique_ptr<DiskFile>> kept;
-  if (grownBefore) {
-    kept.push_back(OpenToFlush(plan.dirBackupFile, disk));
-  } else {
-    dirBackup = StageDirBackup(directory, plan, record, disk);
-  }
-  record.imgLength = plan.dataLength;
-  if (plan.record && (!plan.staying.empty() || grownBefore)) {
-    // The set goes on: it was begun with the archive as its record says.
-    record.dirLength = plan.record->dirLength;
-    record.dirHash = plan.record->dirHash;
-    record.imgLength = plan.record->imgLength;
-    record.written = plan.record->written;
-  }
-  record.copies = plan.staying;
-  if (plan.Grows()) {
-    // The directory this run will write is known, and listed, before any byte goes out.
-    ArchiveState state;
-    taken.grownDirectory = StageGrownDirectory(directory, plan, disk, state);
-    record.written.push_back(state);
+// The copy step of one run, cut into the steps of the order it keeps; each step makes one
+// thing durable, and the set never holds a copy of ours that its record does not list.
+class CopyStep {
+ public:
+  CopyStep(const ImportInputs& inputs, DiskFile& directory, const ImportPlan& plan)
+      : inputs_(inputs),
+        directory_(directory),
+        plan_(plan),
+        disk_(*inputs.disk),
+        made_(plan, disk_),
+        recorded_(plan.kind != SetKind::Legacy),
+        grownBefore_(plan.record && !plan.record->written.empty()) {
+    // A missing folder shows when the copies are to be put there.
+    made_.folder = !plan.folderExisted && !disk_.CreateFolder(plan.backupFolder);
   }
 
-  for (const NamePlan& name : plan.names) {
-    if (name.refusal == Refusal::None && name.keepsOlderCopy) {
-      kept.push_back(OpenToFlush(rules.Join(plan.backupFolder, name.name), disk));
+  // The set's files besides the copies, staged: the directory backup file (unless the set grew
+  // the archive before: then it keeps the directory it began with, which a restore puts back),
+  // the directory this run writes when it grows the archive, and the record so far.
+  void StageSetFiles() {
+    if (grownBefore_) {
+      kept_.push_back(OpenToFlush(plan_.dirBackupFile, disk_));
+    } else {
+      dirBackup_ = StageDirBackup(directory_, plan_, record_, disk_);
+    }
+    record_.imgLength = plan_.dataLength;
+    if (plan_.record && (!plan_.staying.empty() || grownBefore_)) {
+      // The set goes on: it was begun with the archive as its record says.
+      record_.dirLength = plan_.record->dirLength;
+      record_.dirHash = plan_.record->dirHash;
+      record_.imgLength = plan_.record->imgLength;
+      record_.written = plan_.record->written;
+    }
+    record_.copies = plan_.staying;
+    if (plan_.Grows()) {
+      // The directory this run will write is known, and listed, before any byte goes out.
+      ArchiveState state;
+      taken_.grownDirectory = StageGrownDirectory(directory_, plan_, disk_, state);
+      record_.written.push_back(state);
+    }
+    if (grownBefore_) {
+      made_.Keep();  // the set holds a directory to put back already
     }
   }
-  const bool keepsAny = std::any_of(plan.names.begin(), plan.names.end(), [](const NamePlan& n) {
-    return n.refusal == Refusal::None && n.keepsOlderCopy;
-  });
-  if (keepsAny || grownBefore) {
-    made.Keep();  // the set holds copies, or a directory to put back, already
-  }
 
-  std::vector<const NamePlan*> wanted;
-  for (const NamePlan& name : plan.names) {
-    if (name.NeedsCopy()) {
-      wanted.push_back(&name);
+  // The older copies that stay are part of the first barrier: an earlier run may not have seen
+  // them onto the disk.
+  void HoldOlderCopies() {
+    const platform::PathRules& rules = platform::PathRules::Host();
+    for (const NamePlan& name : plan_.names) {
+      if (name.refusal == Refusal::None && name.keepsOlderCopy) {
+        kept_.push_back(OpenToFlush(rules.Join(plan_.backupFolder, name.name), disk_));
+        keepsAny_ = true;
+        made_.Keep();  // the set holds copies already
+      }
     }
   }
-  std::vector<const NamePlan*> named;
-  std::size_t next = 0;
-  bool first = true;
-  do {
-    std::vector<StagedCopy> batch;
-    for (; next < wanted.size() && batch.size() < CopiesPerBarrier; ++next) {
+
+  // The names that get a new copy in this run, in the plan's order.
+  std::vector<const NamePlan*> Wanted() const {
+    std::vector<const NamePlan*> wanted;
+    for (const NamePlan& name : plan_.names) {
+      if (name.NeedsCopy()) {
+        wanted.push_back(&name);
+      }
+    }
+    return wanted;
+  }
+
+  struct Batch {
+    std::vector<StagedCopy> copies;
+    std::unique_ptr<StagedFile> record;
+  };
+
+  // The next copies of wanted from next on, each staged with its bytes and its hash in the
+  // record, and the record listing them staged; a name the file system will not take is
+  // refused instead.
+  Batch StageBatch(const std::vector<const NamePlan*>& wanted, std::size_t& next) {
+    const platform::PathRules& rules = platform::PathRules::Host();
+    Batch batch;
+    for (; next < wanted.size() && batch.copies.size() < CopiesPerBarrier; ++next) {
       const NamePlan& name = *wanted[next];
       std::unique_ptr<StagedFile> file;
       try {
-        file = disk.Stage(rules.Join(plan.backupFolder, name.name));
+        file = disk_.Stage(rules.Join(plan_.backupFolder, name.name));
       } catch (const platform::FileError& error) {
         if (!NameNotTaken(error)) {
           throw;
         }
-        refused[name.name] = Refusal::NameRefused;
+        taken_.refused[name.name] = Refusal::NameRefused;
         continue;
       }
       platform::Sha256 hash;
       const archive::MatchedRecord& slot = *name.SlotToKeep();
-      archive::CopySlot(inputs.archivePath, slot, *file, disk, &hash);
-      std::erase_if(record.copies, [&](const RecordedCopy& c) { return c.name == name.name; });
-      record.copies.push_back({name.name, slot.slotBytes, hash.Finish(), name.CopiedRecords()});
-      batch.push_back({&name, std::move(file)});
+      archive::CopySlot(inputs_.archivePath, slot, *file, disk_, &hash);
+      std::erase_if(record_.copies, [&](const RecordedCopy& c) { return c.name == name.name; });
+      record_.copies.push_back({name.name, slot.slotBytes, hash.Finish(), name.CopiedRecords()});
+      batch.copies.push_back({&name, std::move(file)});
     }
-    std::unique_ptr<StagedFile> recordFile;
-    if (recorded) {
-      recordFile = StageSetRecord(plan.backupFolder, record, disk);
+    if (recorded_) {
+      batch.record = StageSetRecord(plan_.backupFolder, record_, disk_);
     }
+    return batch;
+  }
 
+  // One barrier: the batch's copies and record, and with the first batch the directory backup
+  // file, the directory this run writes and the older copies that stay.
+  void SyncBatch(const Batch& batch) {
     std::vector<DiskFile*> barrier;
-    barrier.reserve(batch.size() + 2 + kept.size());
-    for (const StagedCopy& copy : batch) {
+    barrier.reserve(batch.copies.size() + 3 + kept_.size());
+    for (const StagedCopy& copy : batch.copies) {
       barrier.push_back(copy.file.get());
     }
-    if (recordFile) {
-      barrier.push_back(recordFile.get());
+    if (batch.record) {
+      barrier.push_back(batch.record.get());
     }
-    if (first) {
-      if (dirBackup) {
-        barrier.push_back(dirBackup.get());
+    if (first_) {
+      if (dirBackup_) {
+        barrier.push_back(dirBackup_.get());
       }
-      if (taken.grownDirectory) {
-        barrier.push_back(taken.grownDirectory.get());
+      if (taken_.grownDirectory) {
+        barrier.push_back(taken_.grownDirectory.get());
       }
-      for (const auto& file : kept) {
+      for (const auto& file : kept_) {
         barrier.push_back(file.get());
       }
     }
-    disk.SyncFiles(barrier);
+    disk_.SyncFiles(barrier);
+    kept_.clear();
+  }
 
-    // The record names every copy before any of them has a name: the set never holds a copy
-    // of ours that it does not list.
-    if (recordFile) {
-      recordFile->CommitReplacing();
-      made.record = made.record || !plan.record;
-      disk.SyncFolder(plan.backupFolder);
+  // The record takes its name before any copy it lists has one, and its folder is synced.
+  void NameRecord(const Batch& batch) {
+    if (!batch.record) {
+      return;
     }
-    if (dirBackup) {
-      // Named before any copy, and its name on the disk first: no copy is ever without it.
-      dirBackup->CommitReplacing();
-      made.dirBackup = !plan.dirBackupExisted;
-      dirBackup.reset();
-      disk.SyncFolder(rules.HoldingFolder(plan.dirBackupFile));
+    batch.record->CommitReplacing();
+    made_.record = made_.record || !plan_.record;
+    disk_.SyncFolder(plan_.backupFolder);
+  }
+
+  // The directory backup file takes its name before any copy, and its folder is synced: no
+  // copy is ever without it.
+  void NameDirBackup() {
+    if (!dirBackup_) {
+      return;
     }
-    kept.clear();
-    first = false;
-    for (StagedCopy& copy : batch) {
+    dirBackup_->CommitReplacing();
+    made_.dirBackup = !plan_.dirBackupExisted;
+    dirBackup_.reset();
+    disk_.SyncFolder(platform::PathRules::Host().HoldingFolder(plan_.dirBackupFile));
+  }
+
+  // The batch's copies take their names, never over a file: one that lies there now was put
+  // there since the plan was made, is not ours and is left as it is.
+  void NameCopies(Batch& batch) {
+    for (StagedCopy& copy : batch.copies) {
       try {
         copy.file->Commit();
       } catch (const platform::FileError& error) {
         if (error.Error().kind == DiskError::Exists) {
-          // Put there since the plan was made: not ours, and left as it is.
-          refused[copy.plan->name] = Refusal::ForeignFile;
+          taken_.refused[copy.plan->name] = Refusal::ForeignFile;
           continue;
         }
         if (!NameNotTaken(error)) {
           throw;
         }
-        refused[copy.plan->name] = Refusal::NameRefused;
+        taken_.refused[copy.plan->name] = Refusal::NameRefused;
         continue;
       }
-      named.push_back(copy.plan);
-      made.Keep();  // the set holds a copy of this run
+      named_ = true;
+      made_.Keep();  // the set holds a copy of this run
     }
-  } while (next < wanted.size());
-  if (plan.Grows()) {
-    made.Keep();  // the run writes past the slots next: the set must stay to undo it
+    first_ = false;
   }
-  if (named.empty() && !keepsAny && !plan.Grows()) {
-    return taken;  // no copy in the set: what this run made goes again
-  }
-  disk.SyncFolder(plan.backupFolder);
 
-  // A copy must come back to a restore under the name it was given: a file system may store
-  // another (case, characters) or hide it.
-  const std::unordered_map<std::string, bool> listed = ListedAsFiles(plan.backupFolder, disk);
-  for (const NamePlan& name : plan.names) {
-    if (name.refusal != Refusal::None || refused.contains(name.name) ||
-        (!name.keepsOlderCopy && !name.NeedsCopy())) {
-      continue;
+  // The copies' names on the disk, each as a restore will look for it: a file system may store
+  // another name (case, characters) or hide it, and such a copy is refused and goes again.
+  // Then, where an entry grown in place lost its copy, the directory is staged without it.
+  TakenCopies Finish() {
+    if (plan_.Grows()) {
+      made_.Keep();  // the run writes past the slots next: the set must stay to undo it
     }
-    const auto found = listed.find(name.name);
-    if (found != listed.end() && found->second) {
-      continue;
+    if (!named_ && !keepsAny_ && !plan_.Grows()) {
+      return std::move(taken_);  // no copy in the set: what this run made goes again
     }
-    const bool ours = !name.keepsOlderCopy;
-    refused[name.name] = Refusal::NameRefused;
-    if (ours) {
-      disk.Delete(rules.Join(plan.backupFolder, name.name));
+    disk_.SyncFolder(plan_.backupFolder);
+    ConfirmListed();
+    if (taken_.grownDirectory &&
+        std::any_of(plan_.names.begin(), plan_.names.end(), [&](const NamePlan& n) {
+          return n.growth && n.growth->inPlace && taken_.refused.contains(n.name);
+        })) {
+      RestageWithout(taken_.refused, directory_, plan_, record_, taken_, disk_);
+    }
+    return std::move(taken_);
+  }
+
+ private:
+  void ConfirmListed() {
+    const platform::PathRules& rules = platform::PathRules::Host();
+    const std::unordered_map<std::string, bool> listed = ListedAsFiles(plan_.backupFolder, disk_);
+    for (const NamePlan& name : plan_.names) {
+      if (name.refusal != Refusal::None || taken_.refused.contains(name.name) ||
+          (!name.keepsOlderCopy && !name.NeedsCopy())) {
+        continue;
+      }
+      const auto found = listed.find(name.name);
+      if (found != listed.end() && found->second) {
+        continue;
+      }
+      taken_.refused[name.name] = Refusal::NameRefused;
+      if (!name.keepsOlderCopy) {
+        disk_.Delete(rules.Join(plan_.backupFolder, name.name));
+      }
     }
   }
-  if (taken.grownDirectory &&
-      std::any_of(plan.names.begin(), plan.names.end(), [&](const NamePlan& n) {
-        return n.growth && n.growth->inPlace && refused.contains(n.name);
-      })) {
-    RestageWithout(refused, directory, plan, record, taken, disk);
-  }
-  return taken;
+
+  const ImportInputs& inputs_;
+  DiskFile& directory_;
+  const ImportPlan& plan_;
+  platform::Disk& disk_;
+  MadeByThisRun made_;
+  const bool recorded_;
+  const bool grownBefore_;
+  TakenCopies taken_;
+  SetRecord record_;
+  std::unique_ptr<StagedFile> dirBackup_;
+  std::vector<std::unique_ptr<DiskFile>> kept_;  // files that stay, flushed in the first barrier
+  bool keepsAny_ = false;                        // a name keeps an older copy of the set
+  bool named_ = false;                           // a copy of this run has its name
+  bool first_ = true;                            // the first batch is still to come
+};
+
+}  // namespace
+
+TakenCopies TakeBackupCopies(const ImportInputs& inputs, DiskFile& directory,
+                             const ImportPlan& plan) {
+  CopyStep step(inputs, directory, plan);
+  step.StageSetFiles();
+  step.HoldOlderCopies();
+  const std::vector<const NamePlan*> wanted = step.Wanted();
+  std::size_t next = 0;
+  do {
+    CopyStep::Batch batch = step.StageBatch(wanted, next);
+    step.SyncBatch(batch);
+    step.NameRecord(batch);
+    step.NameDirBackup();
+    step.NameCopies(batch);
+  } while (next < wanted.size());
+  return step.Finish();
 }
 
 }  // namespace sw::jobs
