@@ -130,6 +130,31 @@ TEST(CliImportTest, FailuresExitWithOneAndTheDocumentGivesEachReason) {
   EXPECT_EQ(t.Data(), s.Data());
 }
 
+// "/" separates as "\" does on Windows: a file, a folder and a backup folder written with it are
+// paths there too, never entry names.
+TEST(CliImportTest, PathsWrittenWithSlashesArePathsOnEverySystem) {
+  JobScene s;
+  const std::string a = s.Input("a.txd", "new a");
+  const std::string other = s.MakeFolder("other");
+  WriteBytes(fs::path(other) / "c.txd", "new c");
+  const ProgramRun check = RunProgram({"check", "gta3.img", "in/a.txd"}, s.folder.Path());
+  EXPECT_EQ(check.OutLines().front(), "a.txd: wird ersetzt") << check.out;
+
+  const ProgramRun run =
+      RunProgram({"import", "--json", "gta3.img", "in/a.txd", "other/"}, s.folder.Path());
+  EXPECT_EQ(run.status, 0) << run.out;
+  const nlohmann::json d = Document(run);
+  EXPECT_EQ(d.at("replaced"), 2);
+  EXPECT_EQ(d.at("failed"), nlohmann::json::array());
+  std::string expected = s.OriginalWith(1, a);
+  expected.replace(std::size_t{4} * 2048, 5, "new c");
+  EXPECT_TRUE(s.Data() == expected);
+
+  const ProgramRun restore = RunProgram({"restore", "gta3_img/"}, s.folder.Path());
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_TRUE(s.Data() == s.original);
+}
+
 TEST(CliImportTest, AFolderStandsForItsFilesAsTheFileListShowsThem) {
   JobScene s;
   for (const char* name : {"Zeta.txd", "alpha.txd", ".hidden.txd", "Beta.txd"}) {
