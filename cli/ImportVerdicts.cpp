@@ -2,6 +2,7 @@
 #include "cli/ImportVerdicts.h"
 
 #include "archive/DirRecord.h"
+#include "jobs/Counted.h"
 #include "jobs/ImportPlan.h"
 #include "platform/FileStream.h"
 
@@ -12,15 +13,16 @@ namespace {
 Verdict GrowthVerdict(const jobs::NamePlan& plan) {
   const jobs::Growth& growth = *plan.growth;
   const std::uint64_t had = plan.SlotToKeep()->slotBytes / archive::SectorSize;
-  const std::string more = std::to_string(growth.sectors - had);
+  const std::uint64_t more = growth.sectors - had;
   if (growth.inPlace) {
-    return {
-        true, "grows",
-        "wächst an seinem Platz um " + more + " Sektoren auf " + std::to_string(growth.sectors)};
+    return {true, "grows",
+            "wächst an seinem Platz um " + jobs::Counted(more, "Sektor", "Sektoren") + " auf " +
+                std::to_string(growth.sectors)};
   }
   return {true, "moves",
           "kommt ans Archivende: ab Sektor " + std::to_string(growth.start) + ", " +
-              std::to_string(growth.sectors) + " Sektoren (" + more + " mehr als sein Platz)"};
+              jobs::Counted(growth.sectors, "Sektor", "Sektoren") + " (" + std::to_string(more) +
+              " mehr als sein Platz)"};
 }
 
 // Which record of a name of differing records the import replaces, and which stay.

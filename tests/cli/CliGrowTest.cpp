@@ -53,7 +53,7 @@ TEST(CliGrowTest, CheckSaysWhatMovesImportMovesItAndRestorePutsTheArchiveBack) {
   EXPECT_EQ(game.status, 0) << game.out;
   EXPECT_EQ(Document(game).at("trips"), nlohmann::json::array());
   EXPECT_EQ(RunProgram({"check", s.archive.img}).OutLines(),
-            (Strings{"Das Spiel liest das Archiv ohne Ansto\xc3\x9f, nichts wurde geschrieben"}));
+            (Strings{"Das Spiel kann das Archiv ohne Fehler lesen; nichts wurde geschrieben"}));
 
   const ProgramRun restore = RunProgram({"restore", s.dirBackup});
   EXPECT_EQ(restore.status, 0) << restore.out;

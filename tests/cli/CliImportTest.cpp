@@ -125,7 +125,7 @@ TEST(CliImportTest, FailuresExitWithOneAndTheDocumentGivesEachReason) {
   EXPECT_EQ(failed[1].at("kind"), "caseOnly");
   EXPECT_NE(failed[1].at("reason").get<std::string>().find("\"a.txd\""), std::string::npos);
   EXPECT_EQ(failed[2].at("kind"), "tooLarge");
-  EXPECT_NE(failed[2].at("reason").get<std::string>().find("um 1 Bytes"), std::string::npos);
+  EXPECT_NE(failed[2].at("reason").get<std::string>().find("um 1 Byte größer"), std::string::npos);
   EXPECT_EQ(failed[2].at("file"), t.in + Sep() + "big.txd");
   EXPECT_EQ(t.Data(), s.Data());
 }
