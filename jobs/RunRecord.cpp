@@ -34,6 +34,16 @@ std::size_t KeptNames(const RunRecord& record) {
              : std::min(static_cast<std::size_t>(record.ErrorCount), RunRecord::NameSlots);
 }
 
+// "... und N weitere" for the failed names past the slots; empty when every one has its slot.
+std::string Unnamed(const RunRecord& record) {
+  const std::size_t kept = KeptNames(record);
+  if (record.ErrorCount <= 0 || static_cast<std::size_t>(record.ErrorCount) == kept) {
+    return {};
+  }
+  return "... und " + std::to_string(static_cast<std::size_t>(record.ErrorCount) - kept) +
+         " weitere";
+}
+
 }  // namespace
 
 std::string JoinErrorNames(const RunRecord& record) {
@@ -46,33 +56,48 @@ std::string JoinErrorNames(const RunRecord& record) {
 }
 
 std::string FailureMessage(const RunRecord& record, const std::string& errorList) {
-  std::string text =
-      "Es sind " + std::to_string(record.ErrorCount) + " Fehler aufgetreten! Dateien: " + errorList;
+  return "Es sind " + std::to_string(record.ErrorCount) +
+         " Fehler aufgetreten! Dateien: " + errorList + Unnamed(record);
+}
+
+std::string ReasonsMessage(const RunRecord& record) {
   const std::size_t kept = KeptNames(record);
-  if (record.ErrorCount > 0 && static_cast<std::size_t>(record.ErrorCount) > kept) {
-    text += "... und " + std::to_string(static_cast<std::size_t>(record.ErrorCount) - kept) +
-            " weitere";
+  if (kept == 0) {
+    return {};
+  }
+  std::string text = "Die Fehler im Einzelnen:";
+  std::size_t listed = 0;
+  for (const NameOutcome& outcome : record.Outcomes) {
+    if (listed == kept) {
+      break;
+    }
+    if (!outcome.Done()) {
+      text += "\n" + outcome.name + ": " + outcome.detail;
+      ++listed;
+    }
+  }
+  if (const std::string unnamed = Unnamed(record); !unnamed.empty()) {
+    text += "\n" + unnamed;
   }
   return text;
 }
 
-std::string RefusalMessage(const RunRecord& record) {
-  std::string lines;
-  for (const NameOutcome& outcome : record.Outcomes) {
-    if (outcome.fate == Fate::Refused) {
-      lines += "\n" + outcome.name + ": " + outcome.detail;
-    }
-  }
-  if (lines.empty()) {
-    return {};
-  }
-  return "Diese Dateien wurden nicht ersetzt oder nicht zurückgeschrieben, damit keine "
-         "Originaldaten verloren gehen:" +
-         lines;
-}
-
 std::string ReplacedMessage(const RunRecord& record) {
   return std::to_string(record.ReplacedCount) + " Texturen ersetzt!";
+}
+
+std::vector<std::string> SummaryMessages(const RunRecord& record,
+                                         const std::optional<std::string>& errorText) {
+  std::vector<std::string> messages;
+  if (record.ErrorCount > 0) {
+    messages.push_back(FailureMessage(record, JoinErrorNames(record)));
+    messages.push_back(ReasonsMessage(record));
+  }
+  messages.push_back(ReplacedMessage(record));
+  if (errorText) {
+    messages.push_back(AbortMessage(*errorText));
+  }
+  return messages;
 }
 
 std::string AbortMessage(const std::string& errorText) {

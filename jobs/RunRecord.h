@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,18 @@ std::string JoinErrorNames(const RunRecord& record);
 // "Es sind N Fehler aufgetreten! Dateien: " + the failure list (and a note of the names that
 // had no slot left, when there were more than NameSlots failures).
 std::string FailureMessage(const RunRecord& record, const std::string& errorList);
-// The files the backup-set rules refused, one a line with its reason; empty when none was.
-std::string RefusalMessage(const RunRecord& record);
+// Why each file of the failure message failed, one a line ("<name>: <reason>"), in its order and
+// as far as it names them; empty when none failed.
+std::string ReasonsMessage(const RunRecord& record);
 // N + " Texturen ersetzt!"
 std::string ReplacedMessage(const RunRecord& record);
 // "Der Vorgang wurde abgebrochen: " + the text of the error that ended the run.
 std::string AbortMessage(const std::string& errorText);
+// The summary of a run, one message a box or a line, in order: the failure message and the
+// reasons when files failed, the replaced message, and, for a run that an error ended, the
+// abort message with the error's text.
+std::vector<std::string> SummaryMessages(const RunRecord& record,
+                                         const std::optional<std::string>& errorText);
 // After an import with backup on: "Die Backups der ersetzten Dateien finden Sie im Ordner
 // "<folder>"".
 std::string BackupFolderMessage(const std::string& backupFolder);

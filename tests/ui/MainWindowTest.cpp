@@ -86,12 +86,16 @@ TEST_F(MainWindowTest, WholeImportWritesTheFitsKeepsTheBackupSetAndReportsInOrde
   ExpectRunControlsEnabled(form, false);
   ASSERT_TRUE(WaitForRun(form));
 
+  // Each failed file's reason follows the failure message, a row each in its order.
   EXPECT_EQ(Messages().Texts(),
             Texts({"Es sind 2 Fehler aufgetreten! Dateien: bridge.txd, unknown.txd, ",
+                   "Die Fehler im Einzelnen:\n"
+                   "bridge.txd: um 1 Byte größer als der Platz des Eintrags (2048 Bytes)\n"
+                   "unknown.txd: kein Eintrag dieses Namens im Archiv",
                    "1 Texturen ersetzt!",
                    "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
                        scene.backupFolder + "\""}));
-  EXPECT_EQ(Messages().Captions(), Texts(3, "Brask - Sektorwerk"));
+  EXPECT_EQ(Messages().Captions(), Texts(4, "Brask - Sektorwerk"));
   EXPECT_EQ(form.ErrorListText, "bridge.txd, unknown.txd, ");
 
   // car.txd in its slot, followed by the rest of the old slot; nothing else changed.
@@ -184,10 +188,12 @@ TEST_P(MainWindowGrowTest, AFileLargerThanItsSlotGoesToTheArchivesEndOnlyWithSwi
     EXPECT_EQ(data.substr(0, scene.original.size()), scene.original);
     EXPECT_EQ(data.substr(scene.original.size(), scene.bridge.size()), scene.bridge);
   } else {
-    ASSERT_GE(texts.size(), 2);
-    EXPECT_EQ(
-        Texts(texts.begin(), texts.begin() + 2),
-        (Texts{"Es sind 1 Fehler aufgetreten! Dateien: bridge.txd, ", "0 Texturen ersetzt!"}));
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_EQ(Texts(texts.begin(), texts.begin() + 3),
+              (Texts{"Es sind 1 Fehler aufgetreten! Dateien: bridge.txd, ",
+                     "Die Fehler im Einzelnen:\nbridge.txd: um 1 Byte größer als der Platz des "
+                     "Eintrags (2048 Bytes)",
+                     "0 Texturen ersetzt!"}));
     EXPECT_EQ(scene.Slots("bridge.txd"), (SectorSlots{{3, 1}}));
     EXPECT_EQ(data, scene.original);
   }
