@@ -38,6 +38,8 @@ Json BlankDocument(const Arguments& a) {
       document["backup"] = !a.noBackup;
       document["grow"] = a.grow;
       PutNothingDone(document, "replaced", 0);
+      document["grownEntries"] = 0;
+      document["grownSectors"] = 0;
       document["ignored"] = Json::array();
       document["backupFolder"] = nullptr;
       break;

@@ -1,6 +1,7 @@
 // The import run: the plan, the backup copies, then each selected file written into its slot.
 #include "jobs/ImportJob.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -76,6 +77,21 @@ void WriteGrownDirectory(const ImportInputs& inputs, archive::HeldDirectory& dir
   disk.SyncFolder(folder);
 }
 
+// Tells the record how many entries the run wrote at the archive's end and by how many sectors
+// the data file grew, once the directory that points there is in place.
+void CountGrowth(const ImportPlan& plan, RunRecord& record) {
+  std::uint64_t end = plan.dataLength;
+  for (const NameOutcome& outcome : record.Outcomes) {
+    const NamePlan* named = outcome.Done() ? plan.Find(outcome.name) : nullptr;
+    if (named != nullptr && named->growth) {
+      ++record.GrownEntries;
+      end = std::max(end, (std::uint64_t{named->growth->start} + named->growth->sectors) *
+                              archive::SectorSize);
+    }
+  }
+  record.GrownSectors = archive::SectorsOf(end) - archive::SectorsOf(plan.dataLength);
+}
+
 }  // namespace
 
 void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& progress) {
@@ -113,6 +129,7 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   }
   if (taken.grownDirectory) {
     WriteGrownDirectory(inputs, directory, plan, *taken.grownDirectory);
+    CountGrowth(plan, record);
   }
 }
 

@@ -24,6 +24,7 @@ namespace sw::jobs {
 namespace {
 
 using archive::MatchedRecord;
+using archive::SectorsOf;
 using platform::FileStream;
 using platform::OpenMode;
 
@@ -157,10 +158,6 @@ std::optional<std::uint64_t> GrowingFile(const ImportInputs& inputs, const NameP
     return std::nullopt;
   }
   return file.length;
-}
-
-std::uint64_t SectorsOf(std::uint64_t bytes) {
-  return (bytes + archive::SectorSize - 1) / archive::SectorSize;
 }
 
 // The records' use of the data file, as growing needs it: the sectors past the set's start

@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "jobs/Counted.h"
+
 namespace sw::jobs {
 
 void RunRecord::Start() {
   ReplacedCount = 0;
   ErrorCount = 0;
   Outcomes.clear();
+  GrownEntries = 0;
+  GrownSectors = 0;
 }
 
 void RunRecord::Count(NameOutcome outcome) {
@@ -86,6 +90,20 @@ std::string ReplacedMessage(const RunRecord& record) {
   return std::to_string(record.ReplacedCount) + " Texturen ersetzt!";
 }
 
+std::string GrowthMessage(const RunRecord& record) {
+  if (record.GrownEntries <= 0) {
+    return {};
+  }
+  const auto entries = static_cast<std::uint64_t>(record.GrownEntries);
+  std::string text = Counted(entries, "Eintrag wurde", "Einträge wurden") +
+                     " ans Archivende geschrieben; das Archiv ";
+  if (record.GrownSectors == 0) {
+    // The files took sectors that earlier imports of the set had used and that were free again.
+    return text + "ist dabei nicht gewachsen";
+  }
+  return text + "ist um " + Counted(record.GrownSectors, "Sektor", "Sektoren") + " gewachsen";
+}
+
 std::vector<std::string> SummaryMessages(const RunRecord& record,
                                          const std::optional<std::string>& errorText) {
   std::vector<std::string> messages;
@@ -94,6 +112,9 @@ std::vector<std::string> SummaryMessages(const RunRecord& record,
     messages.push_back(ReasonsMessage(record));
   }
   messages.push_back(ReplacedMessage(record));
+  if (std::string growth = GrowthMessage(record); !growth.empty()) {
+    messages.push_back(std::move(growth));
+  }
   if (errorText) {
     messages.push_back(AbortMessage(*errorText));
   }

@@ -24,7 +24,12 @@ struct RunRecord {
   // What became of every file of the run, in the order met, every one of them kept.
   std::vector<NameOutcome> Outcomes;
 
-  void Start();  // both counters to 0, no outcomes
+  // An import that grew the archive: the entries whose files it wrote at the archive's end, and
+  // the sectors the data file grew by. Told once the directory that points there is in place.
+  std::int32_t GrownEntries = 0;
+  std::uint64_t GrownSectors = 0;
+
+  void Start();  // the counters to 0, no outcomes
   // One more file handled: it counts as replaced when it went into the archive, else as
   // failed, by name.
   void Count(NameOutcome outcome);
@@ -40,11 +45,14 @@ std::string FailureMessage(const RunRecord& record, const std::string& errorList
 std::string ReasonsMessage(const RunRecord& record);
 // N + " Texturen ersetzt!"
 std::string ReplacedMessage(const RunRecord& record);
+// After an import that grew the archive: how many entries went to its end, and by how many
+// sectors it grew. Empty when none went there.
+std::string GrowthMessage(const RunRecord& record);
 // "Der Vorgang wurde abgebrochen: " + the text of the error that ended the run.
 std::string AbortMessage(const std::string& errorText);
 // The summary of a run, one message a box or a line, in order: the failure message and the
-// reasons when files failed, the replaced message, and, for a run that an error ended, the
-// abort message with the error's text.
+// reasons when files failed, the replaced message, the growth message when the archive grew,
+// and, for a run that an error ended, the abort message with the error's text.
 std::vector<std::string> SummaryMessages(const RunRecord& record,
                                          const std::optional<std::string>& errorText);
 // After an import with backup on: "Die Backups der ersetzten Dateien finden Sie im Ordner

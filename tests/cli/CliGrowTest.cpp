@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "jobs/RunRecord.h"
 #include "tests/cli/CliScene.h"
 
 namespace sw::cli::test {
@@ -37,7 +38,12 @@ TEST(CliGrowTest, CheckSaysWhatMovesImportMovesItAndRestorePutsTheArchiveBack) {
 
   const ProgramRun import = RunProgram({"import", "--grow", s.archive.img, s.in});
   EXPECT_EQ(import.status, 0) << import.out;
-  EXPECT_EQ(import.OutLines().at(0), "3 Texturen ersetzt!");
+  // After the replaced message: b.dff at the end and long.txd grown there, four sectors more.
+  EXPECT_EQ(import.OutLines(),
+            (Strings{"3 Texturen ersetzt!",
+                     "2 Eintr\xc3\xa4ge wurden ans Archivende geschrieben; das Archiv ist um 4 "
+                     "Sektoren gewachsen",
+                     jobs::BackupFolderMessage(s.backupFolder)}));
   const ProgramRun list = RunProgram({"list", "--json", s.archive.img});
   const nlohmann::json records = Document(list).at("records");
   ASSERT_EQ(records.size(), 7U);

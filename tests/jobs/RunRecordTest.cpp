@@ -98,6 +98,33 @@ TEST(RunRecordTest, TheReasonsStopWhereTheFailureMessageStopsNamingFiles) {
   EXPECT_TRUE(reasons.ends_with("\n... und 2 weitere")) << reasons.substr(reasons.size() - 40);
 }
 
+TEST(RunRecordTest, TheGrowthMessageCountsEntriesAndSectorsInTheirNumber) {
+  const struct {
+    std::int32_t entries;
+    std::uint64_t sectors;
+    const char* text;
+  } rows[] = {
+      {0, 0, ""},
+      {1, 1, "1 Eintrag wurde ans Archivende geschrieben; das Archiv ist um 1 Sektor gewachsen"},
+      {3, 7,
+       "3 Einträge wurden ans Archivende geschrieben; das Archiv ist um 7 Sektoren gewachsen"},
+      {2, 0, "2 Einträge wurden ans Archivende geschrieben; das Archiv ist dabei nicht gewachsen"},
+  };
+  for (const auto& row : rows) {
+    RunRecord record;
+    record.Start();
+    record.Count(Replaced("a.txd", "in/a.txd"));
+    record.GrownEntries = row.entries;
+    record.GrownSectors = row.sectors;
+    EXPECT_EQ(GrowthMessage(record), row.text);
+    const std::vector<std::string> summary = SummaryMessages(record, "kaputt");
+    EXPECT_EQ(summary.size(), row.entries == 0 ? 2U : 3U);
+    EXPECT_EQ(summary.front(), ReplacedMessage(record)) << "growth follows the replaced message";
+    record.Start();
+    EXPECT_EQ(GrowthMessage(record), "");
+  }
+}
+
 TEST(RunRecordTest, ReplacedAndAbortMessages) {
   RunRecord record;
   record.Start();

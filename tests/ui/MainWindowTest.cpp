@@ -180,7 +180,12 @@ TEST_P(MainWindowGrowTest, AFileLargerThanItsSlotGoesToTheArchivesEndOnlyWithSwi
   const std::string data = scene.Data();
   const Texts texts = Messages().Texts();
   if (GetParam().grown) {
-    EXPECT_EQ(FirstOf(texts), "1 Texturen ersetzt!");
+    // A box after the replaced message says that the archive grew, and by how much.
+    EXPECT_EQ(texts, (Texts{"1 Texturen ersetzt!",
+                            "1 Eintrag wurde ans Archivende geschrieben; das Archiv ist um 2 "
+                            "Sektoren gewachsen",
+                            "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
+                                scene.backupFolder + "\""}));
     // The set's record tells a restore how to cut the data file back.
     EXPECT_TRUE(fs::exists(scene.backupFolder + "/" + std::string(jobs::SetRecordName)));
     // A slot of two sectors past the data file's old end; the old slot stays as it was.
