@@ -57,9 +57,11 @@ TForm1::TForm1()
   Button1.OnClick = [this] { Button1Click(); };
   Button2.OnClick = [this] { Button2Click(); };
   Button3.OnClick = [this] { Button3Click(); };
+  CheckBox1.OnClick = [this] { CheckBox1Click(); };
   Backup1.OnClick = [this] { Backup1Click(); };
   Beenden1.OnClick = [this] { Beenden1Click(); };
   ber1.OnClick = [this] { ber1Click(); };
+  EnableBackupOnlyItems();
 }
 
 TForm1::~TForm1() {
@@ -122,8 +124,8 @@ void TForm1::Button2Click() {
   Button1.SetEnabled(false);
   Button2.SetEnabled(false);
   CheckBox1.SetEnabled(false);
-  Archivende1.SetEnabled(false);
   running_ = true;
+  EnableBackupOnlyItems();
   Launch(*ImportThread, [this] { ImportDone(); });
 }
 
@@ -139,8 +141,8 @@ void TForm1::ImportDone() {
   Button2.SetEnabled(true);
   Edit3.Clear();
   CheckBox1.SetEnabled(true);
-  Archivende1.SetEnabled(true);
   running_ = false;
+  EnableBackupOnlyItems();
   // The focus left with the buttons the run disabled: the window gets it back.
   if (Visible()) {
     BringToFront();
@@ -166,6 +168,20 @@ void TForm1::ber1Click() {
 
 void TForm1::Button3Click() {
   GroupBox1.Hide();
+}
+
+void TForm1::CheckBox1Click() {
+  EnableBackupOnlyItems();
+}
+
+std::vector<platform::TMenuItem*> TForm1::BackupOnlyItems() {
+  return {&Archivende1};
+}
+
+void TForm1::EnableBackupOnlyItems() {
+  for (platform::TMenuItem* item : BackupOnlyItems()) {
+    item->SetEnabled(CheckBox1.Checked() && !running_);
+  }
 }
 
 bool TForm1::FormCloseQuery() {

@@ -116,6 +116,8 @@ class TCheckBox : public TControl {
   TCheckBox(TWinControl& parent, std::string name, TRect bounds, const std::string& caption);
   bool Checked() const;
   void SetChecked(bool checked);
+  // After the mark has turned over, by a click or by SetChecked.
+  std::function<void()> OnClick;
 };
 
 // A single-line field for a path: its text is the disk's 8-bit text, read back byte for byte as

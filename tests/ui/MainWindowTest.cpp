@@ -1,6 +1,7 @@
 // The main window driven through its controls: imports, their messages and the disk.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <system_error>
 
 #include "jobs/SetHold.h"
@@ -154,6 +155,38 @@ TEST_F(MainWindowTest, TheArchiveEndSwitchCannotBeChosenDuringARunAndKeepsItsMar
   EXPECT_TRUE(shown.checked);
   EXPECT_EQ(FirstOf(Messages().Texts()), "1 Texturen ersetzt!");
   EXPECT_EQ(scene.Slots("bridge.txd"), (SectorSlots{{5, 2}}));
+}
+
+// Nothing could undo a grown archive without a backup set: the item is greyed while the backup
+// switch is off, also after a run, and keeps its mark throughout.
+TEST_F(MainWindowTest, TheArchiveEndSwitchIsGreyedWhileTheBackupSwitchIsOff) {
+  ChooseArchiveEnd(form);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool enabled;
+  } steps[] = {
+      {"backup switched off", [&] { Press(form.CheckBox1); }, false},
+      {"chosen while greyed", [&] { ChooseArchiveEnd(form); }, false},
+      {"backup switched on", [&] { Press(form.CheckBox1); }, true},
+      {"backup off in code", [&] { form.CheckBox1.SetChecked(false); }, false},
+      {"a run without backup ended",
+       [&] {
+         StartImport(scene.archive.img, {"bridge.txd"});
+         ASSERT_TRUE(WaitForRun(form));
+       },
+       false},
+      {"backup on in code", [&] { form.CheckBox1.SetChecked(true); }, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    const sw::test::ShownMenuItem shown = sw::test::Shown(form.MainMenu1, 0, 1);
+    EXPECT_EQ(shown.enabled, step.enabled);
+    EXPECT_TRUE(shown.checked) << "the item keeps its mark";
+  }
+  // The run without backup left the archive as it was: bridge.txd is too large for its slot.
+  EXPECT_EQ(scene.Slots("bridge.txd"), (SectorSlots{{3, 1}}));
 }
 
 // bridge.txd is larger than its one-sector slot, which tree.dff follows.

@@ -100,6 +100,8 @@ void DoubleClickLine(const platform::TListBox& list, int row);
 
 // A click of the mouse on the button: nothing when it is disabled or hidden.
 void Press(const platform::TButton& button);
+// A click of the mouse on the check box: its mark turns over; nothing when it is disabled.
+void Press(const platform::TCheckBox& box);
 // The Enter key in a list.
 void PressEnter(const platform::TListBox& list);
 // Types text into the field, key by key, at its end.

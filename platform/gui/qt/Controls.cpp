@@ -243,7 +243,14 @@ void TButton::Click() {
 TCheckBox::TCheckBox(TWinControl& parent, std::string name, TRect bounds,
                      const std::string& caption)
     : TControl(std::move(name),
-               Made(new QCheckBox(ToQString(caption), qt::ClientArea(parent)), bounds)) {}
+               Made(new QCheckBox(ToQString(caption), qt::ClientArea(parent)), bounds)) {
+  // toggled comes with a click and with setChecked, whenever the mark turns over.
+  QObject::connect(qt::Widget(*this), &QCheckBox::toggled, qt::Widget(*this), [this] {
+    if (OnClick) {
+      Guarded(OnClick)();
+    }
+  });
+}
 
 bool TCheckBox::Checked() const {
   return qt::Widget(*this)->isChecked();

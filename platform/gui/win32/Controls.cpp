@@ -419,14 +419,28 @@ void TButton::Click() {
 TCheckBox::TCheckBox(TWinControl& parent, std::string name, TRect bounds,
                      const std::string& caption)
     : TControl(std::move(name),
-               Made(parent, L"BUTTON", win32::Widen(caption), BS_AUTOCHECKBOX, bounds)) {}
+               Made(parent, L"BUTTON", win32::Widen(caption), BS_AUTOCHECKBOX, bounds)) {
+  // A click turns the mark over before the box tells its parent.
+  Native().onCommand = [this](int code) {
+    if (code == BN_CLICKED && OnClick) {
+      OnClick();
+    }
+  };
+}
 
 bool TCheckBox::Checked() const {
   return SendMessageW(Native().hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TCheckBox::SetChecked(bool checked) {
+  if (checked == Checked()) {
+    return;
+  }
+  // The box tells its parent of no mark set by a message: OnClick runs here.
   SendMessageW(Native().hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (OnClick) {
+    Guarded(OnClick)();
+  }
 }
 
 TEdit::TEdit(TWinControl& parent, std::string name, TRect bounds)

@@ -222,6 +222,10 @@ void Press(const platform::TButton& button) {
   QTest::mouseClick(Widget(button), Qt::LeftButton);
 }
 
+void Press(const platform::TCheckBox& box) {
+  QTest::mouseClick(Widget(box), Qt::LeftButton);
+}
+
 void PressEnter(const platform::TListBox& list) {
   QTest::keyClick(Widget(list), Qt::Key_Return);
 }

@@ -311,6 +311,18 @@ void Press(const platform::TButton& button) {
   }
 }
 
+void Press(const platform::TCheckBox& box) {
+  HWND hwnd = Window(box);
+  // As the system's click does: the box turns its mark over, then tells its parent.
+  if (IsWindowVisible(hwnd) != FALSE && IsWindowEnabled(hwnd) != FALSE) {
+    const bool checked = SendMessageW(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    SendMessageW(hwnd, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
+    SendMessageW(GetParent(hwnd), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(hwnd), static_cast<WORD>(BN_CLICKED)),
+                 reinterpret_cast<LPARAM>(hwnd));
+  }
+}
+
 void PressEnter(const platform::TListBox& list) {
   HWND hwnd = Window(list);
   // A person's key goes to the list that has the focus; the message loop's dialog handling
