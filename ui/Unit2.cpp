@@ -34,7 +34,9 @@ TForm2::TForm2()
       progress_(ProgressBar1) {
   FileListBox1.SetFolder(startFolder_);
   FileListBox1.Hide();
-  SetTabOrder({&Edit1, &Button1, &Button2, &Edit2, &Button3, &Button4});
+  // Both paths before the buttons that use them; Escape is "Abbrechen".
+  SetTabOrder({&Edit1, &Button1, &Edit2, &Button3, &Button2, &Button4});
+  SetCancelButton(&Button4);
 
   OnShow = [this] { FormShow(); };
   Edit1.OnChange = [this] { Edit1Change(); };

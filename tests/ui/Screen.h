@@ -110,6 +110,9 @@ void Type(const platform::TEdit& edit, const std::string& text);
 // Tab, or Shift+Tab, pressed while form is the window in front: to the control that has the
 // focus, or to the window when none has.
 void PressTab(const platform::TForm& form, bool backwards = false);
+// Escape pressed while form is the window in front, to the control that has the focus or to
+// the window when none has.
+void PressEscape(const platform::TForm& form);
 // The name of the control of form that has the keyboard focus; empty when none of them has it.
 std::string FocusedControl(const platform::TForm& form);
 // Whether form is the program's active window.

@@ -59,7 +59,8 @@ TEST(WindowFocus, TabAndShiftTabRunThroughEachWindowsTabSequence) {
        [&] { main.ber1Click(); },
        {"Button1", "Button2", "Edit3", "DriveComboBox1", "DirectoryListBox1", "FileListBox1",
         "Button3", "Memo1", "CheckBox1"}},
-      // Shown, it has its start button disabled.
+      // Shown, it has its start button disabled; both paths come before the buttons that use
+      // them.
       {"restore window", restore, [] {}, {"Edit1", "Button1", "Edit2", "Button3", "Button4"}},
       {"restore window with both paths",
        restore,
@@ -67,13 +68,56 @@ TEST(WindowFocus, TabAndShiftTabRunThroughEachWindowsTabSequence) {
          restore.Edit1.SetText("gta3.dirbak");
          restore.Edit2.SetText("gta3.img");
        },
-       {"Edit1", "Button1", "Button2", "Edit2", "Button3", "Button4"}},
+       {"Edit1", "Button1", "Edit2", "Button3", "Button2", "Button4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.arrange();
     ExpectTabWalk(c.form, c.sequence);
   }
+}
+
+// Escape in the restore window does what "Abbrechen" does, wherever the focus is: it hides the
+// window, and nothing while a run has the button disabled. The main window has no such button.
+TEST(WindowFocus, EscapeInTheRestoreWindowIsItsCancelButton) {
+  WindowScene scene;
+  sw::test::WriteBytes(scene.dirBackup, sw::test::ReadBytes(scene.archive.dir));
+  TestForm1 main;
+  TestForm2 restore;
+  main.SetRestoreWindow(&restore);
+  main.BringToFront();
+  sw::test::PressEscape(main);
+  EXPECT_TRUE(main.Visible()) << "Escape closed the main window";
+
+  for (const int tabs : {0, 3}) {
+    SCOPED_TRACE(tabs);
+    main.Backup1Click();
+    restore.Edit1.SetText(scene.dirBackup);
+    restore.Edit2.SetText(scene.archive.img);
+    ASSERT_EQ(FocusedControl(restore), "Edit1");
+    for (int i = 0; i < tabs; ++i) {
+      PressTab(restore);
+    }
+    ASSERT_EQ(FocusedControl(restore), tabs == 0 ? "Edit1" : "Button3");
+    sw::test::PressEscape(restore);
+    EXPECT_FALSE(restore.Visible());
+    EXPECT_TRUE(main.Visible());
+    main.BringToFront();  // as the system activates the window left, which Qt's offscreen one does
+                          // not
+  }
+
+  Gate gate;
+  restore.HoldRunsAt(gate);
+  main.Backup1Click();
+  restore.Edit1.SetText(scene.dirBackup);
+  restore.Edit2.SetText(scene.archive.img);
+  Press(restore.Button2);
+  ASSERT_TRUE(restore.Running());
+  sw::test::PressEscape(restore);
+  EXPECT_TRUE(restore.Visible()) << "Escape hid the window while its run has Abbrechen disabled";
+  gate.Open();
+  ASSERT_TRUE(WaitForRun(restore));
+  EXPECT_EQ(Messages().Texts(), Names{"0 Texturen ersetzt!"});
 }
 
 // The windows of a scene, the main window in front; the restore window's set holds nothing but

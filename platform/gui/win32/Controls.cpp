@@ -147,6 +147,18 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         win32::FocusInside(*native);
       }
       return 0;
+    case WM_COMMAND:
+      // Escape, as the dialog keys of the message loop deliver it: the cancel button is pressed,
+      // without the focus that a click would give it.
+      if (lParam == 0 && LOWORD(wParam) == IDCANCEL) {
+        const TButton* cancel = form.CancelButton();
+        if (cancel != nullptr && cancel->Enabled() &&
+            IsWindowVisible(win32::Window(*cancel)) != FALSE && cancel->OnClick) {
+          Guarded(cancel->OnClick)();
+        }
+        return 0;
+      }
+      return Notified(hwnd, message, wParam, lParam);
     case WM_CLOSE: {
       bool mayClose = true;
       if (form.OnCloseQuery) {

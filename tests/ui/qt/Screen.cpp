@@ -81,6 +81,14 @@ QMenu* MenuAt(const platform::TMainMenu& bar, int menu) {
   return Bar(bar)->actions().at(menu)->menu();
 }
 
+// Where a key pressed while form is in front goes: to its widget that has the focus, or to the
+// window when none has.
+QWidget* KeyTarget(const platform::TForm& form) {
+  QWidget* window = Widget(form);
+  QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr && focus->window() == window ? focus : window;
+}
+
 }  // namespace
 
 void PrepareToolkit() {
@@ -237,14 +245,14 @@ void Type(const platform::TEdit& edit, const std::string& text) {
 }
 
 void PressTab(const platform::TForm& form, bool backwards) {
-  QWidget* window = Widget(form);
-  QWidget* target = QApplication::focusWidget();
-  if (target == nullptr || target->window() != window) {
-    target = window;
-  }
+  QWidget* target = KeyTarget(form);
   // Shift+Tab reaches a widget as Qt's own key for it, with Shift held.
   QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
                   backwards ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+void PressEscape(const platform::TForm& form) {
+  QTest::keyClick(KeyTarget(form), Qt::Key_Escape);
 }
 
 std::string FocusedControl(const platform::TForm& form) {

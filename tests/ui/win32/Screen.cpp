@@ -155,6 +155,14 @@ LPARAM PointAtLine(const platform::TListBox& list, int row) {
   return MAKELPARAM(centre.x, centre.y);
 }
 
+// Where a key pressed while form is in front goes: to its control that has the focus, or to
+// the window when none has.
+HWND KeyTarget(const platform::TForm& form) {
+  HWND window = Window(form);
+  HWND focus = GetFocus();
+  return focus != nullptr && IsChild(window, focus) != FALSE ? focus : window;
+}
+
 }  // namespace
 
 void PrepareToolkit() {}
@@ -343,9 +351,7 @@ void Type(const platform::TEdit& edit, const std::string& text) {
 }
 
 void PressTab(const platform::TForm& form, bool backwards) {
-  HWND window = Window(form);
-  HWND focus = GetFocus();
-  HWND target = focus != nullptr && IsChild(window, focus) != FALSE ? focus : window;
+  HWND target = KeyTarget(form);
   // A posted key leaves the keyboard's state as it is: Shift is held in it for the key's time.
   BYTE keys[256] = {};
   GetKeyboardState(keys);
@@ -358,6 +364,12 @@ void PressTab(const platform::TForm& form, bool backwards) {
   Deliver(target, WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC00F0001U));
   keys[VK_SHIFT] = shift;
   SetKeyboardState(keys);
+}
+
+void PressEscape(const platform::TForm& form) {
+  HWND target = KeyTarget(form);
+  Deliver(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+  Deliver(target, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0010001U));
 }
 
 std::string FocusedControl(const platform::TForm& form) {
