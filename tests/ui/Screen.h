@@ -1,6 +1,7 @@
 // The windows as a person meets them: what the screen shows, and clicks and keys.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ ShownStatusBar Shown(const platform::TStatusBar& bar);
 // The text a list shows on a line, and the line's height.
 std::string LineText(const platform::TListBox& list, int row);
 int LineHeight(const platform::TListBox& list, int row);
+// The line as the list draws it now: a colour (0xRRGGBB) per pixel, row after row.
+std::vector<std::uint32_t> LinePixels(const platform::TListBox& list, int row);
 
 enum class HeldKey { None, Control, Shift };
 // A click of the mouse on a line of the list, with a key held; and a double click.

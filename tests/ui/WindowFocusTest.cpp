@@ -3,6 +3,8 @@
 // is active again with the focus on one of its controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "tests/ui/GuiTestSupport.h"
@@ -74,6 +76,48 @@ TEST(WindowFocus, TabAndShiftTabRunThroughEachWindowsTabSequence) {
     SCOPED_TRACE(c.what);
     c.arrange();
     ExpectTabWalk(c.form, c.sequence);
+  }
+}
+
+// How many pixels of a line drawn twice differ clearly, by a quarter of the scale or more in
+// some colour: a mark a person can see.
+int ClearlyDiffering(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  int count = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    for (const unsigned shift : {0U, 8U, 16U}) {
+      const int one = static_cast<int>((a[i] >> shift) & 0xFFU);
+      const int other = static_cast<int>((b[i] >> shift) & 0xFFU);
+      if (std::abs(one - other) >= 64) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
+}
+
+// The list that has the keyboard focus marks its current line, selected or not, so that a person
+// sees where the keys go: the line looks clearly otherwise than once the focus has left.
+TEST(WindowFocus, AListWithTheFocusMarksItsCurrentLineClearly) {
+  WindowScene scene;
+  TForm1 main;
+  main.Show();
+  OpenFolder(main, scene.mods);
+  main.BringToFront();
+  for (const bool selected : {false, true}) {
+    SCOPED_TRACE(selected ? "a selected line" : "a line not selected");
+    main.FileListBox1.ClearSelection();
+    main.FileListBox1.SetSelected(0, selected);
+    for (int tabs = 0; tabs < 10 && FocusedControl(main) != "FileListBox1"; ++tabs) {
+      PressTab(main);
+    }
+    ASSERT_EQ(main.FileListBox1.ItemIndex(), 0);
+    const std::vector<std::uint32_t> focused = sw::test::LinePixels(main.FileListBox1, 0);
+    PressTab(main);
+    ASSERT_NE(FocusedControl(main), "FileListBox1");
+    const std::vector<std::uint32_t> left = sw::test::LinePixels(main.FileListBox1, 0);
+    ASSERT_EQ(focused.size(), left.size());
+    EXPECT_GE(ClearlyDiffering(focused, left), sw::test::Shown(main).clientWidth / 10);
   }
 }
 

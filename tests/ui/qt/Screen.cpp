@@ -209,6 +209,18 @@ int LineHeight(const platform::TListBox& list, int row) {
   return view->visualItemRect(view->item(row)).height();
 }
 
+std::vector<std::uint32_t> LinePixels(const platform::TListBox& list, int row) {
+  QListWidget* view = Widget(list);
+  const QImage line = view->viewport()->grab(view->visualItemRect(view->item(row))).toImage();
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < line.height(); ++y) {
+    for (int x = 0; x < line.width(); ++x) {
+      pixels.push_back(line.pixel(x, y) & 0xFFFFFFU);
+    }
+  }
+  return pixels;
+}
+
 void ClickLine(const platform::TListBox& list, int row, HeldKey key) {
   QListWidget* view = Widget(list);
   const Qt::KeyboardModifiers modifiers = key == HeldKey::Control ? Qt::ControlModifier

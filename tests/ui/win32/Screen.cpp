@@ -288,6 +288,32 @@ int LineHeight(const platform::TListBox& list, int row) {
   return Unscale(LineRect(list, row).bottom - LineRect(list, row).top);
 }
 
+std::vector<std::uint32_t> LinePixels(const platform::TListBox& list, int row) {
+  HWND hwnd = Window(list);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const RECT line = LineRect(list, row);
+  // The list draws itself into a bitmap of ours, as for printing, its lines drawn as on screen.
+  HDC screen = GetDC(hwnd);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  std::vector<std::uint32_t> pixels;
+  for (int y = line.top; y < line.bottom; ++y) {
+    for (int x = line.left; x < line.right; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      pixels.push_back((std::uint32_t{GetRValue(c)} << 16U) | (std::uint32_t{GetGValue(c)} << 8U) |
+                       GetBValue(c));
+    }
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(hwnd, screen);
+  return pixels;
+}
+
 void ClickLine(const platform::TListBox& list, int row, HeldKey key) {
   const WPARAM keys = key == HeldKey::Control ? MK_CONTROL : key == HeldKey::Shift ? MK_SHIFT : 0;
   HWND hwnd = Window(list);
