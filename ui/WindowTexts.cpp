@@ -12,7 +12,7 @@ std::string StartFailedMessage(const std::string& errorText) {
 }
 
 std::string CloseWaitsText() {
-  return "Das Programm endet, sobald der laufende Vorgang abgeschlossen ist.";
+  return "Das Programm endet nach dem laufenden Vorgang.";
 }
 
 std::vector<std::string> InfoLines() {

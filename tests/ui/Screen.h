@@ -87,6 +87,9 @@ struct ShownStatusBar {
   // One simple panel across the bar, not a bar of parts.
   bool simple = false;
   std::string text;
+  // The width the text takes in the bar's font, and the width the panel leaves it.
+  int textWidth = 0;
+  int textRoom = 0;
 };
 ShownStatusBar Shown(const platform::TStatusBar& bar);
 

@@ -195,9 +195,11 @@ ShownBar Shown(const platform::TProgressBar& bar) {
 
 ShownStatusBar Shown(const platform::TStatusBar& bar) {
   QStatusBar* shown = Widget(bar);
-  // Widgets added to the bar would stand beside its message as parts of their own.
+  // Widgets added to the bar would stand beside its message as parts of their own. The bar
+  // draws its message from 6 pixels in to 12 pixels before its end.
   return {shown->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty(),
-          Text(shown->currentMessage())};
+          Text(shown->currentMessage()),
+          shown->fontMetrics().horizontalAdvance(shown->currentMessage()), shown->width() - 18};
 }
 
 std::string LineText(const platform::TListBox& list, int row) {

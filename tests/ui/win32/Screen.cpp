@@ -272,7 +272,14 @@ ShownStatusBar Shown(const platform::TStatusBar& bar) {
   std::wstring text(length + 1, L'\0');
   SendMessageW(hwnd, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
   text.resize(length);
-  return {SendMessageW(hwnd, SB_ISSIMPLE, 0, 0) != FALSE, NarrowUtf8(text)};
+  // The panel's text lies inside its borders, a few pixels in from the left one.
+  int borders[3] = {};
+  SendMessageW(hwnd, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+  RECT bounds{};
+  GetClientRect(hwnd, &bounds);
+  return {SendMessageW(hwnd, SB_ISSIMPLE, 0, 0) != FALSE, NarrowUtf8(text),
+          Unscale(TextExtent(hwnd, text).cx),
+          Unscale(bounds.right - 2 * borders[0] - 2 * GetSystemMetrics(SM_CXEDGE))};
 }
 
 std::string LineText(const platform::TListBox& list, int row) {
