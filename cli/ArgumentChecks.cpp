@@ -1,6 +1,8 @@
 // The checks of an archive argument against the disk, each refusal with its message.
 #include "cli/ArgumentChecks.h"
 
+#include <utility>
+
 #include "cli/CliTexts.h"
 #include "cli/Outcome.h"
 #include "jobs/ArchivePath.h"
@@ -13,13 +15,13 @@ void RequireArchive(const std::string& path) {
     throw BadInput(NoArchiveNamed());
   }
   if (platform::FolderExists(path)) {
-    throw BadInput(ArchiveIsFolder(path));
+    throw BadInput(jobs::ArchiveFolderGivenMessage(path));
   }
   if (!platform::FileExists(path)) {
     throw BadInput(ArchiveNotFound(path));
   }
-  if (jobs::NamesDirectoryFile(path)) {
-    throw BadInput(jobs::DirectoryFileGivenMessage(path));
+  if (std::string wrong = jobs::WrongArchiveFileMessage(path, path); !wrong.empty()) {
+    throw BadInput(std::move(wrong));
   }
 }
 

@@ -20,10 +20,6 @@ std::string ArchiveNotFound(const std::string& path) {
   return "Archiv " + Quoted(path) + " nicht gefunden";
 }
 
-std::string ArchiveIsFolder(const std::string& path) {
-  return Quoted(path) + " ist ein Ordner, erwartet wird die .img-Datei eines Archivs";
-}
-
 std::string SetNotFound(const std::string& path) {
   return "Backup " + Quoted(path) + " nicht gefunden (erwartet: eine .dirbak-Datei oder ein " +
          "Backup-Ordner ..._img)";

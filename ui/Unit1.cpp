@@ -3,9 +3,7 @@
 
 #include <cassert>
 
-#include "jobs/ArchivePath.h"
 #include "jobs/BackupSet.h"
-#include "platform/FileSystem.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/PathInput.h"
 #include "ui/Runs.h"
@@ -98,12 +96,8 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
   const std::string typed = Edit3.Text();
   const std::string archive = ResolveTypedPath(typed, startFolder_);
-  if (!platform::FileExists(archive)) {
-    platform::ShowMessage(NotFoundMessage(typed));
-    return;
-  }
-  if (jobs::NamesDirectoryFile(archive)) {
-    platform::ShowMessage(jobs::DirectoryFileGivenMessage(typed));
+  if (const std::string problem = ArchiveFieldProblem(typed, archive); !problem.empty()) {
+    platform::ShowMessage(problem);
     return;
   }
   // The run's inputs, taken now: the fields stay enabled while it runs.

@@ -7,6 +7,10 @@ std::string NotFoundMessage(const std::string& path) {
   return "Datei \"" + path + "\" konnte nicht gefunden werden!";
 }
 
+std::string SetFolderGivenMessage(const std::string& path) {
+  return "\"" + path + "\" ist ein Ordner, erwartet wird die .dirbak-Datei eines Backup-Satzes";
+}
+
 std::string StartFailedMessage(const std::string& errorText) {
   return "Der Vorgang konnte nicht gestartet werden: " + errorText;
 }

@@ -51,15 +51,33 @@ class MainWindowTest : public ::testing::Test {
   TestForm1 form;
 };
 
-TEST_F(MainWindowTest, ImportWithoutAnExistingArchiveShowsTheNotFoundMessageAndStartsNothing) {
-  for (const std::string& path : {std::string(), scene.folder / "fehlt.img", scene.mods.string()}) {
+// Nothing, a folder or a file that is no archive's data file: the window says which, and starts
+// nothing.
+TEST_F(MainWindowTest, AnArchivePathThatNamesNoDataFileSaysWhatItIsAndStartsNothing) {
+  const std::string txd = scene.mods / "car.txd";
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"", "Datei \"\" konnte nicht gefunden werden!"},
+      {scene.folder / "fehlt.img",
+       "Datei \"" + scene.folder / "fehlt.img" + "\" konnte nicht gefunden werden!"},
+      {scene.mods.string(), "\"" + scene.mods.string() +
+                                "\" ist ein Ordner, erwartet wird die .img-Datei eines Archivs"},
+      {txd, "Datei \"" + txd +
+                "\" ist keine IMG-Datei (ihr Name endet nicht auf .img); bitte die IMG-Datei des "
+                "Archivs angeben"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     Messages().Clear();
-    form.Edit3.SetText(path);
-    Press(form.Button2);
-    EXPECT_EQ(Messages().Texts(), Texts({"Datei \"" + path + "\" konnte nicht gefunden werden!"}));
+    StartImport(c.path, {"car.txd"});
+    EXPECT_EQ(Messages().Texts(), Texts({c.message}));
     EXPECT_EQ(form.WorkersMade, 0);
     ExpectRunControlsEnabled(form, true);
   }
+  EXPECT_EQ(sw::test::ReadBytes(txd), scene.car);
+  EXPECT_FALSE(fs::exists(scene.backupFolder));
 }
 
 TEST_F(MainWindowTest, AnArchivesDirectoryFileIsRefusedAsTheArchiveAndStartsNothing) {
