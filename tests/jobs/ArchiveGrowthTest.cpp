@@ -50,8 +50,10 @@ struct GrowthRow {
   const char* scene;
   std::vector<Step> steps;
   std::vector<Where> after;
-  std::uint64_t dataSectors;            // the data file's length after the last step
-  std::vector<std::string> copies;      // the backup folder's copies after the last step
+  std::uint64_t dataSectors;  // the data file's length after the last step
+  // The backup folder's copies after the last step: of every slot the set's imports wrote, and
+  // of every moved entry's old slot.
+  std::vector<std::string> copies;
   std::int32_t restored = 0;            // the entries the restore counts as written back
   void (*before)(JobScene&) = nullptr;  // makes the scene's archive other than the usual
 };
@@ -110,13 +112,13 @@ const GrowthRow kRows[] = {
      {{{{"b.dff", 5000}, {"a.txd", 100}}, {}}},
      {{"b.dff", 46, 3}, {"a.txd", 1, 2}},
      49,
-     {"a.txd"},
+     {"a.txd", "b.dff"},
      2},
     {"grow again: an entry moved before moves on, and its old sectors are used again",
      {{{{"b.dff", 5000}, {"c.txd", 3000}}, {}}, {{{"b.dff", 9000}}, {}}, {{{"big.txd", 4000}}, {}}},
      {{"b.dff", 51, 5}, {"c.txd", 49, 2}, {"big.txd", 46, 2}},
      56,
-     {},
+     {"b.dff", "big.txd", "c.txd"},
      3},
     {"in place, then grow",
      {{{{"c.txd", 1000}}, {}}, {{{"c.txd", 5000}}, {}}},
@@ -128,7 +130,7 @@ const GrowthRow kRows[] = {
      {{{{"b.dff", 5000}}, {}}, {{{"b.dff", 3000}}, {}}},
      {{"b.dff", 46, 3}},
      49,
-     {},
+     {"b.dff"},
      1},
     {"grow the data file's last entry where it is",
      {{{{"long.txd", 100000}}, {}}},
@@ -140,7 +142,7 @@ const GrowthRow kRows[] = {
      {{{{"b.dff", 5000}}, {}}, {{{"b.dff", 9000}}, {}}},
      {{"b.dff", 46, 5}},
      51,
-     {},
+     {"b.dff"},
      1},
     {"refused past 4 GiB",
      {{{{"b.dff", 5000}, {"far.txd", 5000}}, {"b.dff", "far.txd"}}},
@@ -154,14 +156,14 @@ const GrowthRow kRows[] = {
       {{{"c.txd", 5000}}, {"c.txd"}, RestoreRefusedThenTakeRecordAway}},
      {{"b.dff", 46, 3}, {"c.txd", 4, 1}},
      49,
-     {},
+     {"b.dff"},
      1},
     {"refused after another program changed the data file's length",
      {{{{"b.dff", 5000}}, {}, AppendElsewhere},
       {{{"c.txd", 5000}}, {"c.txd"}, RestoreRefusedThenCut}},
      {{"b.dff", 46, 3}, {"c.txd", 4, 1}},
      49,
-     {},
+     {"b.dff"},
      1},
 };
 

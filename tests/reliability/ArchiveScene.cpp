@@ -241,6 +241,9 @@ void ExpectRestoreBringsBackOriginal(const ArchiveScene& scene) {
     ADD_FAILURE() << "the restore ended with: " << e.what();
   }
   EXPECT_EQ(record.ErrorCount, 0);
+  for (const jobs::NameOutcome& outcome : record.Outcomes) {
+    EXPECT_FALSE(outcome.Failed()) << outcome.name << ": " << outcome.detail;
+  }
   EXPECT_TRUE(scene.Data() == scene.original) << "the restore did not bring every byte back";
   EXPECT_TRUE(ReadBytes(scene.dir) == scene.originalDir) << "the restore left another directory";
   EXPECT_FALSE(fs::exists(scene.backupFolder)) << "the restored set's folder is still there";
