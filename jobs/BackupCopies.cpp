@@ -131,7 +131,9 @@ class CopyStep {
     record_.dirLength = begun.dirLength;
     record_.dirHash = begun.dirHash;
     record_.imgLength = begun.imgLength;
+    record_.dataIdentity = plan_.dataIdentity;
     if (plan_.GoesOn()) {
+      record_.dataIdentity = plan_.record->dataIdentity;
       record_.written = plan_.record->written;
     }
     record_.copies = plan_.staying;

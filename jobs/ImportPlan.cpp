@@ -336,6 +336,13 @@ void JudgeDirBackup(ImportPlan& set, platform::Disk& disk) {
     return;
   }
   const BegunDirectory there = ReadBegunDirectory(set.dirBackupFile, disk);
+  if (set.GoesOn() && !set.record->written.empty() && set.record->imgLength < there.slotsEnd) {
+    // A restore cuts the data file back to this length: never below a slot of the directory
+    // the set began with.
+    throw platform::FileError::Damaged(
+        SetRecordFileOf(set.backupFolder),
+        "die Länge der Datendatei liegt vor dem Ende der Einträge, mit denen der Satz begann");
+  }
   if (there.length == begun.dirLength && there.hash == begun.dirHash) {
     return;
   }
@@ -524,6 +531,7 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     throw platform::FileError(platform::FileOp::Open, inputs.archivePath, error);
   }
   set.dataLength = data.length;
+  set.dataIdentity = data.identity;
   for (NamePlan& plan : set.names) {
     if (plan.records.empty() && plan.refusal == Refusal::CaseTwin) {
       // No entry of this name: that is why it fails, whatever other entry its case matches.

@@ -93,10 +93,11 @@ struct ImportPlan {
   bool dirBackupExisted = false;  // the directory backup file was there before this run
   bool folderExisted = false;     // and the backup folder
   SetKind kind = SetKind::New;
-  std::optional<SetRecord> record;    // the set's record as found (Recorded)
-  std::vector<RecordedCopy> staying;  // its copies whose files are still there
-  std::uint64_t dataLength = 0;       // the data file's length now
-  std::vector<NamePlan> names;        // one per distinct selected name, in list order
+  std::optional<SetRecord> record;      // the set's record as found (Recorded)
+  std::vector<RecordedCopy> staying;    // its copies whose files are still there
+  std::uint64_t dataLength = 0;         // the data file's length now
+  platform::FileIdentity dataIdentity;  // and which file it is
+  std::vector<NamePlan> names;          // one per distinct selected name, in list order
   // With backup on: the archive now, and the guard names' next number when a name grows.
   ArchiveState now;
   std::uint64_t nextGuard = 1;

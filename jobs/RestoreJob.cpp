@@ -150,6 +150,9 @@ struct Proof {
   // The archive is the set's own: the set lies beside it, and the archive is as the set began
   // or left it (a grown set: as it left it, or beside it as it began or left it).
   bool setsArchive = false;
+  // The data file is the very file the set was begun with, where its record says which: only
+  // there does a copy whose slots hold it already go from the set.
+  bool sameDataFile = true;
   // The record proves itself, and lists what its imports wrote into each copy's records.
   bool recordProven = false;
   bool overwriteChanged = false;
@@ -210,7 +213,8 @@ Judged JudgeListed(const RestoreInputs& inputs, archive::HeldDirectory& director
     if (proof.movedBack.contains(name)) {
       return {{WrittenBack(name, source), false, true}};
     }
-    return {{AlreadyBack(name, source, !proof.setsArchive), false, proof.setsArchive}};
+    const bool goes = proof.setsArchive && proof.sameDataFile;
+    return {{AlreadyBack(name, source, !goes), false, goes}};
   }
   if (changed && !proof.overwriteChanged) {
     if (!listed.written && !proof.recordProven) {
@@ -373,6 +377,11 @@ Proof ProveSet(const RestoreInputs& inputs, const std::optional<SetRecord>& set,
   proof.overwriteChanged = inputs.overwriteChanged;
   const ArchiveState now = StateOf(inputs, directory);
   const bool beside = SetLiesBeside(inputs.backupFolder, inputs.archivePath, disk);
+  if (set && set->dataIdentity) {
+    platform::EntryStatus data;
+    proof.sameDataFile =
+        !disk.Status(inputs.archivePath, true, data) && data.identity == *set->dataIdentity;
+  }
   if (grown) {
     if (!set->LeftAs(now) && !(beside && set->Knows(now))) {
       if (!set->KnowsDirectory(now)) {

@@ -26,6 +26,7 @@ constexpr std::string_view Heading =
     "# letzte Zeile beglaubigt alle Zeilen davor.\n"
     "# verzeichnis BYTES SHA-256: die Verzeichnisdatei (.dir), als der Satz begann\n"
     "# daten BYTES: die Datendatei (.img), als der Satz begann\n"
+    "# kennung DATENTRAEGER DATEI: welche Datei die Datendatei da war\n"
     "# neu BYTES SHA-256 BYTES: Verzeichnis- und Datendatei, wie der Satz sie hinterliess\n"
     "# kopie NAME BYTES SHA-256 START:SEKTOREN,... GESCHRIEBEN: eine Kopie, die Eintraege, aus\n"
     "#   denen sie stammt (Namen mit %XX fuer Leer-, Steuer- und Prozentzeichen), und die\n"
@@ -205,6 +206,10 @@ std::string FormatSetRecord(const SetRecord& record) {
   };
   words({"verzeichnis ", std::to_string(record.dirLength), " ", platform::HexOf(record.dirHash),
          "\ndaten ", std::to_string(record.imgLength), "\n"});
+  if (record.dataIdentity) {
+    words({"kennung ", std::to_string(record.dataIdentity->volume), " ",
+           std::to_string(record.dataIdentity->index), "\n"});
+  }
   for (const ArchiveState& state : record.written) {
     words({"neu ", std::to_string(state.dirLength), " ", platform::HexOf(state.dirHash), " ",
            std::to_string(state.imgLength), "\n"});
@@ -305,6 +310,13 @@ std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& prob
       }
       record.imgLength = *length;
       sawData = true;
+    } else if (words.front() == "kennung" && words.size() == 3 && proven) {
+      const auto volume = NumberOf<std::uint64_t>(words[1]);
+      const auto index = NumberOf<std::uint64_t>(words[2]);
+      if (!volume || !index || record.dataIdentity) {
+        return wrong(number, "unlesbare Angabe der Datendatei");
+      }
+      record.dataIdentity = platform::FileIdentity{*volume, *index};
     } else if (words.front() == "neu" && words.size() == 4 && record.version >= 2) {
       const auto dirLength = NumberOf<std::uint64_t>(words[1]);
       const auto hash = platform::DigestOfHex(words[2]);

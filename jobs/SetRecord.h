@@ -61,7 +61,10 @@ struct SetRecord {
   int version = CurrentSetRecordVersion;
   std::uint64_t dirLength = 0;  // the directory file when the set was begun
   platform::Sha256Digest dirHash{};
-  std::uint64_t imgLength = 0;        // the data file when the set was begun
+  std::uint64_t imgLength = 0;  // the data file when the set was begun
+  // Which file the data file was when the set was begun, where the record says so: a set
+  // copied or moved beside another archive is not taken for that archive's.
+  std::optional<platform::FileIdentity> dataIdentity;
   std::vector<ArchiveState> written;  // oldest first; the last is the archive as the set left it
   std::vector<RecordedCopy> copies;   // one per name, in the order they were taken
 
