@@ -61,13 +61,21 @@ struct GrowthRow {
 // The scene's archive reaches up to 4 GiB less one sector, where far.txd ends; the file is
 // sparse: none of the gap is written.
 constexpr std::uint32_t kFarStart = (std::uint32_t{1} << 21U) - 2;
-void NearFourGiB(JobScene& s) {
+void EndingAt(JobScene& s, std::uint32_t farStart) {
   // After a record the game does not stream, so that no chain leads to it.
   const auto cut = archive::TDirRecord::Of(0, 0, "map.ipl").Encode();
-  const auto record = archive::TDirRecord::Of(kFarStart, 1, "far.txd").Encode();
+  const auto record = archive::TDirRecord::Of(farStart, 1, "far.txd").Encode();
   WriteBytes(s.archive.dir, ReadBytes(s.archive.dir) + std::string(cut.begin(), cut.end()) +
                                 std::string(record.begin(), record.end()));
-  std::filesystem::resize_file(s.archive.img, (std::uint64_t{kFarStart} + 1) * kSector);
+  std::filesystem::resize_file(s.archive.img, (std::uint64_t{farStart} + 1) * kSector);
+}
+void NearFourGiB(JobScene& s) {
+  EndingAt(s, kFarStart);
+}
+// The same, with ten sectors left below 4 GiB.
+constexpr std::uint32_t kNearStart = (std::uint32_t{1} << 21U) - 11;
+void TenSectorsBelowFourGiB(JobScene& s) {
+  EndingAt(s, kNearStart);
 }
 
 // Another program adds a record to the directory, and takes it away again.
@@ -89,20 +97,25 @@ void CutElsewhere(JobScene& s) {
 }
 
 // A restore of an archive another program changed writes nothing, and says so.
-void RestoreRefused(JobScene& s) {
+void RestoreRefused(JobScene& s, const std::string& named) {
   const std::string data = s.Data();
   const std::string dir = ReadBytes(s.archive.dir);
-  EXPECT_THROW(s.Restore(), platform::FileError);
+  try {
+    s.Restore();
+    ADD_FAILURE() << "the restore wrote into an archive another program changed";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(e.Path(), named) << e.what();
+  }
   EXPECT_TRUE(s.Data() == data);
   EXPECT_TRUE(ReadBytes(s.archive.dir) == dir);
   EXPECT_TRUE(std::filesystem::exists(s.dirBackup));
 }
 void RestoreRefusedThenTakeRecordAway(JobScene& s) {
-  RestoreRefused(s);
+  RestoreRefused(s, s.archive.dir);
   TakeRecordAway(s);
 }
 void RestoreRefusedThenCut(JobScene& s) {
-  RestoreRefused(s);
+  RestoreRefused(s, s.archive.img);  // its length is what changed
   CutElsewhere(s);
 }
 
@@ -151,6 +164,13 @@ const GrowthRow kRows[] = {
      {},
      0,
      NearFourGiB},
+    {"a file refused past 4 GiB leaves its room to the one after it",
+     {{{{"b.dff", 40000}, {"c.txd", 10000}}, {"b.dff"}}},
+     {{"b.dff", 3, 1}, {"c.txd", kNearStart + 1, 5}},
+     kNearStart + 6,
+     {"c.txd"},
+     1,
+     TenSectorsBelowFourGiB},
     {"refused after another program changed the directory",
      {{{{"b.dff", 5000}}, {}, AddRecordElsewhere},
       {{{"c.txd", 5000}}, {"c.txd"}, RestoreRefusedThenTakeRecordAway}},
