@@ -10,7 +10,7 @@ namespace sw::cli {
 nlohmann::ordered_json FailuresJson(const jobs::RunRecord& record, bool asRun) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const jobs::NameOutcome& failure : record.Outcomes) {
-    if (failure.Done()) {
+    if (!failure.Failed()) {
       continue;
     }
     nlohmann::ordered_json item = nlohmann::ordered_json::object();

@@ -11,6 +11,7 @@ namespace sw::jobs {
 enum class Fate {
   Replaced,     // the file is in its entry's slots
   WrittenBack,  // the backup copy is in its entry's slots again
+  AlreadyBack,  // the entry's slots held the backup copy's bytes already; nothing was written
   NoEntry,      // the archive has no entry of this name
   EmptySlot,    // the name's entry has no sector to take a file
   TooLarge,     // the file is larger than its entry's slot
@@ -27,11 +28,16 @@ struct NameOutcome {
 
   // Whether the file went into the archive.
   bool Done() const noexcept { return fate == Fate::Replaced || fate == Fate::WrittenBack; }
+  // Whether the name failed: neither done nor found done already.
+  bool Failed() const noexcept { return !Done() && fate != Fate::AlreadyBack; }
 };
 
 // The outcomes, each with its kind and German detail (one place for these texts).
 NameOutcome Replaced(std::string name, std::string file);
 NameOutcome WrittenBack(std::string name, std::string file);
+// The slots held the copy already; kept says that the copy stays in the set all the same, as
+// the archive is not shown to be the set's.
+NameOutcome AlreadyBack(std::string name, std::string file, bool kept);
 // No entry of the name; otherCase, when given, is an entry that differs from it only in case.
 // A name that begins or ends with a blank or control character can never have one.
 NameOutcome NoEntry(std::string name, std::string file, const std::string& otherCase = {});

@@ -19,7 +19,7 @@ void RunRecord::Start() {
 void RunRecord::Count(NameOutcome outcome) {
   if (outcome.Done()) {
     ++ReplacedCount;
-  } else {
+  } else if (outcome.Failed()) {
     // Past the last slot the name is dropped but still counted, so that the failure message
     // tells the true number.
     if (static_cast<std::size_t>(ErrorCount) < NameSlots) {
@@ -75,7 +75,7 @@ std::string ReasonsMessage(const RunRecord& record) {
     if (listed == kept) {
       break;
     }
-    if (!outcome.Done()) {
+    if (outcome.Failed()) {
       text += "\n" + outcome.name + ": " + outcome.detail;
       ++listed;
     }
@@ -88,6 +88,26 @@ std::string ReasonsMessage(const RunRecord& record) {
 
 std::string ReplacedMessage(const RunRecord& record) {
   return std::to_string(record.ReplacedCount) + " Texturen ersetzt!";
+}
+
+std::string AlreadyBackMessage(const RunRecord& record) {
+  const auto back = std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
+                                  [](const NameOutcome& o) { return o.fate == Fate::AlreadyBack; });
+  if (back == 0) {
+    return {};
+  }
+  std::string text =
+      Counted(static_cast<std::uint64_t>(back), "Eintrag hielt", "Einträge hielten") +
+      " schon das Original; dort wurde nichts geschrieben.";
+  const auto kept =
+      std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
+                    [](const NameOutcome& o) { return o.kind == "alreadyOriginalKept"; });
+  if (kept > 0) {
+    text +=
+        " Ihre Backup-Kopien bleiben im Backup-Satz, da nicht erwiesen ist, dass dies sein "
+        "Archiv ist.";
+  }
+  return text;
 }
 
 std::string GrowthMessage(const RunRecord& record) {
@@ -112,6 +132,9 @@ std::vector<std::string> SummaryMessages(const RunRecord& record,
     messages.push_back(ReasonsMessage(record));
   }
   messages.push_back(ReplacedMessage(record));
+  if (std::string back = AlreadyBackMessage(record); !back.empty()) {
+    messages.push_back(std::move(back));
+  }
   if (std::string growth = GrowthMessage(record); !growth.empty()) {
     messages.push_back(std::move(growth));
   }

@@ -30,9 +30,11 @@ struct RunRecord {
   std::uint64_t GrownSectors = 0;
 
   void Start();  // the counters to 0, no outcomes
-  // One more file handled: it counts as replaced when it went into the archive, else as
-  // failed, by name.
+  // One more file handled: it counts as replaced when it went into the archive, as failed, by
+  // name, when it did not, and in neither when its entry held its bytes already.
   void Count(NameOutcome outcome);
+  // The files handled so far, for the progress.
+  int Handled() const noexcept { return static_cast<int>(Outcomes.size()); }
 };
 
 // The failure list: every kept name, each followed by ", ".
@@ -45,6 +47,8 @@ std::string FailureMessage(const RunRecord& record, const std::string& errorList
 std::string ReasonsMessage(const RunRecord& record);
 // N + " Texturen ersetzt!"
 std::string ReplacedMessage(const RunRecord& record);
+// After a restore: how many entries held their originals already; empty when none did.
+std::string AlreadyBackMessage(const RunRecord& record);
 // After an import that grew the archive: how many entries went to its end, and by how many
 // sectors it grew. Empty when none went there.
 std::string GrowthMessage(const RunRecord& record);

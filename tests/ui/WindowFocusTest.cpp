@@ -124,8 +124,9 @@ TEST(WindowFocus, AListWithTheFocusMarksItsCurrentLineClearly) {
 // Escape in the restore window does what "Abbrechen" does, wherever the focus is: it hides the
 // window, and nothing while a run has the button disabled. The main window has no such button.
 TEST(WindowFocus, EscapeInTheRestoreWindowIsItsCancelButton) {
-  WindowScene scene;
+  WindowScene scene;  // a set of nothing but its directory backup file and an empty folder
   sw::test::WriteBytes(scene.dirBackup, sw::test::ReadBytes(scene.archive.dir));
+  scene.MakeFolder("gta3_img");
   TestForm1 main;
   TestForm2 restore;
   main.SetRestoreWindow(&restore);
@@ -165,11 +166,12 @@ TEST(WindowFocus, EscapeInTheRestoreWindowIsItsCancelButton) {
 }
 
 // The windows of a scene, the main window in front; the restore window's set holds nothing but
-// its directory backup file, so that a restore runs through at once.
+// its directory backup file and an empty backup folder, so that a restore runs through at once.
 class FocusAfterRunTest : public ::testing::Test {
  protected:
   FocusAfterRunTest() {
     sw::test::WriteBytes(scene.dirBackup, sw::test::ReadBytes(scene.archive.dir));
+    scene.MakeFolder("gta3_img");
     form1.SetRestoreWindow(&form2);
     form1.BringToFront();
   }
