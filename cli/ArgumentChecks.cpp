@@ -1,8 +1,6 @@
 // The checks of an archive argument against the disk, each refusal with its message.
 #include "cli/ArgumentChecks.h"
 
-#include <utility>
-
 #include "cli/CliTexts.h"
 #include "cli/Outcome.h"
 #include "jobs/ArchivePath.h"
@@ -20,8 +18,8 @@ void RequireArchive(const std::string& path) {
   if (!platform::FileExists(path)) {
     throw BadInput(ArchiveNotFound(path));
   }
-  if (std::string wrong = jobs::WrongArchiveFileMessage(path, path); !wrong.empty()) {
-    throw BadInput(std::move(wrong));
+  if (const std::string wrong = jobs::WrongArchiveFileMessage(path, path); !wrong.empty()) {
+    throw BadInput(wrong);
   }
 }
 

@@ -8,9 +8,10 @@
 namespace sw::jobs {
 namespace {
 
-bool EndsInAnyCase(const std::string& name, std::string_view suffix) {
+// Whether name ends in suffix (written in lower case), in any case.
+bool EndsInAnyCase(std::string_view name, std::string_view suffix) {
   return name.size() >= suffix.size() &&
-         std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
+         std::equal(suffix.begin(), suffix.end(), name.substr(name.size() - suffix.size()).begin(),
                     [](char wanted, char c) {
                       return wanted == std::tolower(static_cast<unsigned char>(c));
                     });

@@ -212,6 +212,7 @@ TEST(ArchiveGrowthTest, EveryScenePointsItsEntriesAtTheirFilesAndRestoresByteFor
         names.push_back(put.name);
       }
       std::vector<std::vector<archive::MatchedRecord>> recordsBefore;
+      recordsBefore.reserve(names.size());
       for (const std::string& name : names) {
         recordsBefore.push_back(archive::FindRecords(s.archive.img, name));
       }
