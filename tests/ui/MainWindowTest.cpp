@@ -54,7 +54,7 @@ class MainWindowTest : public ::testing::Test {
 // Nothing, a folder or a file that is no archive's data file: the window says which, and starts
 // nothing.
 TEST_F(MainWindowTest, AnArchivePathThatNamesNoDataFileSaysWhatItIsAndStartsNothing) {
-  const std::string txd = scene.mods / "car.txd";
+  const std::string txd = (scene.mods / "car.txd").string();
   const struct {
     std::string path;
     std::string message;

@@ -151,7 +151,7 @@ TEST_F(RestoreWindowTest, StartButtonIsEnabledOnlyOnceBothFieldsHoldTextAndNever
 // the window says which, and starts nothing.
 TEST_F(RestoreWindowTest, StartWithAWrongPathSaysWhatTheFirstWrongOneIsAndStartsNothing) {
   const std::string missing = scene.folder / "fehlt.dirbak";
-  const std::string txd = scene.mods / "car.txd";
+  const std::string txd = (scene.mods / "car.txd").string();
   const auto notFound = [](const std::string& path) {
     return "Datei \"" + path + "\" konnte nicht gefunden werden!";
   };
