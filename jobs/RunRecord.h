@@ -42,6 +42,10 @@ std::string RefusalMessage(const RunRecord& record);
 std::string ReplacedMessage(const RunRecord& record);
 // After a restore: how many entries held their originals already; empty when none did.
 std::string AlreadyBackMessage(const RunRecord& record);
+// After an import: how many files became new entries; after a restore: how many new entries it
+// took away. Empty when none.
+std::string AddedMessage(const RunRecord& record);
+std::string RemovedMessage(const RunRecord& record);
 // "Der Vorgang wurde abgebrochen: " + the text of the error that ended the run.
 std::string AbortMessage(const std::string& errorText);
 // After an import with backup on: "Die Backups der ersetzten Dateien finden Sie im Ordner
