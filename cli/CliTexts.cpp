@@ -65,6 +65,11 @@ std::string GrowNeedsBackup() {
          "gewachsenes Archiv rückgängig";
 }
 
+std::string AddNeedsBackup() {
+  return "--add geht nur mit Backup: nur die Wiederherstellung eines Backup-Satzes nimmt neue "
+         "Einträge wieder heraus";
+}
+
 std::string NoTargetFolder() {
   return "Kein Zielordner angegeben: --to ORDNER fehlt";
 }
@@ -108,6 +113,10 @@ std::string ReasonLine(const std::string& name, const std::string& reason) {
 
 std::string WouldReplaceLine(const std::string& name, const std::string& note) {
   return name + ": wird ersetzt" + (note.empty() ? "" : " (" + note + ")");
+}
+
+std::string WouldAddLine(const std::string& name, const std::string& where) {
+  return name + ": wird angehängt (" + where + ")";
 }
 
 std::string WouldNotReplaceLine(const std::string& name, const std::string& reason) {

@@ -37,6 +37,7 @@ Json BlankDocument(const Arguments& a) {
       PutGiven(document, "archive", a.archive);
       document["backup"] = !a.noBackup;
       document["grow"] = a.grow;
+      document["add"] = a.add;
       PutNothingDone(document, "replaced", 0);
       document["grownEntries"] = 0;
       document["grownSectors"] = 0;
@@ -55,6 +56,7 @@ Json BlankDocument(const Arguments& a) {
       }
       document["backup"] = !a.noBackup;
       document["grow"] = a.grow;
+      document["add"] = a.add;
       document["files"] = Json::array();
       document["replacing"] = 0;
       document["refused"] = 0;

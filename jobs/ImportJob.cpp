@@ -39,7 +39,8 @@ Written Replace(const ImportInputs& inputs, archive::HeldDirectory& directory, c
   if (inputs.backup && !SameRecords(records, plan.records)) {
     return {RefusedOutcome(plan, Refusal::RecordsChanged)};
   }
-  if (records.empty()) {
+  const bool added = plan.growth && plan.growth->added;
+  if (records.empty() && !added) {
     return {NoEntry(plan.name, plan.source, plan.other)};
   }
   directory.ConfirmHeld();
@@ -49,7 +50,7 @@ Written Replace(const ImportInputs& inputs, archive::HeldDirectory& directory, c
     archive::WriteSlot(inputs.archivePath, std::uint64_t{plan.growth->start} * archive::SectorSize,
                        std::uint64_t{plan.growth->sectors} * archive::SectorSize, plan.source,
                        *inputs.disk);
-    return {Replaced(plan.name, plan.source), true};
+    return {added ? Added(plan.name, plan.source) : Replaced(plan.name, plan.source), true};
   }
   // With backup on the records are the ones planned for (above), so the plan's targets are.
   const archive::SlotWrites writes = archive::ReplaceRecords(
@@ -175,16 +176,19 @@ void FinishWrites(const ImportInputs& inputs, archive::HeldDirectory& directory,
   disk.SyncFolder(folder);
 }
 
-// Tells the record how many entries the run wrote at the archive's end and by how many sectors
-// the data file grew, once the directory that points there is in place.
-void CountGrowth(const ImportPlan& plan, const std::vector<const NamePlan*>& grown,
+// Tells the record how many entries the run moved to the archive's end (or grew there) and by
+// how many sectors the data file grew, new entries included, once the directory that points
+// there is in place.
+void CountGrowth(const ImportPlan& plan, const std::vector<NameOutcome>& written,
                  RunRecord& record) {
   std::uint64_t end = plan.dataLength;
-  for (const NamePlan* name : grown) {
-    end = std::max(
-        end, (std::uint64_t{name->growth->start} + name->growth->sectors) * archive::SectorSize);
+  for (const NameOutcome& outcome : written) {
+    const Growth& growth = *plan.Find(outcome.name)->growth;
+    end = std::max(end, (std::uint64_t{growth.start} + growth.sectors) * archive::SectorSize);
+    if (!growth.added) {
+      ++record.GrownEntries;
+    }
   }
-  record.GrownEntries = static_cast<std::int32_t>(grown.size());
   record.GrownSectors = archive::SectorsOf(end) - archive::SectorsOf(plan.dataLength);
 }
 
@@ -227,15 +231,15 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
       taken.additions->Keep();
     }
   };
-  // A grown name counts once the directory that points at its new slot is in place.
-  std::vector<const NamePlan*> grown;
+  // A grown or new name counts once the directory that points at its new slot is in place.
+  std::vector<NameOutcome> grown;
   for (const std::string& name : inputs.selectedNames) {
     const NamePlan& named = *plan.Find(name);
     std::optional<NameOutcome> outcome = Decided(inputs, named, taken.refused);
     if (!outcome) {
       Written written = Replace(inputs, directory, named, aboutToWrite);
       if (written.wrote && named.growth) {
-        grown.push_back(&named);
+        grown.push_back(std::move(written.outcome));
       } else {
         outcome = std::move(written.outcome);
       }
@@ -248,10 +252,10 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   if (writing) {
     FinishWrites(inputs, directory, plan, taken);
   }
-  for (const NamePlan* name : grown) {
-    record.Count(Replaced(name->name, name->source));
-  }
   CountGrowth(plan, grown, record);
+  for (NameOutcome& outcome : grown) {
+    record.Count(std::move(outcome));
+  }
 }
 
 bool NamesBackupFolder(const ImportInputs& inputs, const RunRecord& record) {

@@ -110,18 +110,43 @@ std::string AlreadyBackMessage(const RunRecord& record) {
   return text;
 }
 
+namespace {
+
+std::size_t CountOf(const RunRecord& record, Fate fate) {
+  return static_cast<std::size_t>(
+      std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
+                    [&](const NameOutcome& o) { return o.fate == fate; }));
+}
+
+std::string NewEntries(std::size_t count, const char* done) {
+  return Counted(count, "neuer Eintrag", "neue Einträge") + " " + done;
+}
+
+}  // namespace
+
+std::string AddedMessage(const RunRecord& record) {
+  const std::size_t added = CountOf(record, Fate::Added);
+  return added == 0 ? std::string() : NewEntries(added, "ans Archiv angehängt.");
+}
+
+std::string RemovedMessage(const RunRecord& record) {
+  const std::size_t removed = CountOf(record, Fate::Removed);
+  return removed == 0 ? std::string() : NewEntries(removed, "entfernt.");
+}
+
 std::string GrowthMessage(const RunRecord& record) {
+  const std::string grew =
+      "ist um " + Counted(record.GrownSectors, "Sektor", "Sektoren") + " gewachsen";
   if (record.GrownEntries <= 0) {
-    return {};
+    // Only new entries went to the end: they have their own message, the growth is told here.
+    return record.GrownSectors == 0 ? std::string() : "Das Archiv " + grew;
   }
   const auto entries = static_cast<std::uint64_t>(record.GrownEntries);
-  std::string text = Counted(entries, "Eintrag wurde", "Einträge wurden") +
-                     " ans Archivende geschrieben; das Archiv ";
-  if (record.GrownSectors == 0) {
-    // The files took sectors that earlier imports of the set had used and that were free again.
-    return text + "ist dabei nicht gewachsen";
-  }
-  return text + "ist um " + Counted(record.GrownSectors, "Sektor", "Sektoren") + " gewachsen";
+  // With no growth the files took sectors that earlier imports of the set had used and that
+  // were free again.
+  return Counted(entries, "Eintrag wurde", "Einträge wurden") +
+         " ans Archivende geschrieben; das Archiv " +
+         (record.GrownSectors == 0 ? std::string("ist dabei nicht gewachsen") : grew);
 }
 
 std::vector<std::string> SummaryMessages(const RunRecord& record,
@@ -132,11 +157,11 @@ std::vector<std::string> SummaryMessages(const RunRecord& record,
     messages.push_back(ReasonsMessage(record));
   }
   messages.push_back(ReplacedMessage(record));
-  if (std::string back = AlreadyBackMessage(record); !back.empty()) {
-    messages.push_back(std::move(back));
-  }
-  if (std::string growth = GrowthMessage(record); !growth.empty()) {
-    messages.push_back(std::move(growth));
+  for (const std::string& more : {AddedMessage(record), RemovedMessage(record),
+                                  AlreadyBackMessage(record), GrowthMessage(record)}) {
+    if (!more.empty()) {
+      messages.push_back(more);
+    }
   }
   if (errorText) {
     messages.push_back(AbortMessage(*errorText));

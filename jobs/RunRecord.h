@@ -49,14 +49,20 @@ std::string ReasonsMessage(const RunRecord& record);
 std::string ReplacedMessage(const RunRecord& record);
 // After a restore: how many entries held their originals already; empty when none did.
 std::string AlreadyBackMessage(const RunRecord& record);
-// After an import that grew the archive: how many entries went to its end, and by how many
-// sectors it grew. Empty when none went there.
+// After an import: how many files became new entries; after a restore: how many new entries it
+// took away. Empty when none.
+std::string AddedMessage(const RunRecord& record);
+std::string RemovedMessage(const RunRecord& record);
+// After an import that wrote at the archive's end: how many entries went there (moved, or grown
+// where they were its last) and by how many sectors the data file grew. Empty when it did
+// neither.
 std::string GrowthMessage(const RunRecord& record);
 // "Der Vorgang wurde abgebrochen: " + the text of the error that ended the run.
 std::string AbortMessage(const std::string& errorText);
 // The summary of a run, one message a box or a line, in order: the failure message and the
-// reasons when files failed, the replaced message, the growth message when the archive grew,
-// and, for a run that an error ended, the abort message with the error's text.
+// reasons when files failed, the replaced message, those of the new entries, of the entries
+// that held their originals already and of the growth when there are any, and, for a run that
+// an error ended, the abort message with the error's text.
 std::vector<std::string> SummaryMessages(const RunRecord& record,
                                          const std::optional<std::string>& errorText);
 // After an import with backup on: "Die Backups der ersetzten Dateien finden Sie im Ordner

@@ -220,12 +220,12 @@ TEST(ArchiveGrowthTest, EveryScenePointsItsEntriesAtTheirFilesAndRestoresByteFor
       s.record = RunRecord{};
       s.Import(names);
       EXPECT_EQ(Failed(s.record), step.failed);
-      // The record tells as many entries grown as have another slot now, and the data file's
-      // growth as the disk has it.
+      // The record tells as many entries grown as have another slot now (a new entry had none
+      // before), and the data file's growth as the disk has it.
       std::int32_t grown = 0;
       for (std::size_t i = 0; i < names.size(); ++i) {
-        grown +=
-            SameRecords(archive::FindRecords(s.archive.img, names[i]), recordsBefore[i]) ? 0 : 1;
+        const auto now = archive::FindRecords(s.archive.img, names[i]);
+        grown += !recordsBefore[i].empty() && !SameRecords(now, recordsBefore[i]) ? 1 : 0;
       }
       EXPECT_EQ(s.record.GrownEntries, grown);
       EXPECT_EQ(s.record.GrownSectors,

@@ -109,6 +109,8 @@ TEST(RunRecordTest, TheGrowthMessageCountsEntriesAndSectorsInTheirNumber) {
       {3, 7,
        "3 Einträge wurden ans Archivende geschrieben; das Archiv ist um 7 Sektoren gewachsen"},
       {2, 0, "2 Einträge wurden ans Archivende geschrieben; das Archiv ist dabei nicht gewachsen"},
+      // Only new entries, which have a message of their own.
+      {0, 2, "Das Archiv ist um 2 Sektoren gewachsen"},
   };
   for (const auto& row : rows) {
     RunRecord record;
@@ -118,7 +120,7 @@ TEST(RunRecordTest, TheGrowthMessageCountsEntriesAndSectorsInTheirNumber) {
     record.GrownSectors = row.sectors;
     EXPECT_EQ(GrowthMessage(record), row.text);
     const std::vector<std::string> summary = SummaryMessages(record, "kaputt");
-    EXPECT_EQ(summary.size(), row.entries == 0 ? 2U : 3U);
+    EXPECT_EQ(summary.size(), std::string(row.text).empty() ? 2U : 3U);
     EXPECT_EQ(summary.front(), ReplacedMessage(record)) << "growth follows the replaced message";
     record.Start();
     EXPECT_EQ(GrowthMessage(record), "");
