@@ -132,7 +132,7 @@ TEST(CliGrowTest, CheckWithoutFilesNamesWhatTheGameTripsOverAndExitsWithOne) {
                      "Sektor 2 statt bei 6; das Spiel liest beide in einem Zug und bek\xc3\xa4me "
                      "falsche Bytes",
                      "Nr. 2 \"A.TXD\": der Name steht schon in Nr. 0 \"a.txd\"; das Spiel liest "
-                     "nur jenen",
+                     "nur den ersten",
                      "3 Stellen, \xc3\xbc"
                      "ber die das Spiel beim Lesen stolpert; nichts wurde "
                      "geschrieben"}));
