@@ -115,6 +115,10 @@ std::string WouldReplaceLine(const std::string& name, const std::string& note) {
   return name + ": wird ersetzt" + (note.empty() ? "" : " (" + note + ")");
 }
 
+std::string FromFolderLine(const std::string& folder) {
+  return "Aus dem Ordner " + Quoted(folder) + ":";
+}
+
 std::string WouldAddLine(const std::string& name, const std::string& where) {
   return name + ": wird angehängt (" + where + ")";
 }
