@@ -12,7 +12,6 @@
 #include "jobs/BackupSet.h"
 #include "jobs/RestoreJob.h"
 #include "jobs/SetProof.h"
-#include "platform/FileError.h"
 #include "platform/FileSystem.h"
 #include "platform/PathRules.h"
 
@@ -48,12 +47,8 @@ SetPaths FindSet(std::string set) {
   if (!platform::FileExists(set)) {
     throw BadInput(SetNotFound(set));
   }
-  try {
-    jobs::CheckSetFile(set, platform::HostDisk());
-  } catch (const platform::FileError&) {
-    // Named by its archive, or by another file of it: the set beside it is what is meant.
-    const std::string beside = jobs::DirBackupFileOfArchive(set);
-    throw BadInput(NotASetFile(set, platform::FileExists(beside) ? beside : std::string()));
+  if (const std::string wrong = jobs::WrongSetFileMessage(set, set); !wrong.empty()) {
+    throw BadInput(wrong);
   }
   return {set, platform::DropLast(set, 7) + ".img"};
 }

@@ -49,6 +49,9 @@ std::string ReasonsMessage(const RunRecord& record);
 std::string ReplacedMessage(const RunRecord& record);
 // After a restore: how many entries held their originals already; empty when none did.
 std::string AlreadyBackMessage(const RunRecord& record);
+// After a restore that wrote nothing over changes: whether to write the originals back over the
+// entries changed since the import all the same; empty when none was.
+std::string OverwriteQuestion(const RunRecord& record);
 // After an import: how many files became new entries; after a restore: how many new entries it
 // took away. Empty when none.
 std::string AddedMessage(const RunRecord& record);
