@@ -46,7 +46,8 @@ Outcome CheckCommand(const Arguments& arguments) {
     }
     if (v.replaces) {
       ++replacing;
-      outcome.lines.push_back(WouldReplaceLine(name, v.reason));
+      outcome.lines.push_back(v.kind == "adds" ? WouldAddLine(name, v.reason)
+                                               : WouldReplaceLine(name, v.reason));
     } else {
       outcome.lines.push_back(WouldNotReplaceLine(name, v.reason));
     }

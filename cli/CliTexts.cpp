@@ -31,6 +31,16 @@ std::string NotABackupFolder(const std::string& path) {
   return "Der Ordner " + Quoted(path) + " ist kein Backup-Ordner (sein Name endet nicht auf _img)";
 }
 
+std::string NotASetFile(const std::string& path, const std::string& meant) {
+  std::string text = "Datei " + Quoted(path) +
+                     " ist keine Backup-Datei (erwartet: eine .dirbak-Datei oder ein "
+                     "Backup-Ordner ..._img); es wurde nichts geschrieben";
+  if (!meant.empty()) {
+    text += "; gemeint ist vielleicht " + Quoted(meant);
+  }
+  return text;
+}
+
 std::string TargetFolderNotFound(const std::string& path) {
   return "Zielordner " + Quoted(path) + " nicht gefunden";
 }
@@ -55,6 +65,11 @@ std::string NoNamesNamed() {
 std::string GrowNeedsBackup() {
   return "--grow geht nur mit Backup: nur die Wiederherstellung eines Backup-Satzes macht ein "
          "gewachsenes Archiv rückgängig";
+}
+
+std::string AddNeedsBackup() {
+  return "--add geht nur mit Backup: nur die Wiederherstellung eines Backup-Satzes nimmt neue "
+         "Einträge wieder heraus";
 }
 
 std::string NoTargetFolder() {
@@ -100,6 +115,10 @@ std::string ReasonLine(const std::string& name, const std::string& reason) {
 
 std::string WouldReplaceLine(const std::string& name, const std::string& note) {
   return name + ": wird ersetzt" + (note.empty() ? "" : " (" + note + ")");
+}
+
+std::string WouldAddLine(const std::string& name, const std::string& where) {
+  return name + ": wird angehängt (" + where + ")";
 }
 
 std::string WouldNotReplaceLine(const std::string& name, const std::string& reason) {

@@ -14,11 +14,14 @@ std::string ArchiveNotFound(const std::string& path);
 std::string ArchiveIsFolder(const std::string& path);
 std::string SetNotFound(const std::string& path);
 std::string NotABackupFolder(const std::string& path);
+// A set named by a file that is no .dirbak; meant, when given, is the .dirbak the user may mean.
+std::string NotASetFile(const std::string& path, const std::string& meant);
 std::string TargetFolderNotFound(const std::string& path);
 std::string NoArchiveNamed();
 std::string NoSetNamed();
 std::string NoFilesNamed();
 std::string GrowNeedsBackup();
+std::string AddNeedsBackup();
 std::string NoNamesNamed();
 std::string NoTargetFolder();
 std::string NoCommand();
@@ -43,6 +46,8 @@ std::string PrintableName(const std::string& name);
 // The note, when there is one, follows in brackets.
 std::string WouldReplaceLine(const std::string& name, const std::string& note);
 std::string WouldNotReplaceLine(const std::string& name, const std::string& reason);
+// A file that would become a new entry, and where.
+std::string WouldAddLine(const std::string& name, const std::string& where);
 std::string CheckSummary(std::size_t replacing, std::size_t total);
 // check without files: what the game trips over, a line each, and the summary.
 std::string GameTripLine(std::uint64_t index, const std::string& name, const std::string& what);

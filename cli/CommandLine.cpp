@@ -98,6 +98,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                   "Dateien oder Ordner (ein Ordner steht für seine Dateien)")
                      ->type_name("DATEI|ORDNER"));
   import->add_flag("--no-backup", a.noBackup, "Kein Backup der ersetzten Einträge anlegen");
+  import->add_flag("--add", a.add,
+                   "Dateien ohne Eintrag als neue Einträge ans Archiv anhängen (mit Backup; die "
+                   "Wiederherstellung nimmt sie wieder heraus)");
   import->add_flag("--grow", a.grow,
                    "Zu große Dateien ans Archivende schreiben (mit Backup; die "
                    "Wiederherstellung macht es rückgängig)");
@@ -112,6 +115,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   restore
       ->add_option("archiv", a.archive, "Die .img-Datei (sonst die gleichnamige neben dem Backup)")
       ->type_name("ARCHIV.img");
+  restore->add_flag("--overwrite-changed", a.overwriteChanged,
+                    "Die Originale auch über Einträge schreiben, die seit dem Import verändert "
+                    "wurden (die Änderungen gehen verloren)");
 
   CLI::App* list = Command(app, "list", "Jeden Eintrag des Verzeichnisses zeigen, mit Hinweisen",
                            "sektorwerk-cli list gta3.img");
@@ -129,6 +135,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "Dateien oder Ordner (ohne: das Archiv prüfen, wie das Spiel es liest)")
       ->type_name("DATEI|ORDNER");
   check->add_flag("--no-backup", a.noBackup, "So prüfen, wie ein Import ohne Backup liefe");
+  check->add_flag(
+      "--add", a.add,
+      "So prüfen, wie ein Import mit --add liefe: was als neuer Eintrag angehängt würde");
   check->add_flag("--grow", a.grow,
                   "So prüfen, wie ein Import mit --grow liefe: was ans Archivende käme");
 

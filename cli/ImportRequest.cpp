@@ -14,6 +14,9 @@ ImportRequest TakeImportRequest(const Arguments& arguments, Outcome& outcome) {
   if (arguments.grow && arguments.noBackup) {
     throw BadInput(GrowNeedsBackup());
   }
+  if (arguments.add && arguments.noBackup) {
+    throw BadInput(AddNeedsBackup());
+  }
   NamedFiles files = CollectFiles(arguments.items);
   for (const DroppedFile& d : files.dropped) {
     outcome.notes.push_back(DroppedNote(d.file, d.usedFile));
@@ -21,6 +24,7 @@ ImportRequest TakeImportRequest(const Arguments& arguments, Outcome& outcome) {
   jobs::ImportInputs inputs{
       arguments.archive, !arguments.noBackup, {}, std::move(files.names), std::move(files.sources)};
   inputs.grow = arguments.grow;
+  inputs.add = arguments.add;
   return {std::move(inputs), std::move(files.dropped)};
 }
 

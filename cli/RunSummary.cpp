@@ -8,7 +8,7 @@ namespace sw::cli {
 nlohmann::ordered_json FailuresJson(const jobs::RunRecord& record, bool asRun) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const jobs::NameOutcome& failure : record.Outcomes) {
-    if (failure.Done()) {
+    if (!failure.Failed()) {
       continue;
     }
     nlohmann::ordered_json item = nlohmann::ordered_json::object();
@@ -36,6 +36,12 @@ void PutRunSummary(Outcome& outcome, const jobs::RunRecord& record,
     outcome.lines.push_back(refusals);
   }
   outcome.lines.push_back(jobs::ReplacedMessage(record));
+  for (const std::string& more : {jobs::AddedMessage(record), jobs::RemovedMessage(record),
+                                  jobs::AlreadyBackMessage(record)}) {
+    if (!more.empty()) {
+      outcome.lines.push_back(more);
+    }
+  }
   if (error) {
     outcome.lines.push_back(jobs::AbortMessage(*error));
   }

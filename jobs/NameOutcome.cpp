@@ -19,8 +19,24 @@ NameOutcome Replaced(std::string name, std::string file) {
   return {std::move(name), std::move(file), Fate::Replaced, {}, {}};
 }
 
+NameOutcome Added(std::string name, std::string file) {
+  return {std::move(name), std::move(file), Fate::Added, {}, {}};
+}
+
+NameOutcome Removed(std::string name, std::string file) {
+  return {std::move(name), std::move(file), Fate::Removed, "removed", {}};
+}
+
 NameOutcome WrittenBack(std::string name, std::string file) {
   return {std::move(name), std::move(file), Fate::WrittenBack, {}, {}};
+}
+
+NameOutcome AlreadyBack(std::string name, std::string file, bool kept) {
+  return {std::move(name), std::move(file), Fate::AlreadyBack,
+          kept ? "alreadyOriginalKept" : "alreadyOriginal",
+          kept ? "der Eintrag hält schon sein Original; die Backup-Kopie bleibt, da nicht "
+                 "erwiesen ist, dass dies das Archiv des Backup-Satzes ist"
+               : "der Eintrag hielt schon sein Original"};
 }
 
 NameOutcome NoEntry(std::string name, std::string file, const std::string& otherCase) {

@@ -15,7 +15,7 @@ void RunRecord::Start() {
 void RunRecord::Count(NameOutcome outcome) {
   if (outcome.Done()) {
     ++ReplacedCount;
-  } else {
+  } else if (outcome.Failed()) {
     // Past the last slot the name is dropped but still counted, so that the failure message
     // tells the true number.
     if (static_cast<std::size_t>(ErrorCount) < NameSlots) {
@@ -73,6 +73,52 @@ std::string RefusalMessage(const RunRecord& record) {
 
 std::string ReplacedMessage(const RunRecord& record) {
   return std::to_string(record.ReplacedCount) + " Texturen ersetzt!";
+}
+
+std::string AlreadyBackMessage(const RunRecord& record) {
+  const auto back = std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
+                                  [](const NameOutcome& o) { return o.fate == Fate::AlreadyBack; });
+  if (back == 0) {
+    return {};
+  }
+  std::string text =
+      back == 1 ? std::string("1 Eintrag hielt") : std::to_string(back) + " Einträge hielten";
+  text += " schon das Original; dort wurde nichts geschrieben.";
+  const auto kept =
+      std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
+                    [](const NameOutcome& o) { return o.kind == "alreadyOriginalKept"; });
+  if (kept > 0) {
+    text +=
+        " Ihre Backup-Kopien bleiben im Backup-Satz, da nicht erwiesen ist, dass dies sein "
+        "Archiv ist.";
+  }
+  return text;
+}
+
+namespace {
+
+std::size_t CountOf(const RunRecord& record, Fate fate) {
+  return static_cast<std::size_t>(
+      std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
+                    [&](const NameOutcome& o) { return o.fate == fate; }));
+}
+
+std::string NewEntries(std::size_t count, const char* done) {
+  return (count == 1 ? std::string("1 neuer Eintrag ")
+                     : std::to_string(count) + " neue Einträge ") +
+         done;
+}
+
+}  // namespace
+
+std::string AddedMessage(const RunRecord& record) {
+  const std::size_t added = CountOf(record, Fate::Added);
+  return added == 0 ? std::string() : NewEntries(added, "ans Archiv angehängt.");
+}
+
+std::string RemovedMessage(const RunRecord& record) {
+  const std::size_t removed = CountOf(record, Fate::Removed);
+  return removed == 0 ? std::string() : NewEntries(removed, "entfernt.");
 }
 
 std::string AbortMessage(const std::string& errorText) {
