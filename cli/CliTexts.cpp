@@ -1,6 +1,8 @@
 // The command-line program's own German texts.
 #include "cli/CliTexts.h"
 
+#include "jobs/Counted.h"
+
 namespace sw::cli {
 namespace {
 
@@ -16,10 +18,6 @@ std::string NoSuchFileOrFolder(const std::string& path) {
 
 std::string ArchiveNotFound(const std::string& path) {
   return "Archiv " + Quoted(path) + " nicht gefunden";
-}
-
-std::string ArchiveIsFolder(const std::string& path) {
-  return Quoted(path) + " ist ein Ordner, erwartet wird die .img-Datei eines Archivs";
 }
 
 std::string SetNotFound(const std::string& path) {
@@ -117,6 +115,10 @@ std::string WouldReplaceLine(const std::string& name, const std::string& note) {
   return name + ": wird ersetzt" + (note.empty() ? "" : " (" + note + ")");
 }
 
+std::string FromFolderLine(const std::string& folder) {
+  return "Aus dem Ordner " + Quoted(folder) + ":";
+}
+
 std::string WouldAddLine(const std::string& name, const std::string& where) {
   return name + ": wird angehängt (" + where + ")";
 }
@@ -126,12 +128,12 @@ std::string WouldNotReplaceLine(const std::string& name, const std::string& reas
 }
 
 std::string CheckSummary(std::size_t replacing, std::size_t total) {
-  return std::to_string(replacing) + " von " + std::to_string(total) +
-         " Dateien würden ersetzt, nichts wurde geschrieben";
+  return std::to_string(replacing) + " von " + jobs::Counted(total, "Datei", "Dateien") +
+         (replacing == 1 ? " würde" : " würden") + " ersetzt, nichts wurde geschrieben";
 }
 
 std::string ExtractedMessage(std::int32_t count) {
-  return std::to_string(count) + " Dateien extrahiert!";
+  return jobs::Counted(static_cast<std::uint64_t>(count), "Datei", "Dateien") + " extrahiert!";
 }
 
 std::string PrintableName(const std::string& name) {
@@ -157,9 +159,9 @@ std::string GameTripLine(std::uint64_t index, const std::string& name, const std
 
 std::string GameCheckSummary(std::uint64_t trips) {
   if (trips == 0) {
-    return "Das Spiel liest das Archiv ohne Anstoß, nichts wurde geschrieben";
+    return "Das Spiel kann das Archiv ohne Fehler lesen; nichts wurde geschrieben";
   }
-  return std::to_string(trips) + (trips == 1 ? " Stelle" : " Stellen") +
+  return jobs::Counted(trips, "Stelle", "Stellen") +
          ", über die das Spiel beim Lesen stolpert; nichts wurde geschrieben";
 }
 

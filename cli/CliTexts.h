@@ -11,7 +11,6 @@ namespace sw::cli {
 
 std::string NoSuchFileOrFolder(const std::string& path);
 std::string ArchiveNotFound(const std::string& path);
-std::string ArchiveIsFolder(const std::string& path);
 std::string SetNotFound(const std::string& path);
 std::string NotABackupFolder(const std::string& path);
 // A set named by a file that is no .dirbak; meant, when given, is the .dirbak the user may mean.
@@ -46,6 +45,8 @@ std::string PrintableName(const std::string& name);
 // The note, when there is one, follows in brackets.
 std::string WouldReplaceLine(const std::string& name, const std::string& note);
 std::string WouldNotReplaceLine(const std::string& name, const std::string& reason);
+// The folder the files of the lines after it come from.
+std::string FromFolderLine(const std::string& folder);
 // A file that would become a new entry, and where.
 std::string WouldAddLine(const std::string& name, const std::string& where);
 std::string CheckSummary(std::size_t replacing, std::size_t total);

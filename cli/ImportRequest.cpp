@@ -17,7 +17,7 @@ ImportRequest TakeImportRequest(const Arguments& arguments, Outcome& outcome) {
   if (arguments.add && arguments.noBackup) {
     throw BadInput(AddNeedsBackup());
   }
-  NamedFiles files = CollectFiles(arguments.items);
+  NamedFiles files = CollectFiles(arguments.items, arguments.recursive);
   for (const DroppedFile& d : files.dropped) {
     outcome.notes.push_back(DroppedNote(d.file, d.usedFile));
   }

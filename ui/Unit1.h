@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "jobs/RunRecord.h"
 #include "jobs/Workers.h"
@@ -96,6 +97,7 @@ class TForm1 : public platform::TForm {
   void Beenden1Click();
   void ber1Click();
   void Button3Click();
+  void CheckBox1Click();
   bool FormCloseQuery();
 
  protected:
@@ -108,6 +110,11 @@ class TForm1 : public platform::TForm {
  private:
   bool RunsGoing() const;
   void RunEnded();
+  // The "Datei" menu's items that only an import with backup can use (nothing undoes what they
+  // do without a backup set): greyed while the backup switch is off and while an import runs,
+  // each keeping its mark. Another such item joins the list and follows the rule.
+  std::vector<platform::TMenuItem*> BackupOnlyItems();
+  void EnableBackupOnlyItems();
 
   TForm2* form2_ = nullptr;
   bool running_ = false;

@@ -7,12 +7,16 @@ std::string NotFoundMessage(const std::string& path) {
   return "Datei \"" + path + "\" konnte nicht gefunden werden!";
 }
 
+std::string SetFolderGivenMessage(const std::string& path) {
+  return "\"" + path + "\" ist ein Ordner, erwartet wird die .dirbak-Datei eines Backup-Satzes";
+}
+
 std::string StartFailedMessage(const std::string& errorText) {
   return "Der Vorgang konnte nicht gestartet werden: " + errorText;
 }
 
 std::string CloseWaitsText() {
-  return "Das Programm endet, sobald der laufende Vorgang abgeschlossen ist.";
+  return "Das Programm endet nach dem laufenden Vorgang.";
 }
 
 std::vector<std::string> InfoLines() {

@@ -36,7 +36,7 @@ TEST(CliExtractTest, CopiesEachNamedEntryWholeUnderItsTrimmedName) {
   const std::string imgBefore = ReadBytes(s.archive.img);
   const ProgramRun run = RunProgram({"extract", s.archive.img, "a.txd", "--to", s.out});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.OutLines(), (Strings{"1 Dateien extrahiert!"}));
+  EXPECT_EQ(run.OutLines(), (Strings{"1 Datei extrahiert!"}));
   EXPECT_EQ(Names(s.out), (Strings{"a.txd"}));
   EXPECT_EQ(ReadBytes(s.out + Sep() + "a.txd"), sw::test::SlotBytes(s.archive.img, 1, 2));
   EXPECT_EQ(ReadBytes(s.archive.img), imgBefore);
@@ -114,7 +114,7 @@ TEST(CliExtractTest, AFileThatAppearsJustBeforeACopyIsNamedIsLeftAsItIsAndReport
             nlohmann::ordered_json::parse(R"([{"name":"b.dff"}])"));
   EXPECT_EQ(outcome.lines, (Strings{"Es sind 1 Fehler aufgetreten! Dateien: a.txd, ",
                                     "a.txd: im Zielordner gibt es die Datei inzwischen schon",
-                                    "1 Dateien extrahiert!"}));
+                                    "1 Datei extrahiert!"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -53,6 +54,16 @@ class FormWindow : public QWidget {
     if (form_.OnShow) {
       Guarded(form_.OnShow)();
     }
+  }
+
+  // Escape that no control of the window took presses its cancel button, as in a dialog.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        form_.CancelButton() != nullptr) {
+      form_.CancelButton()->Click();
+      return;
+    }
+    QWidget::keyPressEvent(event);
   }
 
   void closeEvent(QCloseEvent* event) override {
@@ -243,7 +254,14 @@ void TButton::Click() {
 TCheckBox::TCheckBox(TWinControl& parent, std::string name, TRect bounds,
                      const std::string& caption)
     : TControl(std::move(name),
-               Made(new QCheckBox(ToQString(caption), qt::ClientArea(parent)), bounds)) {}
+               Made(new QCheckBox(ToQString(caption), qt::ClientArea(parent)), bounds)) {
+  // toggled comes with a click and with setChecked, whenever the mark turns over.
+  QObject::connect(qt::Widget(*this), &QCheckBox::toggled, qt::Widget(*this), [this] {
+    if (OnClick) {
+      Guarded(OnClick)();
+    }
+  });
+}
 
 bool TCheckBox::Checked() const {
   return qt::Widget(*this)->isChecked();

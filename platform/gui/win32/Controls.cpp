@@ -147,6 +147,18 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         win32::FocusInside(*native);
       }
       return 0;
+    case WM_COMMAND:
+      // Escape, as the dialog keys of the message loop deliver it: the cancel button is pressed,
+      // without the focus that a click would give it.
+      if (lParam == 0 && LOWORD(wParam) == IDCANCEL) {
+        const TButton* cancel = form.CancelButton();
+        if (cancel != nullptr && cancel->Enabled() &&
+            IsWindowVisible(win32::Window(*cancel)) != FALSE && cancel->OnClick) {
+          Guarded(cancel->OnClick)();
+        }
+        return 0;
+      }
+      return Notified(hwnd, message, wParam, lParam);
     case WM_CLOSE: {
       bool mayClose = true;
       if (form.OnCloseQuery) {
@@ -419,14 +431,28 @@ void TButton::Click() {
 TCheckBox::TCheckBox(TWinControl& parent, std::string name, TRect bounds,
                      const std::string& caption)
     : TControl(std::move(name),
-               Made(parent, L"BUTTON", win32::Widen(caption), BS_AUTOCHECKBOX, bounds)) {}
+               Made(parent, L"BUTTON", win32::Widen(caption), BS_AUTOCHECKBOX, bounds)) {
+  // A click turns the mark over before the box tells its parent.
+  Native().onCommand = [this](int code) {
+    if (code == BN_CLICKED && OnClick) {
+      OnClick();
+    }
+  };
+}
 
 bool TCheckBox::Checked() const {
   return SendMessageW(Native().hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TCheckBox::SetChecked(bool checked) {
+  if (checked == Checked()) {
+    return;
+  }
+  // The box tells its parent of no mark set by a message: OnClick runs here.
   SendMessageW(Native().hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (OnClick) {
+    Guarded(OnClick)();
+  }
 }
 
 TEdit::TEdit(TWinControl& parent, std::string name, TRect bounds)

@@ -81,6 +81,14 @@ QMenu* MenuAt(const platform::TMainMenu& bar, int menu) {
   return Bar(bar)->actions().at(menu)->menu();
 }
 
+// Where a key pressed while form is in front goes: to its widget that has the focus, or to the
+// window when none has.
+QWidget* KeyTarget(const platform::TForm& form) {
+  QWidget* window = Widget(form);
+  QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr && focus->window() == window ? focus : window;
+}
+
 }  // namespace
 
 void PrepareToolkit() {
@@ -187,9 +195,11 @@ ShownBar Shown(const platform::TProgressBar& bar) {
 
 ShownStatusBar Shown(const platform::TStatusBar& bar) {
   QStatusBar* shown = Widget(bar);
-  // Widgets added to the bar would stand beside its message as parts of their own.
+  // Widgets added to the bar would stand beside its message as parts of their own. The bar
+  // draws its message from 6 pixels in to 12 pixels before its end.
   return {shown->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty(),
-          Text(shown->currentMessage())};
+          Text(shown->currentMessage()),
+          shown->fontMetrics().horizontalAdvance(shown->currentMessage()), shown->width() - 18};
 }
 
 std::string LineText(const platform::TListBox& list, int row) {
@@ -199,6 +209,18 @@ std::string LineText(const platform::TListBox& list, int row) {
 int LineHeight(const platform::TListBox& list, int row) {
   QListWidget* view = Widget(list);
   return view->visualItemRect(view->item(row)).height();
+}
+
+std::vector<std::uint32_t> LinePixels(const platform::TListBox& list, int row) {
+  QListWidget* view = Widget(list);
+  const QImage line = view->viewport()->grab(view->visualItemRect(view->item(row))).toImage();
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < line.height(); ++y) {
+    for (int x = 0; x < line.width(); ++x) {
+      pixels.push_back(line.pixel(x, y) & 0xFFFFFFU);
+    }
+  }
+  return pixels;
 }
 
 void ClickLine(const platform::TListBox& list, int row, HeldKey key) {
@@ -222,6 +244,10 @@ void Press(const platform::TButton& button) {
   QTest::mouseClick(Widget(button), Qt::LeftButton);
 }
 
+void Press(const platform::TCheckBox& box) {
+  QTest::mouseClick(Widget(box), Qt::LeftButton);
+}
+
 void PressEnter(const platform::TListBox& list) {
   QTest::keyClick(Widget(list), Qt::Key_Return);
 }
@@ -233,14 +259,14 @@ void Type(const platform::TEdit& edit, const std::string& text) {
 }
 
 void PressTab(const platform::TForm& form, bool backwards) {
-  QWidget* window = Widget(form);
-  QWidget* target = QApplication::focusWidget();
-  if (target == nullptr || target->window() != window) {
-    target = window;
-  }
+  QWidget* target = KeyTarget(form);
   // Shift+Tab reaches a widget as Qt's own key for it, with Shift held.
   QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
                   backwards ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+void PressEscape(const platform::TForm& form) {
+  QTest::keyClick(KeyTarget(form), Qt::Key_Escape);
 }
 
 std::string FocusedControl(const platform::TForm& form) {
