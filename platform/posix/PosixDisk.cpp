@@ -126,17 +126,15 @@ class HeldFiles {
 class PosixFile : public DiskFile {
  public:
   // breaksBefore: the lease breaks counted before the lease was taken, so that a break that
-  // comes while the file is being opened is not taken for one seen already. length: the
-  // file's length when it was opened.
+  // comes while the file is being opened is not taken for one seen already.
   PosixFile(std::filesystem::path path, Descriptor fd, FileIdentity identity, HeldFiles* held,
-            bool leased, std::uint64_t breaksBefore, std::uint64_t length)
+            bool leased, std::uint64_t breaksBefore)
       : DiskFile(std::move(path)),
         fd_(std::move(fd)),
         identity_(identity),
         held_(held),
         leased_(leased),
-        breaksSeen_(breaksBefore),
-        length_(length) {}
+        breaksSeen_(breaksBefore) {}
 
   ~PosixFile() override {
     ReleaseLease();
@@ -183,33 +181,21 @@ class PosixFile : public DiskFile {
       }
       done += static_cast<std::size_t>(n);
     }
-    length_ = std::max(length_, offset + count);
   }
 
-  // Asked of the system only where someone else could have changed it: while this process
-  // alone has the file (a lease no other open has broken, or a file without a name), only its
-  // own writes change the length, which it keeps count of.
   std::uint64_t Length() override {
-    if (alone_ || LeaseIntact()) {
-      return length_;
-    }
     struct stat st {};
     if (::fstat(fd_.Get(), &st) != 0) {
       throw FileError(FileOp::Read, Path(), posix::LastPosixError());
     }
-    length_ = static_cast<std::uint64_t>(st.st_size);
-    return length_;
+    return static_cast<std::uint64_t>(st.st_size);
   }
 
   void Truncate(std::uint64_t length) override {
     if (::ftruncate(fd_.Get(), static_cast<off_t>(length)) != 0) {
       throw FileError(FileOp::Truncate, Path(), posix::LastPosixError());
     }
-    length_ = length;
   }
-
-  // No one but this process can open the file (it has no name) for as long as alone is set.
-  void SetAlone(bool alone) noexcept { alone_ = alone; }
 
   void SyncData() override {
     if (::fdatasync(fd_.Get()) != 0) {
@@ -229,12 +215,6 @@ class PosixFile : public DiskFile {
   int Fd() const noexcept { return fd_.Get(); }
 
  private:
-  // No lease break has come since the lease was taken or last looked at: no other open or
-  // truncation of the file has happened. Looks without taking the break as seen.
-  bool LeaseIntact() const noexcept {
-    return leased_ && leaseBreaks.load(std::memory_order_relaxed) == breaksSeen_;
-  }
-
   bool LeaseBroken() {
     if (!leased_) {
       return false;
@@ -261,8 +241,6 @@ class PosixFile : public DiskFile {
   HeldFiles* held_;
   bool leased_;
   std::uint64_t breaksSeen_;
-  std::uint64_t length_;
-  bool alone_ = false;
 };
 
 // Gives the file at from the name to, never replacing a file there: renameat2 where the file
@@ -302,10 +280,8 @@ class PosixStagedFile : public StagedFile {
   PosixStagedFile(std::filesystem::path finalPath, Descriptor fd, FileIdentity identity,
                   std::filesystem::path hiddenPath)
       : StagedFile(finalPath),
-        file_(std::move(finalPath), std::move(fd), identity, nullptr, false, 0, 0),
-        hiddenPath_(std::move(hiddenPath)) {
-    file_.SetAlone(hiddenPath_.empty());
-  }
+        file_(std::move(finalPath), std::move(fd), identity, nullptr, false, 0),
+        hiddenPath_(std::move(hiddenPath)) {}
 
   ~PosixStagedFile() override {
     if (!committed_ && !hiddenPath_.empty()) {
@@ -347,7 +323,6 @@ class PosixStagedFile : public StagedFile {
       }
       hiddenPath_ = hidden;
     }
-    file_.SetAlone(false);
     if (::rename(hiddenPath_.c_str(), Path().c_str()) != 0) {
       throw FileError(FileOp::Rename, Path(), posix::LastPosixError());
     }
@@ -359,7 +334,6 @@ class PosixStagedFile : public StagedFile {
       return;
     }
     int result = 0;
-    file_.SetAlone(false);
     if (hiddenPath_.empty()) {
       // linkat with AT_EMPTY_PATH needs a privilege; the descriptor's /proc name does not.
       const std::string procName = "/proc/self/fd/" + std::to_string(file_.Fd());
@@ -448,13 +422,6 @@ class PosixDisk : public Disk {
     if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
       throw FileError(op, path, posix::LastPosixError());
     }
-    // The lease before the status, so that the length it gives holds for as long as the lease
-    // does (a folder or a device takes no lease and fails below).
-    const std::uint64_t breaksBefore = leaseBreaks.load(std::memory_order_relaxed);
-    bool leased = false;
-    if (mode != OpenMode::ReadExisting) {
-      leased = TakeWriteLease(fd.Get(), op, path);
-    }
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) {
       throw FileError(op, path, posix::LastPosixError());
@@ -463,11 +430,16 @@ class PosixDisk : public Disk {
       throw FileError(op, path, S_ISDIR(st.st_mode) ? DiskError::IsFolder : DiskError::NotRegular);
     }
     const FileIdentity identity = IdentityOf(st);
+    const std::uint64_t breaksBefore = leaseBreaks.load(std::memory_order_relaxed);
+    bool leased = false;
+    if (mode != OpenMode::ReadExisting) {
+      leased = TakeWriteLease(fd.Get(), op, path);
+    }
     if (!held_.Add(identity)) {
       throw FileError(op, path, DiskError::InUse);
     }
-    auto file = std::make_unique<PosixFile>(path, std::move(fd), identity, &held_, leased,
-                                            breaksBefore, static_cast<std::uint64_t>(st.st_size));
+    auto file =
+        std::make_unique<PosixFile>(path, std::move(fd), identity, &held_, leased, breaksBefore);
     if (mode == OpenMode::CreateReadWrite && st.st_size != 0) {
       file->Truncate(0);
     }

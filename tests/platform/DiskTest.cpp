@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -244,53 +243,6 @@ TEST_F(DiskTest, SyncedFilesKeepTheirBytes) {
   EXPECT_EQ(test::ReadBytes(folder / "a"), "first");
   EXPECT_EQ(test::ReadBytes(folder / "b"), "second");
 }
-
-// Where the disk answers a file's length without asking the system (a file it alone has),
-// the answer still follows every write and truncation of its own.
-TEST_F(DiskTest, AFilesLengthFollowsItsOwnWritesAndTruncationsInEveryMode) {
-  struct Case {
-    const char* what;
-    OpenMode mode;
-    bool staged;
-  };
-  for (const Case& c :
-       {Case{"write", OpenMode::WriteExisting, false}, Case{"hold", OpenMode::HoldExisting, false},
-        Case{"create", OpenMode::CreateReadWrite, false},
-        Case{"staged", OpenMode::CreateReadWrite, true}}) {
-    SCOPED_TRACE(c.what);
-    const fs::path path = folder / (std::string(c.what) + ".bin");
-    test::WriteBytes(path, "0123456789");
-    std::unique_ptr<DiskFile> file;
-    if (c.staged) {
-      file = disk.Stage(folder / "staged-final.bin");
-    } else {
-      file = disk.Open(path, c.mode);
-    }
-    const std::uint64_t opened = c.staged || c.mode == OpenMode::CreateReadWrite ? 0 : 10;
-    EXPECT_EQ(file->Length(), opened);
-    if (c.mode != OpenMode::HoldExisting) {
-      file->WriteAt(20, "abc", 3);
-      EXPECT_EQ(file->Length(), 23U);
-      file->WriteAt(0, "x", 1);
-      EXPECT_EQ(file->Length(), 23U);
-      file->Truncate(5);
-      EXPECT_EQ(file->Length(), 5U);
-    }
-    EXPECT_EQ(FileStream(*file).SizeAtOpen(), file->Length());
-  }
-}
-
-#ifndef _WIN32
-// A file only read may be written by a program that takes no lock: its length is asked anew.
-TEST_F(DiskTest, AReadFilesLengthFollowsAnotherWriter) {
-  const fs::path path = folder / "read.bin";
-  test::WriteBytes(path, "0123456789");
-  const std::unique_ptr<DiskFile> file = disk.Open(path, OpenMode::ReadExisting);
-  EXPECT_EQ(file->Length(), 10U);
-  test::WriteBytes(path, "0123456789abcdef");
-  EXPECT_EQ(file->Length(), 16U);
-}
-#endif
 
 TEST_F(DiskTest, AFolderOrAnOddEntryIsNeverOpenedAsAFile) {
   fs::create_directory(folder.Path() / "sub");
