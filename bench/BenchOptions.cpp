@@ -15,7 +15,7 @@ namespace {
   std::fprintf(stderr,
                "%s: unknown argument '%.*s'\n"
                "usage: %s [--smoke] [--entries=N] [--files=N,N,...] [--reps=N] "
-               "[--large-mib=N] [--sizes=N,N,...] [--list-records=N] [--dir=PATH]\n",
+               "[--large-mib=N] [--sizes=N,N,...] [--list-records=N] [--dir=PATH] [--sparse]\n",
                program, static_cast<int>(bad.size()), bad.data(), program);
   std::exit(2);
 }
@@ -62,6 +62,8 @@ BenchOptions ParseBenchOptions(int argc, char** argv) {
       options.largeEntryMiB = 4;
       options.directorySizes = {300, 3000, 30000};
       options.listRecords = 20000;
+    } else if (arg == "--sparse") {
+      options.sparse = true;
     } else if (auto n = value("--entries=")) {
       options.entries = Number(argv[0], arg, *n);
     } else if (auto n = value("--reps=")) {

@@ -18,6 +18,9 @@ struct BenchOptions {
   std::vector<std::size_t> directorySizes{8000, 80000, 800000};  // --sizes=N,N,...
   std::size_t listRecords = 1000000;                             // --list-records=N
   std::filesystem::path scratchParent;  // --dir=PATH (default: the temp folder)
+  // --sparse: a data file of which only the slots of the files to import are written, with
+  // slots small enough that it ends within 4 GiB, for archives of many entries (--entries=).
+  bool sparse = false;
 };
 
 // Parses the options above; --smoke first sets a small archive and one repetition, so that
