@@ -37,6 +37,11 @@ std::string NoArchiveNamed() {
   return "Kein Archiv angegeben: nennen Sie die .img-Datei";
 }
 
+std::string OverwriteChangedHint() {
+  return "Seit dem Import veränderte Einträge blieben, wie sie sind; mit --overwrite-changed "
+         "bekommen auch sie ihr Original zurück (ihre Änderungen gehen dabei verloren)";
+}
+
 std::string NoSetNamed() {
   return "Kein Backup angegeben: nennen Sie die .dirbak-Datei oder den Backup-Ordner";
 }

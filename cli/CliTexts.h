@@ -16,6 +16,8 @@ std::string NotABackupFolder(const std::string& path);
 std::string TargetFolderNotFound(const std::string& path);
 std::string NoArchiveNamed();
 std::string NoSetNamed();
+// After a restore that left entries changed since the import as they are.
+std::string OverwriteChangedHint();
 std::string NoFilesNamed();
 std::string GrowNeedsBackup();
 std::string AddNeedsBackup();

@@ -10,6 +10,7 @@
 #include "cli/JsonText.h"
 #include "cli/RunSummary.h"
 #include "jobs/BackupSet.h"
+#include "jobs/NameOutcome.h"
 #include "jobs/RestoreJob.h"
 #include "jobs/SetProof.h"
 #include "platform/FileSystem.h"
@@ -77,6 +78,12 @@ Outcome RestoreCommand(const Arguments& arguments, TerminalProgress& progress) {
 
   PutName(outcome.document, "backupFolder", jobs::BackupFolderOfDirBackup(set.dirBackup));
   PutRunSummary(outcome, record, error);
+  if (!arguments.overwriteChanged &&
+      std::any_of(record.Outcomes.begin(), record.Outcomes.end(), [](const jobs::NameOutcome& o) {
+        return o.kind == jobs::ChangedSinceImportKind;
+      })) {
+    outcome.notes.push_back(OverwriteChangedHint());
+  }
   outcome.document["alreadyOriginal"] =
       std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
                     [](const jobs::NameOutcome& o) { return o.fate == jobs::Fate::AlreadyBack; });
