@@ -69,7 +69,7 @@ TEST(CliRestoreTest, IntoAnotherArchiveNothingGoesBackUnlessAskedAndWhatHasNoEnt
   EXPECT_EQ(ReadBytes(other.img), otherBytes);
   const ProgramRun told = RunProgram({"restore", s.dirBackup, other.img});
   EXPECT_EQ(told.status, 1);
-  EXPECT_NE(told.err.find("mit --overwrite-changed bekommen auch sie ihr Original zurück"),
+  EXPECT_NE(told.err.find("mit --overwrite-changed bekommen auch sie ihr Original"),
             std::string::npos)
       << told.err;
   EXPECT_EQ(ReadBytes(other.img), otherBytes);

@@ -159,12 +159,19 @@ TEST_F(SystemBoxesTest, TheQuestionBoxHasNoIconTwoAnswersAndNeinAsTheDefault) {
   for (const int answer : {IDYES, IDNO}) {
     SCOPED_TRACE(answer == IDYES ? "Ja" : "Nein");
     SeenBox seen;
-    LRESULT defaultButton = 0;
+    // The default is the button drawn as one, which Enter presses.
+    bool noIsDefault = false;
+    bool yesIsDefault = true;
     bool yes = false;
     {
       const WhenDialogShown reply([&](HWND box) {
         seen = LookAt(box);
-        defaultButton = LOWORD(SendMessageW(box, DM_GETDEFID, 0, 0));
+        const auto isDefault = [&](int id) {
+          return (GetWindowLongPtrW(GetDlgItem(box, id), GWL_STYLE) & BS_TYPEMASK) ==
+                 BS_DEFPUSHBUTTON;
+        };
+        noIsDefault = isDefault(IDNO);
+        yesIsDefault = isDefault(IDYES);
         PressButton(box, answer);
       });
       yes = AskQuestion("Trotzdem die Originale zurückschreiben?");
@@ -173,7 +180,8 @@ TEST_F(SystemBoxesTest, TheQuestionBoxHasNoIconTwoAnswersAndNeinAsTheDefault) {
     EXPECT_EQ(seen.caption, TApplication::Instance()->Title());
     EXPECT_EQ(seen.text, "Trotzdem die Originale zurückschreiben?");
     EXPECT_EQ(seen.buttons.size(), 2U);
-    EXPECT_EQ(defaultButton, IDNO);
+    EXPECT_TRUE(noIsDefault);
+    EXPECT_FALSE(yesIsDefault);
     EXPECT_FALSE(seen.icon);
   }
 }
