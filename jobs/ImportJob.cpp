@@ -34,22 +34,27 @@ struct Written {
 // still holds the records the plan found: their bytes are the ones the set keeps.
 Written Replace(const ImportInputs& inputs, archive::HeldDirectory& directory, const NamePlan& plan,
                 const std::function<void()>& aboutToWrite) {
-  const std::vector<archive::MatchedRecord> records =
-      archive::FindRecords(directory.File(), plan.name);
-  if (inputs.backup && !SameRecords(records, plan.records)) {
-    return {RefusedOutcome(plan, Refusal::RecordsChanged)};
-  }
-  const bool added = plan.growth && plan.growth->added;
-  if (records.empty() && !added) {
-    return {NoEntry(plan.name, plan.source, plan.other)};
+  // A moved or new entry's slot lies past every record's, and the directory the run writes at
+  // its end, which points the entry there, takes the old one's place only while the old one is
+  // as the plan read it (FinishWrites): no pass over the directory for it here.
+  const bool ownSlot = plan.growth && !plan.growth->inPlace;
+  std::vector<archive::MatchedRecord> records;
+  if (!ownSlot) {
+    records = archive::FindRecords(directory.File(), plan.name);
+    if (inputs.backup && !SameRecords(records, plan.records)) {
+      return {RefusedOutcome(plan, Refusal::RecordsChanged)};
+    }
+    if (records.empty()) {
+      return {NoEntry(plan.name, plan.source, plan.other)};
+    }
   }
   directory.ConfirmHeld();
   aboutToWrite();
   if (plan.growth) {
-    // A slot of its own, which the directory the run writes at its end points the entry at.
     archive::WriteSlot(inputs.archivePath, std::uint64_t{plan.growth->start} * archive::SectorSize,
                        std::uint64_t{plan.growth->sectors} * archive::SectorSize, plan.source,
                        *inputs.disk);
+    const bool added = plan.growth->added;
     return {added ? Added(plan.name, plan.source) : Replaced(plan.name, plan.source), true};
   }
   // With backup on the records are the ones planned for (above), so the plan's targets are.
