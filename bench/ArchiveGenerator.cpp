@@ -259,15 +259,22 @@ void WriteFiles(const GeneratedArchive& archive, bool writeData = true, bool spa
     file.WriteFilled(Head("REPL", e.start), e.replacementBytes);
     file.Close();
   }
-  if (archive.largerSelection.empty()) {
-    return;
+  if (!archive.largerSelection.empty()) {
+    std::filesystem::create_directories(archive.largerFolder);
+    for (const std::string& name : archive.largerSelection) {
+      const GeneratedEntry& e = archive.Entry(name);
+      FileWriter file((std::filesystem::path(archive.largerFolder) / e.name).string());
+      file.WriteFilled(Head("REPL", e.start), e.largerBytes);
+      file.Close();
+    }
   }
-  std::filesystem::create_directories(archive.largerFolder);
-  for (const std::string& name : archive.largerSelection) {
-    const GeneratedEntry& e = archive.Entry(name);
-    FileWriter file((std::filesystem::path(archive.largerFolder) / e.name).string());
-    file.WriteFilled(Head("REPL", e.start), e.largerBytes);
-    file.Close();
+  if (!archive.newEntries.empty()) {
+    std::filesystem::create_directories(archive.newFolder);
+    for (const GeneratedEntry& e : archive.newEntries) {
+      FileWriter file((std::filesystem::path(archive.newFolder) / e.name).string());
+      file.WriteFilled(Head("REPL", e.start), e.replacementBytes);
+      file.Close();
+    }
   }
 }
 
@@ -382,6 +389,21 @@ GeneratedArchive GenerateArchive(const std::filesystem::path& folder,
       // Past the slot by 1 to 3 sectors, mostly not in whole sectors.
       const std::uint64_t sectors = 1 + draw.Below(3);
       e.largerBytes = e.length * kSector + (sectors - 1) * kSector + 1 + draw.Below(kSector);
+    }
+  }
+  if (options.newCount > 0) {
+    // Drawn last, as the larger files are. "neu" is none of the words names are made of, so
+    // no new name meets an entry's, whatever the case.
+    archive.newFolder = (folder / "new").string();
+    std::uint64_t sector = archive.DataBytes() / kSector;
+    for (std::size_t i = 0; i < options.newCount; ++i) {
+      const std::uint64_t sectors = 1 + draw.Below(4);
+      const std::uint64_t bytes = (sectors - 1) * kSector + 1 + draw.Below(kSector);
+      char name[32];
+      std::snprintf(name, sizeof name, "neu_%04zu.txd", i);
+      archive.newEntries.push_back(
+          GeneratedEntry{name, static_cast<std::uint32_t>(sector), 0, bytes});
+      sector += sectors;
     }
   }
   WriteFiles(archive, options.writeData, options.sparseData);

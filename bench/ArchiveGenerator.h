@@ -28,6 +28,10 @@ struct GeneratorOptions {
   // sectors larger than their slots. The first folder and the archive stay as they are.
   std::size_t largerOf = 0;
   std::size_t largerCount = 0;
+  // With newCount > 0: a folder of that many files of 1 to 4 sectors (mostly not in whole
+  // sectors) under names no entry has, for an import that adds them. The archive and the other
+  // folders stay as they are.
+  std::size_t newCount = 0;
 };
 
 struct GeneratedEntry {
@@ -49,6 +53,11 @@ struct GeneratedArchive {
   // the names it has files for, in directory order.
   std::string largerFolder;
   std::vector<std::string> largerSelection;
+  // With GeneratorOptions::newCount: the folder of files no entry has, and those files as the
+  // entries an import that adds them in this order makes (each after the one before, from the
+  // data file's end; length 0, as no slot of theirs is in the directory yet).
+  std::string newFolder;
+  std::vector<GeneratedEntry> newEntries;
   std::vector<GeneratedEntry> entries;  // directory order, which is also data file order
   std::vector<std::size_t> replaced;    // indices of the entries with a replacement file
 

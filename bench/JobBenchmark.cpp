@@ -19,7 +19,9 @@
 // its raw work made durable alike (the copies of the slots written in place, the larger files
 // at the data file's end padded to whole sectors, and the directory that points there written
 // beside the old one, named over it once the data file is synced), and the rebuild of the
-// whole data file that a tool without a backup set makes to fit a larger file.
+// whole data file that a tool without a backup set makes to fit a larger file. An import of
+// 100 files no entry has adds them at the data file's end, beside the same raw work (no copies,
+// the new records appended to the directory) and the rebuild that appends them.
 //
 // Every import is undone by a restore before the next one, so that each repetition finds the
 // archive, the backup folder and the page cache as the one before did. All files are warm:
@@ -41,6 +43,7 @@
 #include <vector>
 
 #include "archive/DirRecord.h"
+#include "archive/GameReading.h"
 #include "bench/ArchiveGenerator.h"
 #include "bench/BenchOptions.h"
 #include "bench/DurableRawWork.h"
@@ -67,6 +70,8 @@ constexpr std::size_t kReadBuffer = sw::platform::BufferedReader::DefaultBufferS
 // slots.
 constexpr std::size_t kGrownFiles = 100;
 constexpr std::size_t kLargerFiles = 30;
+// The import that adds entries: this many files no entry has.
+constexpr std::size_t kNewFiles = 100;
 
 using sw::jobs::NoProgress;
 
@@ -91,13 +96,15 @@ std::vector<sw::archive::TDirRecord> RecordsOf(const std::string& directory) {
 
 // Where a file of an import that may grow the archive goes, as a plain program works it out:
 // into its slot when it fits; a larger one grows its slot where its entry is the data file's
-// last, else goes to the data file's end, after the one before.
+// last, else goes to the data file's end, after the one before; a file no entry has goes
+// there too, its record appended to the directory.
 struct GrownPlace {
   const GeneratedEntry* entry = nullptr;
   std::string source;
   std::uint64_t start = 0;    // sectors
   std::uint64_t sectors = 0;  // of the slot it is written into
   bool moved = false;
+  bool added = false;
 };
 
 class JobBench {
@@ -143,7 +150,18 @@ class JobBench {
       OursGrownRestore(true);
       RawGrownImport(true);
       if (!sparse_) {
-        Rebuild(true);
+        RebuildGrown(true);
+      }
+    }
+    if (!archive_.newEntries.empty()) {
+      for (const GeneratedEntry& e : archive_.newEntries) {
+        raw::ReadWhole(NewFile(e.name), raw::CopyBufferSize);
+      }
+      OursAddingImport(true);
+      OursAddingRestore(true);
+      RawAddingImport(true);
+      if (!sparse_) {
+        RebuildAdded(true);
       }
     }
   }
@@ -188,7 +206,7 @@ class JobBench {
 
   // The grown import's raw work, made durable alike, then undone untimed.
   double RawGrownImport(bool check) {
-    const double seconds = TimeOnce([&] { DurableRawGrownImport(); });
+    const double seconds = TimeOnce([&] { DurableRawGrownImport(PlaceGrown()); });
     if (check) {
       ExpectGrown();
     }
@@ -199,21 +217,96 @@ class JobBench {
     return seconds;
   }
 
-  // The whole data file written anew with the larger folder's files in their entries' places
-  // and synced, then named over the old one, and its directory written, synced and named over
-  // the old one. The old files are kept under other names and put back, untimed.
-  double Rebuild(bool check) {
+  // With backup on and adding: the files no entry has, durably on the host's disk.
+  double OursAddingImport(bool check) {
+    std::vector<std::string> names;
+    for (const GeneratedEntry& e : archive_.newEntries) {
+      names.push_back(e.name);
+    }
+    sw::jobs::ImportInputs inputs{archive_.img, true, archive_.newFolder, names};
+    inputs.add = true;
+    sw::jobs::RunRecord record;
+    NoProgress progress;
+    const double seconds = TimeOnce([&] { sw::jobs::RunImport(inputs, record, progress); });
+    ExpectReplaced(record, names.size());
+    if (check) {
+      ExpectAdded();
+    }
+    return seconds;
+  }
+
+  // The job's restore, which takes the new entries out with the directory and the data file's
+  // length it puts back.
+  double OursAddingRestore(bool check) {
+    sw::jobs::RunRecord record;
+    NoProgress progress;
+    const double seconds = TimeOnce([&] {
+      const sw::jobs::RestoreInputs inputs =
+          sw::jobs::TakeRestoreInputs(dirBackup_, archive_.img, sw::platform::HostDisk());
+      sw::jobs::RunRestore(inputs, record, progress);
+    });
+    if (record.ErrorCount != 0 || std::filesystem::exists(backupFolder_) ||
+        std::filesystem::exists(dirBackup_)) {
+      Broken("the restore of the adding import failed or left its set");
+    }
+    if (check) {
+      ExpectAsBegun();
+    }
+    return seconds;
+  }
+
+  // The adding import's raw work, made durable alike, then undone untimed.
+  double RawAddingImport(bool check) {
+    const double seconds = TimeOnce([&] { DurableRawGrownImport(PlaceAdded()); });
+    if (check) {
+      ExpectAdded();
+    }
+    UndoRawGrownImport();
+    if (check) {
+      ExpectAsBegun();
+    }
+    return seconds;
+  }
+
+  double RebuildGrown(bool check) { return Rebuild(PlaceGrown(), check); }
+  double RebuildAdded(bool check) { return Rebuild(PlaceAdded(), check); }
+
+  // The whole data file written anew with the places' files in their entries' places (a new
+  // entry's after the last) and synced, then named over the old one, and its directory written,
+  // synced and named over the old one. The old files are kept under other names and put back,
+  // untimed.
+  double Rebuild(const std::vector<GrownPlace>& places, bool check) {
     std::unordered_map<std::string, std::string> replacements;
-    for (const std::string& name : archive_.largerSelection) {
-      replacements.emplace(name, LargerFile(name));
+    std::unordered_map<std::string, const GrownPlace*> byName;
+    for (const GrownPlace& place : places) {
+      if (!place.added) {
+        replacements.emplace(place.entry->name, place.source);
+      }
+      byName.emplace(place.entry->name, &place);
     }
     const std::string keptImg = archive_.img + ".kept";
     const std::string keptDir = archive_.dir + ".kept";
     std::filesystem::create_hard_link(archive_.img, keptImg);
     std::filesystem::create_hard_link(archive_.dir, keptDir);
     const double seconds = TimeOnce([&] {
-      const std::string directory =
+      std::string directory =
           raw::Rebuild(archive_.img, raw::ReadAll(archive_.dir), replacements, rebuilt_);
+      std::uint64_t end = std::filesystem::file_size(rebuilt_) / kSector;
+      {
+        raw::DataFile data(rebuilt_);
+        for (const GrownPlace& place : places) {
+          if (!place.added) {
+            continue;
+          }
+          data.CopyInPadded(place.source, end * kSector, place.sectors * kSector);
+          const auto record = sw::archive::TDirRecord::Of(static_cast<std::uint32_t>(end),
+                                                          static_cast<std::uint32_t>(place.sectors),
+                                                          place.entry->name)
+                                  .Encode();
+          directory.append(reinterpret_cast<const char*>(record.data()), record.size());
+          end += place.sectors;
+        }
+      }
       raw::SyncFile(rebuilt_);
       raw::Rename(rebuilt_, archive_.img);
       raw::UnnamedFile newDirectory(folder_);
@@ -223,18 +316,23 @@ class JobBench {
       raw::SyncFolder(folder_);
     });
     if (check) {
+      std::size_t found = 0;
       for (const sw::archive::TDirRecord& record : RecordsOf(raw::ReadAll(archive_.dir))) {
-        const auto found = replacements.find(std::string(record.NameAsRead()));
-        if (found == replacements.end()) {
+        const auto place = byName.find(std::string(record.NameAsRead()));
+        if (place == byName.end()) {
           continue;
         }
-        const GeneratedEntry& e = *byName_.at(found->first);
+        ++found;
+        const GeneratedEntry& e = *place->second->entry;
         GeneratedEntry placed = e;
         placed.start = record.start;
-        if (record.length != SectorsOf(e.largerBytes) ||
+        if (record.length != SectorsOf(std::filesystem::file_size(place->second->source)) ||
             SlotHead(archive_, placed) != ReplacementHead(e)) {
-          Broken("the rebuilt data file does not hold " + found->first + " where it points");
+          Broken("the rebuilt data file does not hold " + e.name + " where it points");
         }
+      }
+      if (found != places.size()) {
+        Broken("the rebuilt directory lacks some of the files");
       }
     }
     raw::Rename(keptImg, archive_.img);
@@ -394,9 +492,8 @@ class JobBench {
   // directory backup and the record, which lists the new directory; named as above; then the
   // slots and the data file's new end written, the data file synced, and only then the new
   // directory named over the old one and its folder synced. Fewer copies than one barrier
-  // takes.
-  void DurableRawGrownImport() {
-    const std::vector<GrownPlace> places = PlaceGrown();
+  // takes; none for a new entry.
+  void DurableRawGrownImport(const std::vector<GrownPlace>& places) {
     ::mkdir(rawFolder_.c_str(), 0777);
     // The directory read once: its backup, its hash and the new directory are made of it.
     const std::string begun = raw::ReadAll(archive_.dir);
@@ -418,9 +515,15 @@ class JobBench {
     std::vector<raw::UnnamedFile> copies;
     std::vector<std::string> copyNames;
     copies.reserve(places.size());
-    const raw::FoundByName found = raw::FindAllNamedIn(begun, SetOf(archive_.largerSelection));
+    std::unordered_set<std::string> copied;
     for (const GrownPlace& place : places) {
-      if (place.moved) {
+      if (!place.moved && !place.added) {
+        copied.insert(place.entry->name);
+      }
+    }
+    const raw::FoundByName found = raw::FindAllNamedIn(begun, copied);
+    for (const GrownPlace& place : places) {
+      if (!copied.contains(place.entry->name)) {
         continue;
       }
       const std::string& name = place.entry->name;
@@ -504,6 +607,21 @@ class JobBench {
     return places;
   }
 
+  // The new files after the data file's end, in the generator's order: where it said they go.
+  std::vector<GrownPlace> PlaceAdded() const {
+    std::vector<GrownPlace> places;
+    std::uint64_t tail = archive_.DataBytes() / kSector;
+    for (const GeneratedEntry& e : archive_.newEntries) {
+      GrownPlace place{&e, NewFile(e.name), tail, SectorsOf(e.replacementBytes), false, true};
+      if (place.start != e.start) {
+        Broken("the new file " + e.name + " is not placed where the generator placed it");
+      }
+      tail += place.sectors;
+      places.push_back(place);
+    }
+    return places;
+  }
+
   static std::uint64_t GrownDataBytes(const std::vector<GrownPlace>& places) {
     std::uint64_t sectors = 0;
     for (const GrownPlace& place : places) {
@@ -514,17 +632,27 @@ class JobBench {
 
   // directory with the places' records: a moved one between a guard at its old slot and a
   // guard of no length at its new end, numbered from 1 in directory order, its name field as
-  // it was.
+  // it was; a new one appended, after a guard of no length at its start where the game would
+  // otherwise read it on from the streamed records before it.
   std::string GrownDirectory(const std::string& directory,
                              const std::vector<GrownPlace>& places) const {
     using sw::archive::TDirRecord;
     std::unordered_map<std::size_t, const GrownPlace*> byRecord;
     for (const GrownPlace& place : places) {
-      byRecord.emplace(static_cast<std::size_t>(place.entry - archive_.entries.data()), &place);
+      if (!place.added) {
+        byRecord.emplace(static_cast<std::size_t>(place.entry - archive_.entries.data()), &place);
+      }
     }
     std::string grown;
     grown.reserve(directory.size() + 2 * places.size() * TDirRecord::Size);
+    // Where the streamed records read in one go since the last one the game does not stream end.
+    std::optional<std::uint64_t> chain;
     const auto put = [&](const TDirRecord& record) {
+      if (!sw::archive::GameStreams(record.NameAsRead())) {
+        chain.reset();
+      } else if (record.length != 0) {
+        chain = std::uint64_t{record.start} + record.length;
+      }
       const auto bytes = record.Encode();
       grown.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
@@ -548,6 +676,16 @@ class JobBench {
       put(record);
       put(TDirRecord::Of(record.start + record.length, 0, sw::jobs::GuardName(guard + 1)));
       guard += 2;
+    }
+    for (const GrownPlace& place : places) {
+      if (!place.added) {
+        continue;
+      }
+      const auto start = static_cast<std::uint32_t>(place.start);
+      if (chain && *chain != start && sw::archive::GameStreams(place.entry->name)) {
+        put(TDirRecord::Of(start, 0, sw::jobs::GuardName(guard++)));
+      }
+      put(TDirRecord::Of(start, static_cast<std::uint32_t>(place.sectors), place.entry->name));
     }
     return grown;
   }
@@ -581,6 +719,7 @@ class JobBench {
   std::string LargerFile(const std::string& name) const {
     return archive_.largerFolder + "/" + name;
   }
+  std::string NewFile(const std::string& name) const { return archive_.newFolder + "/" + name; }
   // The lines of a record of the set, written with plain means.
   std::string RecordHead(const sw::platform::Sha256Digest& dirHash) const {
     return "verzeichnis " + std::to_string(std::filesystem::file_size(archive_.dir)) + " " +
@@ -698,6 +837,21 @@ class JobBench {
     }
   }
 
+  // The new entries appended to the directory as the raw work appends them, each slot after
+  // the data file's old end holding its file, and the data file as long as they make it.
+  void ExpectAdded() const {
+    const std::vector<GrownPlace> places = PlaceAdded();
+    if (raw::ReadAll(archive_.dir) != GrownDirectory(begunDir_, places) ||
+        std::filesystem::file_size(archive_.img) != GrownDataBytes(places)) {
+      Broken("the archive with new entries is not the one the raw work makes");
+    }
+    for (const GeneratedEntry& e : archive_.newEntries) {
+      if (SlotHead(archive_, e) != ReplacementHead(e)) {
+        Broken("the slot of the new entry " + e.name + " does not hold its file");
+      }
+    }
+  }
+
   // The directory and the data file's length as generated, and no slot replaced.
   void ExpectAsBegun() const {
     if (raw::ReadAll(archive_.dir) != begunDir_ ||
@@ -751,6 +905,7 @@ void Run(const BenchOptions& options) {
   if (grows) {
     generator.largerOf = kGrownFiles;
     generator.largerCount = kLargerFiles;
+    generator.newCount = kNewFiles;
   }
   const GeneratedArchive archive = GenerateArchive(scratch.Path(), generator);
   std::printf("archive: %zu entries, %.1f MiB data file; warm page cache\n", archive.entries.size(),
@@ -830,7 +985,7 @@ void Run(const BenchOptions& options) {
         oursOnce();
       }
       if (rep < options.repetitions && !options.sparse) {
-        rebuild.push_back(bench.Rebuild(check));
+        rebuild.push_back(bench.RebuildGrown(check));
       }
     }
     const std::string grown = "import of " + std::to_string(kGrownFiles) + " files into " +
@@ -839,6 +994,33 @@ void Run(const BenchOptions& options) {
     ReportRatio(grown, "least work, made durable alike", Median(ours), Median(raw), 1.3);
     if (!options.sparse) {
       ReportRatio(grown, "rebuilding the data file, synced", Median(ours), Median(rebuild), 0.1);
+    }
+
+    std::vector<double> oursAdding, rawAdding, rebuildAdding;
+    for (int rep = 0; rep < repetitions; ++rep) {
+      const bool check = rep == 0;
+      auto oursOnce = [&] {
+        oursAdding.push_back(bench.OursAddingImport(check));
+        bench.OursAddingRestore(check);
+      };
+      if (rep % 2 == 0) {
+        oursOnce();
+        rawAdding.push_back(bench.RawAddingImport(check));
+      } else {
+        rawAdding.push_back(bench.RawAddingImport(check));
+        oursOnce();
+      }
+      if (rep < options.repetitions && !options.sparse) {
+        rebuildAdding.push_back(bench.RebuildAdded(check));
+      }
+    }
+    const std::string adding = "import of " + std::to_string(kNewFiles) + " new files into " +
+                               std::to_string(archive.entries.size()) + " records";
+    ReportRatio(adding, "least work, made durable alike", Median(oursAdding), Median(rawAdding),
+                1.3);
+    if (!options.sparse) {
+      ReportRatio(adding, "rebuilding the data file, synced", Median(oursAdding),
+                  Median(rebuildAdding), 0.1);
     }
   }
 }
