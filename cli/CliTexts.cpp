@@ -31,8 +31,8 @@ std::string NotABackupFolder(const std::string& path) {
   return "Der Ordner " + Quoted(path) + " ist kein Backup-Ordner (sein Name endet nicht auf _img)";
 }
 
-std::string TargetFolderNotFound(const std::string& path) {
-  return "Zielordner " + Quoted(path) + " nicht gefunden";
+std::string TargetIsNoFolder(const std::string& path) {
+  return "Zielordner " + Quoted(path) + " ist kein Ordner";
 }
 
 std::string NoArchiveNamed() {
@@ -94,10 +94,6 @@ std::string DroppedNote(const std::string& file, const std::string& usedFile) {
          " denselben Namen hat und später angegeben ist";
 }
 
-std::string ReasonLine(const std::string& name, const std::string& reason) {
-  return name + ": " + reason;
-}
-
 std::string WouldReplaceLine(const std::string& name, const std::string& note) {
   return name + ": wird ersetzt" + (note.empty() ? "" : " (" + note + ")");
 }
@@ -109,10 +105,6 @@ std::string WouldNotReplaceLine(const std::string& name, const std::string& reas
 std::string CheckSummary(std::size_t replacing, std::size_t total) {
   return std::to_string(replacing) + " von " + std::to_string(total) +
          " Dateien würden ersetzt, nichts wurde geschrieben";
-}
-
-std::string ExtractedMessage(std::int32_t count) {
-  return std::to_string(count) + " Dateien extrahiert!";
 }
 
 std::string PrintableName(const std::string& name) {

@@ -23,6 +23,10 @@ NameOutcome WrittenBack(std::string name, std::string file) {
   return {std::move(name), std::move(file), Fate::WrittenBack, {}, {}};
 }
 
+NameOutcome Extracted(std::string name, std::string file) {
+  return {std::move(name), std::move(file), Fate::Extracted, {}, {}};
+}
+
 NameOutcome NoEntry(std::string name, std::string file, const std::string& otherCase) {
   if (archive::NameAsMatched(name) != name) {
     return Failed(std::move(name), std::move(file), Fate::NoEntry, "noEntry",

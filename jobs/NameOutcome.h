@@ -11,6 +11,7 @@ namespace sw::jobs {
 enum class Fate {
   Replaced,     // the file is in its entry's slots
   WrittenBack,  // the backup copy is in its entry's slots again
+  Extracted,    // the entry's slot is in a file of its own
   NoEntry,      // the archive has no entry of this name
   EmptySlot,    // the name's entry has no sector to take a file
   TooLarge,     // the file is larger than its entry's slot
@@ -19,19 +20,23 @@ enum class Fate {
 
 struct NameOutcome {
   std::string name;
-  std::string file;  // the selected file, or the backup copy
+  std::string file;  // the selected file, the backup copy, or the copy extracted
   Fate fate = Fate::Replaced;
   std::string
       kind;  // what happened, for scripts (noEntry, tooLarge, foreignFile, ...); empty when done
   std::string detail;  // why, in German, for the user; empty when done
 
   // Whether the file went into the archive.
-  bool Done() const noexcept { return fate == Fate::Replaced || fate == Fate::WrittenBack; }
+  bool Done() const noexcept {
+    return fate == Fate::Replaced || fate == Fate::WrittenBack || fate == Fate::Extracted;
+  }
 };
 
 // The outcomes, each with its kind and German detail (one place for these texts).
 NameOutcome Replaced(std::string name, std::string file);
 NameOutcome WrittenBack(std::string name, std::string file);
+// file: the copy the extraction wrote.
+NameOutcome Extracted(std::string name, std::string file);
 // No entry of the name; otherCase, when given, is an entry that differs from it only in case.
 // A name that begins or ends with a blank or control character can never have one.
 NameOutcome NoEntry(std::string name, std::string file, const std::string& otherCase = {});

@@ -75,6 +75,20 @@ std::string ReplacedMessage(const RunRecord& record) {
   return std::to_string(record.ReplacedCount) + " Texturen ersetzt!";
 }
 
+std::string ExtractedMessage(std::int32_t count) {
+  return std::to_string(count) + " Dateien extrahiert!";
+}
+
+std::string ReasonLines(const RunRecord& record) {
+  std::string lines;
+  for (const NameOutcome& outcome : record.Outcomes) {
+    if (!outcome.Done()) {
+      lines += (lines.empty() ? "" : "\n") + outcome.name + ": " + outcome.detail;
+    }
+  }
+  return lines;
+}
+
 std::string AbortMessage(const std::string& errorText) {
   return "Der Vorgang wurde abgebrochen: " + errorText;
 }

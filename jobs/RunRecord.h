@@ -38,6 +38,10 @@ std::string FailureMessage(const RunRecord& record, const std::string& errorList
 std::string RefusalMessage(const RunRecord& record);
 // N + " Texturen ersetzt!"
 std::string ReplacedMessage(const RunRecord& record);
+// N + " Dateien extrahiert!"
+std::string ExtractedMessage(std::int32_t count);
+// Every name that failed, a line each with its reason ("name: reason"), in the order met.
+std::string ReasonLines(const RunRecord& record);
 // "Der Vorgang wurde abgebrochen: " + the text of the error that ended the run.
 std::string AbortMessage(const std::string& errorText);
 // After an import with backup on: "Die Backups der ersetzten Dateien finden Sie im Ordner

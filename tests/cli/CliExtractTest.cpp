@@ -44,6 +44,28 @@ TEST(CliExtractTest, CopiesEachNamedEntryWholeUnderItsTrimmedName) {
   EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "out"}));
 }
 
+TEST(CliExtractTest, AFolderThatIsNotThereYetIsMadeWithTheFoldersAboveIt) {
+  // As the command's help shows it: --to with a folder of that name ending in its separator.
+  ExtractScene s;
+  const std::string deep = (s.folder.Path() / "auszug" / "modelle").string();
+  for (const std::string& to : {deep + Sep(), deep}) {
+    SCOPED_TRACE(to);
+    const ProgramRun run = RunProgram({"extract", s.archive.img, "b.dff", "a.txd", "--to", to});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.OutLines(), (Strings{"2 Dateien extrahiert!"}));
+    EXPECT_EQ(Names(deep), (Strings{"a.txd", "b.dff"}));
+    EXPECT_EQ(ReadBytes(deep + Sep() + "b.dff"), sw::test::SlotBytes(s.archive.img, 6, 1));
+    fs::remove_all(s.folder / "auszug");
+  }
+  // A file where the folder would be stays as it is, and nothing is extracted.
+  const std::string file = s.folder / "auszug";
+  WriteBytes(file, "mine");
+  const ProgramRun run = RunProgram({"extract", s.archive.img, "a.txd", "--to", file});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("Zielordner \"" + file + "\" ist kein Ordner", 0), 0U) << run.err;
+  EXPECT_EQ(ReadBytes(file), "mine");
+}
+
 TEST(CliExtractTest, WhatCannotBeExtractedFailsWithItsReasonAndNoFileIsOverwritten) {
   ExtractScene s;
   WriteBytes(s.out + Sep() + "a.txd", "mine");
