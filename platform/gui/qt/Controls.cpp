@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -135,6 +136,10 @@ void TControl::BringToFront() {
   native_->widget->raise();
 }
 
+void TControl::Repaint() {
+  native_->widget->repaint();
+}
+
 // TForm
 
 namespace {
@@ -212,18 +217,42 @@ void TForm::SetTabOrder(std::initializer_list<const TControl*> sequence) {
 
 // The simple controls
 
-TLabel::TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
-    : TControl(std::move(name),
-               Made(new QLabel(ToQString(caption), qt::ClientArea(parent)), bounds)) {
-  QWidget* label = Native().widget;
-  label->setFocusPolicy(Qt::NoFocus);
+namespace {
+
+// The largest font up to the window's at which text fits the label's width.
+void FitLabel(QLabel& label, const QString& text) {
   QFont font = ClassicFont();
-  const QString text = ToQString(caption);
-  font.setPixelSize(FittingFontPixels(bounds.width, [&](int pixels) {
+  font.setPixelSize(FittingFontPixels(label.width(), [&](int pixels) {
     font.setPixelSize(pixels);
     return QFontMetrics(font).horizontalAdvance(text);
   }));
-  label->setFont(font);
+  label.setFont(font);
+}
+
+}  // namespace
+
+TLabel::TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
+    : TControl(std::move(name),
+               Made(new QLabel(ToQString(caption), qt::ClientArea(parent)), bounds)) {
+  auto* label = static_cast<QLabel*>(Native().widget.data());
+  label->setFocusPolicy(Qt::NoFocus);
+  FitLabel(*label, label->text());
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+  auto* label = static_cast<QLabel*>(Native().widget.data());
+  label->setText(ToQString(caption));
+  FitLabel(*label, label->text());
+  if (named_ != nullptr) {
+    named_->Native().widget->setAccessibleName(label->text());
+  }
+}
+
+void TLabel::Names(TControl& control) {
+  auto* label = static_cast<QLabel*>(Native().widget.data());
+  named_ = &control;
+  label->setBuddy(control.Native().widget);
+  control.Native().widget->setAccessibleName(label->text());
 }
 
 TButton::TButton(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
@@ -238,6 +267,17 @@ TButton::TButton(TWinControl& parent, std::string name, TRect bounds, const std:
 
 void TButton::Click() {
   qt::Widget(*this)->click();
+}
+
+void TButton::SetCancel() {
+  QPushButton* button = qt::Widget(*this);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), button->window());
+  escape->setContext(Qt::WindowShortcut);
+  QObject::connect(escape, &QShortcut::activated, button, [button] {
+    if (button->isEnabled() && button->isVisible()) {
+      button->click();
+    }
+  });
 }
 
 TCheckBox::TCheckBox(TWinControl& parent, std::string name, TRect bounds,
