@@ -56,7 +56,12 @@ Places RecordsContaining(platform::DiskFile& directory, std::string_view part) {
   return places;
 }
 
-void SortRecords(platform::DiskFile& directory, Places& places, RecordField field) {
+namespace {
+
+// Sorts places by keys that keyOf(record, pass) makes, pass after pass, each later pass only
+// ordering the records its predecessors left tied.
+void SortInPasses(platform::DiskFile& directory, Places& places, std::size_t passes,
+                  const std::function<std::uint64_t(const RecordInPlace&, std::size_t)>& keyOf) {
   std::sort(places.begin(), places.end());
   const std::size_t count = places.size();
   std::vector<std::uint64_t> keys(count);
@@ -68,12 +73,11 @@ void SortRecords(platform::DiskFile& directory, Places& places, RecordField fiel
   };
   // The runs of order whose keys tie so far, as [begin, end).
   std::vector<std::pair<std::size_t, std::size_t>> tied = {{0, count}};
-  const std::size_t passes = field == RecordField::Name ? TDirRecord::NameSize / 8 : 1;
   for (std::size_t pass = 0; pass < passes && !tied.empty(); ++pass) {
     std::size_t at = 0;
     WalkRecords(directory, [&](const RecordInPlace& record) {
       if (at < count && places[at] == record.Index()) {
-        keys[at++] = KeyOf(record, field, pass * 8);
+        keys[at++] = keyOf(record, pass);
       }
     });
     std::vector<std::pair<std::size_t, std::size_t>> still;
@@ -98,6 +102,22 @@ void SortRecords(platform::DiskFile& directory, Places& places, RecordField fiel
     sorted[i] = places[order[i]];
   }
   places = std::move(sorted);
+}
+
+}  // namespace
+
+void SortRecords(platform::DiskFile& directory, Places& places, RecordField field) {
+  SortInPasses(directory, places, field == RecordField::Name ? TDirRecord::NameSize / 8 : 1,
+               [field](const RecordInPlace& record, std::size_t pass) {
+                 return KeyOf(record, field, pass * 8);
+               });
+}
+
+void SortRecords(platform::DiskFile& directory, Places& places,
+                 const std::function<std::uint64_t(const RecordInPlace&)>& keyOf) {
+  SortInPasses(directory, places, 1, [&keyOf](const RecordInPlace& record, std::size_t /*pass*/) {
+    return keyOf(record);
+  });
 }
 
 }  // namespace sw::archive

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
+#include "archive/RecordWalk.h"
 #include "platform/Disk.h"
 
 namespace sw::archive {
@@ -24,5 +26,8 @@ enum class RecordField { Name, Start, Length };
 // directory reads 8 bytes of each record's key; names take up to three passes, the later ones
 // only sorting the records still tied. Besides the places it holds 12 bytes per place.
 void SortRecords(platform::DiskFile& directory, Places& places, RecordField field);
+// The same by a key that keyOf makes of each record in one pass.
+void SortRecords(platform::DiskFile& directory, Places& places,
+                 const std::function<std::uint64_t(const RecordInPlace&)>& keyOf);
 
 }  // namespace sw::archive

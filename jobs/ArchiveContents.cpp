@@ -8,12 +8,25 @@
 #include <utility>
 
 #include "archive/DirRecord.h"
+#include "archive/DirectoryListing.h"
 #include "archive/DirectoryScan.h"
 #include "archive/RecordWalk.h"
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
 
 namespace sw::jobs {
+namespace {
+
+// The bits of a byte in the other order: the first kind of trip the highest.
+std::uint8_t ReversedBits(std::uint8_t bits) {
+  std::uint8_t reversed = 0;
+  for (unsigned i = 0; i < 8; ++i) {
+    reversed = static_cast<std::uint8_t>(reversed << 1U | ((bits >> i) & 1U));
+  }
+  return reversed;
+}
+
+}  // namespace
 
 std::string ContentsRow::Text(ContentsColumn column) const {
   switch (column) {
@@ -49,6 +62,11 @@ ArchiveContents::ArchiveContents(std::string archivePath, platform::Disk& disk)
     }
   }
   hints_ = ReadGameHints(archivePath_, disk_);
+  platform::EntryStatus data;
+  if (const platform::SystemError error = disk_.Status(archivePath_, true, data)) {
+    throw platform::FileError(platform::FileOp::Open, archivePath_, error);
+  }
+  dataBytes_ = data.length;
   changes_ = ReadSetChanges(archivePath_, disk_);
 }
 
@@ -70,9 +88,14 @@ std::optional<ContentsRow> ArchiveContents::Row(std::size_t row) {
   if (!record) {
     return std::nullopt;
   }
-  return ContentsRow{index,          record->start,
-                     record->length, std::string(record->NameAsRead()),
-                     HintOf(index),  ChangeOf(index)};
+  const std::string_view name = record->NameAsRead();
+  return ContentsRow{
+      index,
+      record->start,
+      record->length,
+      std::string(name),
+      HintText(TripsOf(index, record->start, record->length, name), hints_.Find(index)),
+      ChangeOf(index)};
 }
 
 void ArchiveContents::Filter(const std::string& part) {
@@ -137,32 +160,26 @@ void ArchiveContents::Order() {
       archive::SortRecords(directory.File(), places, archive::RecordField::Length);
       break;
     case ContentsColumn::Hint:
-    case ContentsColumn::Backup: {
-      // Only the records with a text are held with it; the others keep directory order.
-      const auto textOf = [&](std::uint64_t index) {
-        return sortColumn_ == ContentsColumn::Hint ? HintOf(index) : ChangeOf(index);
-      };
-      const auto withText = std::stable_partition(places.begin(), places.end(), [&](auto index) {
-        return sortColumn_ == ContentsColumn::Hint ? hints_.Find(index) != nullptr
-                                                   : changes_.Find(index) != nullptr;
+      archive::SortRecords(directory.File(), places, [&](const archive::RecordInPlace& r) {
+        // A bit per kind of trip, cleared where the record has it: the first kinds weigh most.
+        const std::uint8_t trips = TripsOf(r.Index(), r.Start(), r.Length(), r.NameAsRead());
+        return std::uint64_t{static_cast<std::uint8_t>(~ReversedBits(trips))};
       });
-      std::vector<std::pair<std::string, std::uint32_t>> texts;
-      for (auto at = places.begin(); at != withText; ++at) {
-        texts.emplace_back(textOf(*at), *at);
-      }
-      std::sort(texts.begin(), texts.end());
-      for (std::size_t i = 0; i < texts.size(); ++i) {
-        places[i] = texts[i].second;
-      }
       break;
-    }
+    case ContentsColumn::Backup:
+      archive::SortRecords(directory.File(), places, [&](const archive::RecordInPlace& r) {
+        const RecordChange* change = changes_.Find(r.Index());
+        return change != nullptr ? static_cast<std::uint64_t>(change->kind) : UINT64_MAX;
+      });
+      break;
   }
   view_ = std::move(places);
 }
 
-std::string ArchiveContents::HintOf(std::uint64_t index) const {
-  const RecordHint* hint = hints_.Find(index);
-  return hint != nullptr ? HintText(*hint) : std::string();
+std::uint8_t ArchiveContents::TripsOf(std::uint64_t index, std::uint32_t start,
+                                      std::uint32_t length, std::string_view nameAsRead) const {
+  return TripsAt(hints_.Find(index), start, length, nameAsRead,
+                 archive::SlotPastEnd(start, length, dataBytes_));
 }
 
 std::string ArchiveContents::ChangeOf(std::uint64_t index) const {

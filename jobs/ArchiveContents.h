@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/DirectoryRows.h"
@@ -59,8 +60,10 @@ class ArchiveContents {
   // (all of them for an empty part), in the order the last sort chose.
   void Filter(const std::string& part);
   // Orders the rows by column: Index is the directory's order; the others ascending with
-  // records that tie in directory order, and for Hint and Backup the records with a text first,
-  // by their texts. descending turns the order round.
+  // records that tie in directory order. Hint puts the records the game trips over first,
+  // grouped by their kinds of trip in the order the column names them (a record with a kind
+  // before one without it); Backup puts the records the set changed first, by what it did.
+  // descending turns the order round.
   void Sort(ContentsColumn column, bool descending);
   ContentsColumn SortColumn() const noexcept { return sortColumn_; }
   bool SortDescending() const noexcept { return descending_; }
@@ -71,12 +74,14 @@ class ArchiveContents {
 
  private:
   void Order();
-  std::string HintOf(std::uint64_t index) const;
+  std::uint8_t TripsOf(std::uint64_t index, std::uint32_t start, std::uint32_t length,
+                       std::string_view nameAsRead) const;
   std::string ChangeOf(std::uint64_t index) const;
 
   std::string archivePath_;
   platform::Disk& disk_;
   std::uint64_t records_ = 0;
+  std::uint64_t dataBytes_ = 0;  // the data file's length when it was read
   SetChanges changes_;
   GameHints hints_;
   archive::DirectoryRows rows_;

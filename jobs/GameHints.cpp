@@ -1,4 +1,4 @@
-// The game check's trips gathered by record, and their short German texts.
+// The game check's trips against other records gathered by record, and the column's texts.
 #include "jobs/GameHints.h"
 
 #include <algorithm>
@@ -12,9 +12,13 @@ std::uint8_t Bit(GameTrip trip) {
   return static_cast<std::uint8_t>(1U << static_cast<unsigned>(trip));
 }
 
+bool Related(GameTrip trip) {
+  return trip == GameTrip::BrokenChain || trip == GameTrip::Overlap || trip == GameTrip::NameTwice;
+}
+
 }  // namespace
 
-bool RecordHint::Has(GameTrip trip) const noexcept {
+bool Has(std::uint8_t trips, GameTrip trip) noexcept {
   return (trips & Bit(trip)) != 0;
 }
 
@@ -31,6 +35,10 @@ GameHints ReadGameHints(const std::string& dataPath, platform::Disk& disk) {
   archive::CheckGameReading(
       dataPath,
       [&](const archive::GameTripFound& trip) {
+        ++hints.trips;
+        if (!Related(trip.kind)) {
+          return;
+        }
         if (hints.records.empty() || hints.records.back().index != trip.index) {
           hints.records.push_back({trip.index});
         }
@@ -42,27 +50,40 @@ GameHints ReadGameHints(const std::string& dataPath, platform::Disk& disk) {
           hint.chainAfter = trip.other;
           hint.chainStart = trip.chainStart;
         }
-        ++hints.trips;
       },
       disk);
   return hints;
 }
 
-std::string HintText(const RecordHint& hint) {
+std::uint8_t TripsAt(const RecordHint* related, std::uint32_t start, std::uint32_t length,
+                     std::string_view nameAsRead, bool pastEnd) {
+  std::uint8_t trips = related != nullptr ? related->trips : 0;
+  for (const GameTrip own : archive::OwnTrips(start, length, nameAsRead, pastEnd)) {
+    trips |= Bit(own);
+  }
+  return trips;
+}
+
+std::string HintText(std::uint8_t trips, const RecordHint* related) {
   std::string text;
-  const auto add = [&](GameTrip trip, const std::string& what) {
-    if (hint.Has(trip)) {
-      text += (text.empty() ? "" : ", ") + what;
+  const auto add = [&](GameTrip trip, const auto& what) {
+    if (Has(trips, trip)) {
+      text += (text.empty() ? "" : ", ") + std::string(what());
     }
   };
-  add(GameTrip::BrokenChain, "folgt auf Nr. " + std::to_string(hint.chainAfter) +
-                                 ", beginnt nicht bei Sektor " + std::to_string(hint.chainStart));
-  add(GameTrip::Overlap, "überlappt");
-  add(GameTrip::PastEnd, "reicht über das Dateiende");
-  add(GameTrip::PastFourGiB, "endet jenseits von 4 GiB");
-  add(GameTrip::NoDot, "Name ohne Punkt");
-  add(GameTrip::LateDot, "Punkt nach dem 20. Zeichen");
-  add(GameTrip::NameTwice, "Name doppelt, das Spiel liest Nr. " + std::to_string(hint.readInstead));
+  const RecordHint none;
+  const RecordHint& other = related != nullptr ? *related : none;
+  add(GameTrip::BrokenChain, [&] {
+    return "folgt auf Nr. " + std::to_string(other.chainAfter) + ", beginnt nicht bei Sektor " +
+           std::to_string(other.chainStart);
+  });
+  add(GameTrip::Overlap, [] { return "überlappt"; });
+  add(GameTrip::PastEnd, [] { return "reicht über das Dateiende"; });
+  add(GameTrip::PastFourGiB, [] { return "endet jenseits von 4 GiB"; });
+  add(GameTrip::NoDot, [] { return "Name ohne Punkt"; });
+  add(GameTrip::LateDot, [] { return "Punkt nach dem 20. Zeichen"; });
+  add(GameTrip::NameTwice,
+      [&] { return "Name doppelt, das Spiel liest Nr. " + std::to_string(other.readInstead); });
   return text;
 }
 
