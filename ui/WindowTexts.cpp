@@ -15,6 +15,19 @@ std::string CloseWaitsText() {
   return "Das Programm endet, sobald der laufende Vorgang abgeschlossen ist.";
 }
 
+std::string ShownEntriesText(std::uint64_t shown, std::uint64_t total) {
+  return std::to_string(shown) + " von " + std::to_string(total) +
+         (total == 1 ? " Eintrag" : " Einträgen");
+}
+
+std::string ExtractFolderTitle() {
+  return "Ordner, in den die gewählten Einträge kopiert werden";
+}
+
+std::string NothingSelectedMessage() {
+  return "Es ist kein Eintrag gewählt: bitte die Einträge in der Liste markieren";
+}
+
 std::vector<std::string> InfoLines() {
   return {
       "Programm-Version: 1.0 Beta",
