@@ -14,6 +14,7 @@ struct Arguments {
   bool json = false;
   bool noBackup = false;           // import, check
   bool grow = false;               // import, check: files larger than their slots to the end
+  bool overwriteChanged = false;   // restore: also over entries changed since the import
   std::string archive;             // the .img; for restore optional (empty: the one beside the set)
   std::string set;                 // restore: the .dirbak or the backup folder
   std::vector<std::string> items;  // import, check: files and folders; extract: entry names

@@ -112,6 +112,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   restore
       ->add_option("archiv", a.archive, "Die .img-Datei (sonst die gleichnamige neben dem Backup)")
       ->type_name("ARCHIV.img");
+  restore->add_flag("--overwrite-changed", a.overwriteChanged,
+                    "Die Originale auch über Einträge schreiben, die seit dem Import verändert "
+                    "wurden (die Änderungen gehen verloren)");
 
   CLI::App* list = Command(app, "list", "Jeden Eintrag des Verzeichnisses zeigen, mit Hinweisen",
                            "sektorwerk-cli list gta3.img");

@@ -63,7 +63,9 @@ Json BlankDocument(const Arguments& a) {
       document["command"] = "restore";
       PutGiven(document, "set", a.set);
       PutGiven(document, "archive", a.archive);
+      document["overwriteChanged"] = a.overwriteChanged;
       document["backupFolder"] = nullptr;
+      document["alreadyOriginal"] = 0;
       PutNothingDone(document, "replaced", 0);
       break;
     case CommandKind::List:

@@ -30,7 +30,7 @@ Outcome ImportCommand(const Arguments& arguments, TerminalProgress& progress) {
   PutRunSummary(outcome, record, error);
   outcome.document["ignored"] = DroppedJson(request.dropped);
   const std::string backupFolder = jobs::BackupFolderOfArchive(inputs.archivePath);
-  if (jobs::NamesBackupFolder(inputs)) {
+  if (jobs::NamesBackupFolder(inputs, record)) {
     outcome.lines.push_back(jobs::BackupFolderMessage(backupFolder));
     PutName(outcome.document, "backupFolder", backupFolder);
   }

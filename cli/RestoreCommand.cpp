@@ -1,4 +1,5 @@
 // sektorwerk-cli restore: a backup set named by its .dirbak or its folder written back.
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -10,6 +11,8 @@
 #include "cli/RunSummary.h"
 #include "jobs/BackupSet.h"
 #include "jobs/RestoreJob.h"
+#include "jobs/SetProof.h"
+#include "platform/FileError.h"
 #include "platform/FileSystem.h"
 #include "platform/PathRules.h"
 
@@ -45,6 +48,13 @@ SetPaths FindSet(std::string set) {
   if (!platform::FileExists(set)) {
     throw BadInput(SetNotFound(set));
   }
+  try {
+    jobs::CheckSetFile(set, platform::HostDisk());
+  } catch (const platform::FileError&) {
+    // Named by its archive, or by another file of it: the set beside it is what is meant.
+    const std::string beside = jobs::DirBackupFileOfArchive(set);
+    throw BadInput(NotASetFile(set, platform::FileExists(beside) ? beside : std::string()));
+  }
   return {set, platform::DropLast(set, 7) + ".img"};
 }
 
@@ -62,7 +72,9 @@ Outcome RestoreCommand(const Arguments& arguments, TerminalProgress& progress) {
   jobs::RunRecord record;
   std::optional<std::string> error;
   try {
-    jobs::RunRestore(jobs::TakeRestoreInputs(set.dirBackup, archive), record, progress);
+    jobs::RestoreInputs inputs = jobs::TakeRestoreInputs(set.dirBackup, archive);
+    inputs.overwriteChanged = arguments.overwriteChanged;
+    jobs::RunRestore(inputs, record, progress);
   } catch (const std::exception& e) {
     error = e.what();
   }
@@ -70,6 +82,9 @@ Outcome RestoreCommand(const Arguments& arguments, TerminalProgress& progress) {
 
   PutName(outcome.document, "backupFolder", jobs::BackupFolderOfDirBackup(set.dirBackup));
   PutRunSummary(outcome, record, error);
+  outcome.document["alreadyOriginal"] =
+      std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
+                    [](const jobs::NameOutcome& o) { return o.fate == jobs::Fate::AlreadyBack; });
   return outcome;
 }
 

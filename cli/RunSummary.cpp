@@ -8,7 +8,7 @@ namespace sw::cli {
 nlohmann::ordered_json FailuresJson(const jobs::RunRecord& record, bool asRun) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const jobs::NameOutcome& failure : record.Outcomes) {
-    if (failure.Done()) {
+    if (!failure.Failed()) {
       continue;
     }
     nlohmann::ordered_json item = nlohmann::ordered_json::object();
@@ -36,6 +36,9 @@ void PutRunSummary(Outcome& outcome, const jobs::RunRecord& record,
     outcome.lines.push_back(refusals);
   }
   outcome.lines.push_back(jobs::ReplacedMessage(record));
+  if (const std::string back = jobs::AlreadyBackMessage(record); !back.empty()) {
+    outcome.lines.push_back(back);
+  }
   if (error) {
     outcome.lines.push_back(jobs::AbortMessage(*error));
   }

@@ -35,17 +35,13 @@ bool NameNotTaken(const platform::FileError& error) {
          kind == DiskError::InvalidArgument;
 }
 
-// The directory file, written as a staged file beside the directory backup file; its length
-// and hash go into the record of a set this run begins.
+// The directory file, written as a staged file beside the directory backup file.
 std::unique_ptr<StagedFile> StageDirBackup(DiskFile& directory, const ImportPlan& plan,
-                                           SetRecord& record, platform::Disk& disk) {
+                                           platform::Disk& disk) {
   std::unique_ptr<StagedFile> staged = disk.Stage(plan.dirBackupFile);
   platform::FileStream from(directory);
   platform::FileStream target(*staged);
-  platform::Sha256 hash;
-  platform::CopyBytes(from, target, from.SizeAtOpen(), &hash);
-  record.dirLength = from.SizeAtOpen();
-  record.dirHash = hash.Finish();
+  platform::CopyBytes(from, target, from.SizeAtOpen());
   return staged;
 }
 
@@ -83,51 +79,6 @@ std::unordered_map<std::string, bool> ListedAsFiles(const std::string& backupFol
   return listed;
 }
 
-// What this run made of the set: taken away again when the run ends without a copy in the
-// set, also when an error ends it. The directory backup file goes first, so that it never
-// stands without the record (it would then pass for a set of an earlier version).
-class MadeByThisRun {
- public:
-  MadeByThisRun(const ImportPlan& plan, platform::Disk& disk) : plan_(plan), disk_(disk) {}
-  ~MadeByThisRun() {
-    if (!keep_) {
-      Undo();
-    }
-  }
-  MadeByThisRun(const MadeByThisRun&) = delete;
-  MadeByThisRun& operator=(const MadeByThisRun&) = delete;
-
-  bool folder = false;
-  bool record = false;
-  bool dirBackup = false;
-  void Keep() noexcept { keep_ = true; }
-
- private:
-  void Undo() noexcept {
-    platform::Disk& disk = disk_;
-    try {
-      if (dirBackup) {
-        if (disk.Delete(plan_.dirBackupFile)) {
-          return;
-        }
-        disk.SyncFolder(platform::PathRules::Host().HoldingFolder(plan_.dirBackupFile));
-      }
-      if (record) {
-        disk.Delete(SetRecordFileOf(plan_.backupFolder));
-      }
-      if (folder) {
-        disk.RemoveFolder(plan_.backupFolder);
-      }
-    } catch (...) {
-      // Only what this run made is at stake, and none of it holds a copy.
-    }
-  }
-
-  const ImportPlan& plan_;
-  platform::Disk& disk_;
-  bool keep_ = false;
-};
-
 // A name grown in place whose copy was refused is not replaced: the directory the run writes
 // must keep its slot as it is. Staged anew without it, and the record with it, synced and
 // named before any slot is written.
@@ -159,28 +110,30 @@ class CopyStep {
         directory_(directory),
         plan_(plan),
         disk_(*inputs.disk),
-        made_(plan, disk_),
-        recorded_(plan.kind != SetKind::Legacy),
-        grownBefore_(plan.record && !plan.record->written.empty()) {
+        recorded_(plan.kind != SetKind::Legacy) {
+    taken_.additions = std::make_unique<SetAdditions>(plan, disk_);
     // A missing folder shows when the copies are to be put there.
-    made_.folder = !plan.folderExisted && !disk_.CreateFolder(plan.backupFolder);
+    if (!plan.folderExisted && !disk_.CreateFolder(plan.backupFolder)) {
+      taken_.additions->MadeFolder();
+    }
   }
 
-  // The set's files besides the copies, staged: the directory backup file (unless the set grew
-  // the archive before: then it keeps the directory it began with, which a restore puts back),
-  // the directory this run writes when it grows the archive, and the record so far.
+  // The set's files besides the copies, staged: the directory backup file when the set has
+  // none yet (one that is there is the directory the set began with, and stays as it is), the
+  // directory this run writes when it grows the archive, and the record so far.
   void StageSetFiles() {
-    if (grownBefore_) {
-      kept_.push_back(OpenToFlush(plan_.dirBackupFile, disk_));
+    if (plan_.writesDirBackup) {
+      dirBackup_ = StageDirBackup(directory_, plan_, disk_);
     } else {
-      dirBackup_ = StageDirBackup(directory_, plan_, record_, disk_);
+      kept_.push_back(OpenToFlush(plan_.dirBackupFile, disk_));
     }
-    record_.imgLength = plan_.dataLength;
-    if (plan_.record && (!plan_.staying.empty() || grownBefore_)) {
-      // The set goes on: it was begun with the archive as its record says.
-      record_.dirLength = plan_.record->dirLength;
-      record_.dirHash = plan_.record->dirHash;
-      record_.imgLength = plan_.record->imgLength;
+    const ArchiveState begun = plan_.Begun();
+    record_.dirLength = begun.dirLength;
+    record_.dirHash = begun.dirHash;
+    record_.imgLength = begun.imgLength;
+    record_.dataIdentity = plan_.dataIdentity;
+    if (plan_.GoesOn()) {
+      record_.dataIdentity = plan_.record->dataIdentity;
       record_.written = plan_.record->written;
     }
     record_.copies = plan_.staying;
@@ -190,9 +143,6 @@ class CopyStep {
       taken_.grownDirectory = StageGrownDirectory(directory_, plan_, disk_, state);
       record_.written.push_back(state);
     }
-    if (grownBefore_) {
-      made_.Keep();  // the set holds a directory to put back already
-    }
   }
 
   // The older copies that stay are part of the first barrier: an earlier run may not have seen
@@ -200,10 +150,10 @@ class CopyStep {
   void HoldOlderCopies() {
     const platform::PathRules& rules = platform::PathRules::Host();
     for (const NamePlan& name : plan_.names) {
-      if (name.refusal == Refusal::None && name.keepsOlderCopy) {
+      if (name.Writes() && name.keepsOlderCopy) {
         kept_.push_back(OpenToFlush(rules.Join(plan_.backupFolder, name.name), disk_));
         keepsAny_ = true;
-        made_.Keep();  // the set holds copies already
+        MarkBeingWritten(name);
       }
     }
   }
@@ -246,7 +196,9 @@ class CopyStep {
       const archive::MatchedRecord& slot = *name.SlotToKeep();
       archive::CopySlot(inputs_.archivePath, slot, *file, disk_, &hash);
       std::erase_if(record_.copies, [&](const RecordedCopy& c) { return c.name == name.name; });
-      record_.copies.push_back({name.name, slot.slotBytes, hash.Finish(), name.CopiedRecords()});
+      const platform::Sha256Digest copied = hash.Finish();
+      record_.copies.push_back({name.name, slot.slotBytes, copied, name.CopiedRecords(), copied});
+      MarkBeingWritten(name);
       batch.copies.push_back({&name, std::move(file)});
     }
     if (recorded_) {
@@ -287,18 +239,18 @@ class CopyStep {
       return;
     }
     batch.record->CommitReplacing();
-    made_.record = made_.record || !plan_.record;
+    taken_.additions->WroteRecord();
     disk_.SyncFolder(plan_.backupFolder);
   }
 
-  // The directory backup file takes its name before any copy, and its folder is synced: no
-  // copy is ever without it.
+  // The directory backup file takes its name before any copy, never over one that a program put
+  // there since the plan was made, and its folder is synced: no copy is ever without it.
   void NameDirBackup() {
     if (!dirBackup_) {
       return;
     }
-    dirBackup_->CommitReplacing();
-    made_.dirBackup = !plan_.dirBackupExisted;
+    dirBackup_->Commit();
+    taken_.additions->MadeDirBackup();
     dirBackup_.reset();
     disk_.SyncFolder(platform::PathRules::Host().HoldingFolder(plan_.dirBackupFile));
   }
@@ -321,7 +273,7 @@ class CopyStep {
         continue;
       }
       named_ = true;
-      made_.Keep();  // the set holds a copy of this run
+      taken_.additions->NamedCopy(copy.plan->name);
     }
     first_ = false;
   }
@@ -330,19 +282,18 @@ class CopyStep {
   // another name (case, characters) or hide it, and such a copy is refused and goes again.
   // Then, where an entry grown in place lost its copy, the directory is staged without it.
   TakenCopies Finish() {
-    if (plan_.Grows()) {
-      made_.Keep();  // the run writes past the slots next: the set must stay to undo it
+    if (named_ || keepsAny_) {
+      disk_.SyncFolder(plan_.backupFolder);
+      ConfirmListed();
     }
-    if (!named_ && !keepsAny_ && !plan_.Grows()) {
-      return std::move(taken_);  // no copy in the set: what this run made goes again
-    }
-    disk_.SyncFolder(plan_.backupFolder);
-    ConfirmListed();
     if (taken_.grownDirectory &&
         std::any_of(plan_.names.begin(), plan_.names.end(), [&](const NamePlan& n) {
           return n.growth && n.growth->inPlace && taken_.refused.contains(n.name);
         })) {
       RestageWithout(taken_.refused, directory_, plan_, record_, taken_, disk_);
+    }
+    if (recorded_) {
+      taken_.record = record_;
     }
     return std::move(taken_);
   }
@@ -352,7 +303,7 @@ class CopyStep {
     const platform::PathRules& rules = platform::PathRules::Host();
     const std::unordered_map<std::string, bool> listed = ListedAsFiles(plan_.backupFolder, disk_);
     for (const NamePlan& name : plan_.names) {
-      if (name.refusal != Refusal::None || taken_.refused.contains(name.name) ||
+      if (!name.Writes() || taken_.refused.contains(name.name) ||
           (!name.keepsOlderCopy && !name.NeedsCopy())) {
         continue;
       }
@@ -367,13 +318,25 @@ class CopyStep {
     }
   }
 
+  // A name written in place has its copy listed as being written: until the run confirms
+  // what its slots hold, a restore takes whatever they hold as the set's own only in the
+  // archive the set lies beside. A moved entry's old slot keeps what it holds.
+  void MarkBeingWritten(const NamePlan& name) {
+    if (name.growth && !name.growth->inPlace) {
+      return;
+    }
+    for (RecordedCopy& copy : record_.copies) {
+      if (copy.name == name.name) {
+        copy.written.reset();
+      }
+    }
+  }
+
   const ImportInputs& inputs_;
   DiskFile& directory_;
   const ImportPlan& plan_;
   platform::Disk& disk_;
-  MadeByThisRun made_;
   const bool recorded_;
-  const bool grownBefore_;
   TakenCopies taken_;
   SetRecord record_;
   std::unique_ptr<StagedFile> dirBackup_;

@@ -60,10 +60,10 @@ std::unique_ptr<platform::StagedFile> StageGrownDirectory(platform::DiskFile& di
   std::uint64_t guard = plan.nextGuard;
   state.imgLength = plan.dataLength;
   for (const NamePlan& name : plan.names) {
-    if (name.refusal != Refusal::None || !name.growth) {
+    if (!name.Writes() || !name.growth) {
       continue;
     }
-    byIndex.emplace(name.SlotToKeep()->index, Grown{&name, guard});
+    byIndex.emplace(name.GameRecord()->index, Grown{&name, guard});
     guard += name.growth->guarded ? 2 : 0;
     state.imgLength =
         std::max(state.imgLength,

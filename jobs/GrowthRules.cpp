@@ -48,7 +48,7 @@ void TailSpace::Use(std::uint64_t start, std::uint64_t sectors) {
   used_.insert(std::upper_bound(used_.begin(), used_.end(), run), run);
 }
 
-std::uint64_t TailSpace::Take(std::uint64_t sectors) {
+std::uint64_t TailSpace::Find(std::uint64_t sectors) const {
   std::uint64_t at = first_;
   for (const auto& [start, end] : used_) {
     if (start >= at + sectors) {
@@ -56,7 +56,6 @@ std::uint64_t TailSpace::Take(std::uint64_t sectors) {
     }
     at = std::max(at, end);
   }
-  Use(at, sectors);
   return at;
 }
 

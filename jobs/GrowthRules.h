@@ -28,8 +28,8 @@ class TailSpace {
   explicit TailSpace(std::uint64_t startBytes);
   // Sectors [start, start + sectors) that a record uses.
   void Use(std::uint64_t start, std::uint64_t sectors);
-  // The first sector of a free run of sectors, now used.
-  std::uint64_t Take(std::uint64_t sectors);
+  // The first sector of the first free run of sectors (then to be used, or left free).
+  std::uint64_t Find(std::uint64_t sectors) const;
 
  private:
   std::uint64_t first_;                                        // the first sector past the start

@@ -1,8 +1,11 @@
-// The import run: the plan, the backup copies, then each selected file written into its slot.
+// The import run: the plan, the backup copies, then each selected file written into its slot,
+// the data file synced once, and what the set wrote confirmed in its record.
 #include "jobs/ImportJob.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "archive/DirRecord.h"
 #include "archive/EntryOperations.h"
@@ -19,50 +22,145 @@
 namespace sw::jobs {
 namespace {
 
-// Writes the selected file of plan into its entry, and tells what became of it. With backup on,
-// only where the directory still holds the records the plan found: their bytes are the ones
-// the set keeps.
-NameOutcome Replace(const ImportInputs& inputs, archive::HeldDirectory& directory,
-                    const NamePlan& plan) {
+// What writing one name came to, and whether a slot of the data file took new bytes.
+struct Written {
+  NameOutcome outcome;
+  bool wrote = false;
+};
+
+// Writes the selected file of plan into its entry, and tells what became of it; aboutToWrite
+// is called right before the data file is written. With backup on, only where the directory
+// still holds the records the plan found: their bytes are the ones the set keeps.
+Written Replace(const ImportInputs& inputs, archive::HeldDirectory& directory, const NamePlan& plan,
+                const std::function<void()>& aboutToWrite) {
   const std::vector<archive::MatchedRecord> records =
       archive::FindRecords(directory.File(), plan.name);
   if (inputs.backup && !SameRecords(records, plan.records)) {
-    return RefusedOutcome(plan, Refusal::RecordsChanged);
+    return {RefusedOutcome(plan, Refusal::RecordsChanged)};
   }
   if (records.empty()) {
-    return NoEntry(plan.name, plan.source, plan.other);
+    return {NoEntry(plan.name, plan.source, plan.other)};
   }
   directory.ConfirmHeld();
+  aboutToWrite();
   if (plan.growth) {
     // A slot of its own, which the directory the run writes at its end points the entry at.
     archive::WriteSlot(inputs.archivePath, std::uint64_t{plan.growth->start} * archive::SectorSize,
                        std::uint64_t{plan.growth->sectors} * archive::SectorSize, plan.source,
                        *inputs.disk);
-    return Replaced(plan.name, plan.source);
+    return {Replaced(plan.name, plan.source), true};
   }
   // With backup on the records are the ones planned for (above), so the plan's targets are.
   const archive::SlotWrites writes = archive::ReplaceRecords(
       inputs.archivePath, inputs.backup ? plan.Targets() : records, plan.source, *inputs.disk);
   if (writes.took > 0) {
-    return Replaced(plan.name, plan.source);
+    return {Replaced(plan.name, plan.source), true};
   }
   if (writes.largestSlot == 0) {
-    return EmptySlot(plan.name, plan.source);
+    return {EmptySlot(plan.name, plan.source)};
   }
-  return TooLarge(plan.name, plan.source, writes.sourceBytes, writes.largestSlot);
+  return {TooLarge(plan.name, plan.source, writes.sourceBytes, writes.largestSlot)};
 }
 
-// Gives the directory the run wrote its name, once the data file's new bytes are on the disk:
-// the directory is wholly the old or wholly the new one, and never points at bytes that are
-// not there. Only while the directory the plan read is still as it was.
-void WriteGrownDirectory(const ImportInputs& inputs, archive::HeldDirectory& directory,
-                         const ImportPlan& plan, platform::StagedFile& grown) {
+// What the plan and the copy step decided for a name before anything is written: the refusal
+// that leaves it as it is, if any.
+std::optional<NameOutcome> Decided(const ImportInputs& inputs, const NamePlan& plan,
+                                   const CopyRefusals& copies) {
+  if (plan.unwritable != Refusal::None) {
+    return RefusedOutcome(plan, plan.unwritable);
+  }
+  if (!inputs.backup) {
+    return std::nullopt;
+  }
+  if (plan.refusal != Refusal::None) {
+    return RefusedOutcome(plan, plan.refusal);
+  }
+  if (const auto copy = copies.find(plan.name); copy != copies.end()) {
+    return RefusedOutcome(plan, copy->second);
+  }
+  if (plan.tooLarge) {
+    std::uint64_t room = 0;
+    for (const archive::MatchedRecord& record : plan.Targets()) {
+      room = std::max(room, record.slotBytes);
+    }
+    return TooLarge(plan.name, plan.source, plan.sourceBytes, room);
+  }
+  return std::nullopt;
+}
+
+// What the slots of each copy that the run wrote in place hold now, put into the record: from
+// then on a restore tells the set's own bytes there from a change made since.
+void ConfirmWritten(const ImportInputs& inputs, const ImportPlan& plan, SetRecord& record) {
+  std::unique_ptr<platform::FileStream> data;
+  for (const NamePlan& name : plan.names) {
+    if (!name.Writes() || (name.growth && !name.growth->inPlace)) {
+      continue;
+    }
+    for (RecordedCopy& copy : record.copies) {
+      if (copy.name != name.name || copy.written || copy.records.empty()) {
+        continue;
+      }
+      if (!data) {
+        data = std::make_unique<platform::FileStream>(*inputs.disk, inputs.archivePath,
+                                                      platform::OpenMode::ReadExisting);
+      }
+      const std::uint64_t start = std::uint64_t{copy.records.front().start} * archive::SectorSize;
+      if (start + copy.length <= data->SizeAtOpen()) {
+        data->Seek(start);
+        copy.written = platform::HashBytes(*data, copy.length);
+      }
+    }
+  }
+}
+
+// The end of a run that wrote: the data file synced once, with the record that says what the
+// set's copies' slots hold now (it takes its name after the barrier; a crash before leaves the
+// record that says they were being written, which a restore of the set's own archive takes as
+// well), and the directory the run wrote put in place last, once the bytes it points at are on
+// the disk: the directory is wholly the old or wholly the new one. Only while the directory the
+// plan read is still as it was.
+void FinishWrites(const ImportInputs& inputs, archive::HeldDirectory& directory,
+                  const ImportPlan& plan, TakenCopies& taken) {
   platform::Disk& disk = *inputs.disk;
+  // The record that says what the slots hold is worth having, not worth failing the run for:
+  // without it the set's record says they are being written, which a restore of the set's own
+  // archive takes as well.
+  std::unique_ptr<platform::StagedFile> confirmed;
+  if (taken.record) {
+    ConfirmWritten(inputs, plan, *taken.record);
+    try {
+      confirmed = StageSetRecord(plan.backupFolder, *taken.record, disk);
+    } catch (const platform::FileError&) {
+      confirmed.reset();
+    }
+  }
   {
     const std::unique_ptr<platform::DiskFile> data =
         disk.Open(inputs.archivePath, platform::OpenMode::WriteExisting);
-    platform::DiskFile* const files[] = {data.get()};
-    disk.SyncFiles(files);
+    std::vector<platform::DiskFile*> files = {data.get()};
+    if (confirmed) {
+      files.push_back(confirmed.get());
+    }
+    try {
+      disk.SyncFiles(files);
+    } catch (const platform::FileError& error) {
+      if (!confirmed || error.Path() != confirmed->Path()) {
+        throw;
+      }
+      confirmed.reset();
+      platform::DiskFile* const dataAlone[] = {data.get()};
+      disk.SyncFiles(dataAlone);
+    }
+  }
+  if (confirmed) {
+    try {
+      confirmed->CommitReplacing();
+    } catch (const platform::FileError&) {
+      // The record that stays says the slots are being written.
+    }
+  }
+  if (!taken.grownDirectory) {
+    return;
   }
   directory.ConfirmHeld();
   platform::FileStream held(directory.File());
@@ -72,7 +170,7 @@ void WriteGrownDirectory(const ImportInputs& inputs, archive::HeldDirectory& dir
   }
   const std::string folder = platform::PathRules::Host().HoldingFolder(directory.Path().string());
   directory.Release();
-  grown.CommitReplacing();
+  taken.grownDirectory->CommitReplacing();
   disk.SyncFolder(folder);
 }
 
@@ -88,39 +186,65 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   // created or written.
   archive::HeldDirectory directory(inputs.archivePath, *inputs.disk);
   const std::string dirBackupFile = DirBackupFileOfArchive(inputs.archivePath);
-  std::optional<SetHold> hold;
+  // Also without backup: no restore of the set runs meanwhile, and the hold of a run that was
+  // ended by force goes with this one.
+  const SetHold hold(dirBackupFile, *inputs.disk);
   if (inputs.backup) {
-    hold.emplace(dirBackupFile, *inputs.disk);
     RemoveLeftovers(dirBackupFile, BackupFolderOfArchive(inputs.archivePath), *inputs.disk);
   }
 
   // With backup on, every copy of the run is taken, and on the disk, before the first slot is
   // written.
   const ImportPlan plan = PlanImport(inputs, directory.File());
-  const TakenCopies taken =
+  TakenCopies taken =
       inputs.backup ? TakeBackupCopies(inputs, directory.File(), plan) : TakenCopies{};
-  const CopyRefusals& copies = taken.refused;
 
+  // Until the first byte goes into the data file, the run may end (the archive held by another
+  // program, or read-only) leaving the set as it found it: what it added goes again. From the
+  // first write on, the set holds what brings the archive back.
+  bool writing = false;
+  const std::function<void()> aboutToWrite = [&] {
+    if (writing) {
+      return;
+    }
+    inputs.disk->Open(inputs.archivePath, platform::OpenMode::WriteExisting).reset();
+    writing = true;
+    if (taken.additions) {
+      taken.additions->Keep();
+    }
+  };
+  // A grown name counts once the directory that points at its new slot is in place.
+  std::vector<const NamePlan*> grown;
   for (const std::string& name : inputs.selectedNames) {
     const NamePlan& named = *plan.Find(name);
-    Refusal refusal = inputs.backup ? named.refusal : Refusal::None;
-    if (const auto copy = copies.find(name); refusal == Refusal::None && copy != copies.end()) {
-      refusal = copy->second;
+    std::optional<NameOutcome> outcome = Decided(inputs, named, taken.refused);
+    if (!outcome) {
+      Written written = Replace(inputs, directory, named, aboutToWrite);
+      if (written.wrote && named.growth) {
+        grown.push_back(&named);
+      } else {
+        outcome = std::move(written.outcome);
+      }
     }
-    record.Count(refusal != Refusal::None ? RefusedOutcome(named, refusal)
-                                          : Replace(inputs, directory, named));
-    progress.SetPosition(record.ReplacedCount + record.ErrorCount);
+    if (outcome) {
+      record.Count(std::move(*outcome));
+    }
+    progress.SetPosition(record.Handled() + static_cast<int>(grown.size()));
   }
-  if (taken.grownDirectory) {
-    WriteGrownDirectory(inputs, directory, plan, *taken.grownDirectory);
+  if (writing) {
+    FinishWrites(inputs, directory, plan, taken);
+  }
+  for (const NamePlan* name : grown) {
+    record.Count(Replaced(name->name, name->source));
   }
 }
 
-bool NamesBackupFolder(const ImportInputs& inputs) {
+bool NamesBackupFolder(const ImportInputs& inputs, const RunRecord& record) {
   platform::EntryStatus status;
   return inputs.backup &&
          (inputs.selectedNames.empty() ||
-          (!inputs.disk->Status(BackupFolderOfArchive(inputs.archivePath), true, status) &&
+          (record.ReplacedCount > 0 &&
+           !inputs.disk->Status(BackupFolderOfArchive(inputs.archivePath), true, status) &&
            status.kind == platform::EntryKind::Folder));
 }
 

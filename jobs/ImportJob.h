@@ -8,14 +8,16 @@
 namespace sw::jobs {
 
 // Writes each selected file into the entry of the same name, after keeping the entry's old
-// bytes in the backup set when backup is on. Counts every file into record and reports
-// progress. A file error ends the run by propagating (platform::FileError); the counts then
-// hold what was reached.
+// bytes in the backup set when backup is on, and syncs the data file once before it ends. Counts
+// every file into record and reports progress: a file counts as replaced once the game reads
+// it (a grown one once its directory is in place). A file error ends the run by propagating
+// (platform::FileError); the counts then hold what was reached, and a run that wrote no slot
+// leaves the backup set as it found it.
 void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& progress);
 
 // Whether the summary of an import ends by naming its backup folder: with backup on, when the
-// folder is there after the run (a run that ended before it made the folder, or that took it
-// away again for want of a copy, has none), and for a run with nothing selected.
-bool NamesBackupFolder(const ImportInputs& inputs);
+// run replaced a file and the folder is there after it (a run that wrote no slot took away
+// what it added to the set), and for a run with nothing selected.
+bool NamesBackupFolder(const ImportInputs& inputs, const RunRecord& record);
 
 }  // namespace sw::jobs

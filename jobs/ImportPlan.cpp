@@ -14,6 +14,7 @@
 #include "jobs/BackupSet.h"
 #include "jobs/GrowthRules.h"
 #include "jobs/SelectedNames.h"
+#include "jobs/SetProof.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
@@ -41,7 +42,8 @@ bool SlotsAgree(const ImportInputs& inputs, const std::vector<MatchedRecord>& re
 // A copy that restores the records of this name and no others: its file name (the record's
 // target name) must be the name a restore matches by, and a visible plain file name.
 bool CopyFindsItsRecords(const std::string& name, const std::vector<MatchedRecord>& records) {
-  if (name.empty() || name.front() == '.' || !platform::PathRules::Host().IsPlainFileName(name)) {
+  if (name.front() == '.' || !IsCopyName(name) ||
+      !platform::PathRules::Host().IsPlainFileName(name)) {
     return false;
   }
   return std::all_of(records.begin(), records.end(), [&](const MatchedRecord& record) {
@@ -144,19 +146,23 @@ void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, const B
   Refuse(plan, Refusal::ForeignFile);
 }
 
-// The name's file, when it is larger than its only slot and so would grow the archive.
-std::optional<std::uint64_t> GrowingFile(const ImportInputs& inputs, const NamePlan& plan) {
-  const MatchedRecord* slot = plan.SlotToKeep();
-  if (plan.refusal != Refusal::None || slot == nullptr ||
-      std::count_if(plan.records.begin(), plan.records.end(),
-                    [](const MatchedRecord& r) { return r.slotBytes != 0; }) != 1) {
-    return std::nullopt;  // several slots: the file would not restore to one of them
-  }
-  platform::EntryStatus file;
-  if (inputs.disk->Status(plan.source, true, file) || file.length <= slot->slotBytes) {
+// The name's file, when it would grow the archive: larger than its only slot, or given for a
+// name whose first record, the one the game reads, has no room.
+std::optional<std::uint64_t> GrowingFile(const NamePlan& plan) {
+  if (plan.refusal != Refusal::None || !plan.sourceThere || plan.records.empty() ||
+      (plan.unwritable != Refusal::None && plan.unwritable != Refusal::FirstRecordEmpty)) {
     return std::nullopt;
   }
-  return file.length;
+  const MatchedRecord& first = plan.records.front();
+  if (first.slotBytes == 0) {
+    return plan.sourceBytes != 0 ? std::optional(plan.sourceBytes) : std::nullopt;
+  }
+  if (std::count_if(plan.records.begin(), plan.records.end(),
+                    [](const MatchedRecord& r) { return r.slotBytes != 0; }) != 1 ||
+      plan.sourceBytes <= first.slotBytes) {
+    return std::nullopt;  // several slots: the file would not restore to one of them
+  }
+  return plan.sourceBytes;
 }
 
 std::uint64_t SectorsOf(std::uint64_t bytes) {
@@ -197,51 +203,70 @@ DataUse SurveyDataUse(platform::DiskFile& directory, std::uint64_t startBytes) {
 // Decides for each name whose file is larger than its slot where it goes: its own slot grown
 // when it is the data file's last and nothing follows it, else the first free sectors past
 // the data file's length when the set was begun. The archive must be as the set began or last
-// left it, and no slot may end past 4 GiB.
-void PlanGrowth(const ImportInputs& inputs, platform::DiskFile& directory, ImportPlan& set) {
+// left it, its data file must hold every slot, and no slot may end past 4 GiB.
+void PlanGrowth(platform::DiskFile& directory, ImportPlan& set) {
   std::vector<std::pair<NamePlan*, std::uint64_t>> growing;
   for (NamePlan& plan : set.names) {
-    if (const auto length = GrowingFile(inputs, plan)) {
+    if (const auto length = GrowingFile(plan)) {
+      plan.unwritable = Refusal::None;  // it grows, or says why it cannot
       growing.emplace_back(&plan, *length);
     }
   }
   if (growing.empty()) {
     return;
   }
-  platform::FileStream whole(directory);
-  set.now = {whole.SizeAtOpen(), platform::HashBytes(whole, whole.SizeAtOpen()), set.dataLength};
-  if (set.record && !set.record->Knows(set.now)) {
+  const auto refuseAll = [&](Refusal refusal) {
     for (auto& [plan, length] : growing) {
-      Refuse(*plan, Refusal::ChangedElsewhere);
+      Refuse(*plan, refusal);
     }
+  };
+  if (set.record && !set.record->Knows(set.now)) {
+    refuseAll(Refusal::ChangedElsewhere);
     return;
   }
   DataUse use = SurveyDataUse(directory, set.record ? set.record->imgLength : set.dataLength);
+  if (use.lastEnd * archive::SectorSize > set.dataLength) {
+    // A restore cuts the data file back to its length when the set began, which would cut
+    // those slots; and the game check would trip over them anyway.
+    refuseAll(Refusal::DataTooShort);
+    return;
+  }
   set.nextGuard = use.highestGuard + 1;
   const auto give = [&](NamePlan& plan, std::uint64_t start, std::uint64_t sectors, bool inPlace) {
-    if ((start + sectors) * archive::SectorSize > LargestArchiveBytes) {
-      Refuse(plan, Refusal::PastFourGiB);
-      return;
-    }
+    use.tail.Use(start, sectors);
     plan.growth = Growth{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(sectors),
                          inPlace, !inPlace && !plan.setsOwnBytes};
   };
+  const auto pastFourGiB = [](std::uint64_t start, std::uint64_t sectors) {
+    return (start + sectors) * archive::SectorSize > LargestArchiveBytes;
+  };
   // The one entry that may grow where it is, first: before any other is given sectors past it.
   std::erase_if(growing, [&](const std::pair<NamePlan*, std::uint64_t>& candidate) {
-    const MatchedRecord& slot = *candidate.first->SlotToKeep();
-    const std::uint64_t start = slot.byteStart / archive::SectorSize;
-    const std::uint64_t othersEnd = use.lastIndex == slot.index ? use.secondEnd : use.lastEnd;
-    if (slot.byteStart + slot.slotBytes < set.dataLength || othersEnd > start) {
+    const MatchedRecord* slot = candidate.first->SlotToKeep();
+    if (slot == nullptr) {
+      return false;  // no room of its own to grow
+    }
+    const std::uint64_t start = slot->byteStart / archive::SectorSize;
+    const std::uint64_t othersEnd = use.lastIndex == slot->index ? use.secondEnd : use.lastEnd;
+    if (slot->byteStart + slot->slotBytes < set.dataLength || othersEnd > start) {
       return false;
     }
     const std::uint64_t sectors = SectorsOf(candidate.second);
-    use.tail.Use(start, sectors);
-    give(*candidate.first, start, sectors, true);
+    if (pastFourGiB(start, sectors)) {
+      Refuse(*candidate.first, Refusal::PastFourGiB);
+    } else {
+      give(*candidate.first, start, sectors, true);
+    }
     return true;
   });
   for (auto& [plan, length] : growing) {
     const std::uint64_t sectors = SectorsOf(length);
-    give(*plan, use.tail.Take(sectors), sectors, false);
+    const std::uint64_t start = use.tail.Find(sectors);
+    if (pastFourGiB(start, sectors)) {
+      Refuse(*plan, Refusal::PastFourGiB);  // and its sectors stay free for the others
+    } else {
+      give(*plan, start, sectors, false);
+    }
   }
 }
 
@@ -278,17 +303,129 @@ ListedFiles LookAtSet(ImportPlan& set, platform::Disk& disk) {
   return listed;
 }
 
+// The rules that hold with backup on or off: a guard of the set is never written, nor a name
+// whose first record, the one the game reads, has no room while a later one has (the game
+// would never read the file there).
+void JudgeGameReading(NamePlan& plan) {
+  if (plan.records.empty()) {
+    return;
+  }
+  if (GuardNumber(plan.name)) {
+    plan.unwritable = Refusal::GuardRecord;
+  } else if (plan.records.front().slotBytes == 0 &&
+             std::any_of(plan.records.begin(), plan.records.end(),
+                         [](const MatchedRecord& r) { return r.slotBytes != 0; })) {
+    plan.unwritable = Refusal::FirstRecordEmpty;
+  }
+}
+
+// The directory backup file is never written over: one that is there must be the directory the
+// set began with (by its record, when the set goes on; else the directory as it is now, which
+// this run begins the set with). One that is not raises a platform::FileError naming it, before
+// anything is written: the archive changed since that set began, or the set is damaged.
+void JudgeDirBackup(ImportPlan& set, platform::Disk& disk) {
+  const ArchiveState begun = set.Begun();
+  if (!set.dirBackupExisted) {
+    set.writesDirBackup = true;
+    if (begun.dirLength != set.now.dirLength || begun.dirHash != set.now.dirHash) {
+      throw platform::FileError::Damaged(
+          set.dirBackupFile,
+          "fehlt, und das Archiv hat nicht mehr das Verzeichnis, mit dem sein "
+          "Backup-Satz begann; nichts wird importiert");
+    }
+    return;
+  }
+  const BegunDirectory there = ReadBegunDirectory(set.dirBackupFile, disk);
+  if (set.GoesOn() && !set.record->written.empty() && set.record->imgLength < there.slotsEnd) {
+    // A restore cuts the data file back to this length: never below a slot of the directory
+    // the set began with.
+    throw platform::FileError::Damaged(
+        SetRecordFileOf(set.backupFolder),
+        "die Länge der Datendatei liegt vor dem Ende der Einträge, mit denen der Satz begann");
+  }
+  if (there.length == begun.dirLength && there.hash == begun.dirHash) {
+    return;
+  }
+  if (set.GoesOn()) {
+    throw platform::FileError::Damaged(
+        set.dirBackupFile,
+        "nicht das Verzeichnis, mit dem der Backup-Satz begann; nichts wird "
+        "importiert");
+  }
+  throw platform::FileError::NotOfKind(
+      set.dirBackupFile,
+      "die Backup-Datei eines Backup-Satzes, der mit einem anderen Verzeichnis begann, als das "
+      "Archiv jetzt hat (das Archiv wurde seither verändert); sie wird nicht überschrieben, und "
+      "nichts wird importiert");
+}
+
+// The backup-set rules for each selected name: whether a copy could bring exactly its bytes
+// back, and what of the set is there already.
+void ApplySetRules(const ImportInputs& inputs, platform::DiskFile& directory, ImportPlan& set) {
+  platform::Disk& disk = *inputs.disk;
+  const ListedFiles listed = LookAtSet(set, disk);
+  {
+    FileStream whole(directory);
+    set.now = {whole.SizeAtOpen(), platform::HashBytes(whole, whole.SizeAtOpen()), set.dataLength};
+  }
+  JudgeDirBackup(set, disk);
+  const BegunRecords begun = ReadBegunRecords(set, disk);
+  // Past this, a slot holds what the set's own imports wrote.
+  const std::uint64_t setsOwnFrom = set.record && !set.record->written.empty()
+                                        ? set.record->imgLength
+                                        : std::numeric_limits<std::uint64_t>::max();
+  for (NamePlan& plan : set.names) {
+    platform::EntryStatus file;
+    plan.sourceThere = !disk.Status(plan.source, true, file);
+    plan.sourceBytes = file.length;
+    if (plan.SlotToKeep() == nullptr) {
+      continue;  // no copy to keep: the backup-set rules play no part
+    }
+    if (std::any_of(plan.records.begin(), plan.records.end(), [&](const MatchedRecord& r) {
+          return r.slotBytes != 0 && r.byteStart + r.slotBytes > set.dataLength;
+        })) {
+      plan.refusal = Refusal::SlotPastEnd;  // its bytes cannot all be read, let alone copied
+      continue;
+    }
+    if (!CopyFindsItsRecords(plan.name, plan.records)) {
+      plan.refusal = Refusal::NotRestorable;
+    } else if (!SlotsAgree(inputs, plan.records)) {
+      // A set with a record lists which record its copy came from; one of an earlier version
+      // could only write it back into all of them.
+      if (set.kind == SetKind::Legacy) {
+        plan.refusal = Refusal::DifferingSlots;
+      } else {
+        plan.firstOnly = true;
+      }
+    }
+    if (plan.refusal == Refusal::None) {
+      plan.setsOwnBytes = plan.SlotToKeep()->byteStart >= setsOwnFrom;
+      JudgeExistingCopy(set, listed, begun, disk, plan);
+    }
+  }
+}
+
 }  // namespace
 
+bool NamePlan::Writes() const {
+  return refusal == Refusal::None && unwritable == Refusal::None && !tooLarge && !records.empty();
+}
+
 bool NamePlan::NeedsCopy() const {
-  return refusal == Refusal::None && !keepsOlderCopy && !setsOwnBytes && SlotToKeep() != nullptr &&
-         (!growth || growth->inPlace);
+  return Writes() && !keepsOlderCopy && !setsOwnBytes && SlotToKeep() != nullptr;
 }
 
 bool ImportPlan::Grows() const {
-  return std::any_of(names.begin(), names.end(), [](const NamePlan& name) {
-    return name.refusal == Refusal::None && name.growth.has_value();
-  });
+  return std::any_of(names.begin(), names.end(),
+                     [](const NamePlan& name) { return name.Writes() && name.growth.has_value(); });
+}
+
+bool ImportPlan::GoesOn() const {
+  return record && (!staying.empty() || !record->written.empty());
+}
+
+ArchiveState ImportPlan::Begun() const {
+  return GoesOn() ? record->Begun() : ArchiveState{now.dirLength, now.dirHash, dataLength};
 }
 
 std::vector<MatchedRecord> NamePlan::Targets() const {
@@ -302,10 +439,13 @@ std::vector<CopiedRecord> NamePlan::CopiedRecords() const {
   return CopiedRecordsOf(Targets());
 }
 
+const archive::MatchedRecord* NamePlan::GameRecord() const {
+  return records.empty() ? nullptr : &records.front();
+}
+
 const archive::MatchedRecord* NamePlan::SlotToKeep() const {
-  const auto found = std::find_if(records.begin(), records.end(),
-                                  [](const MatchedRecord& r) { return r.slotBytes != 0; });
-  return found == records.end() ? nullptr : &*found;
+  const MatchedRecord* read = GameRecord();
+  return read != nullptr && read->slotBytes != 0 ? read : nullptr;
 }
 
 const NamePlan* ImportPlan::Find(const std::string& name) const {
@@ -325,8 +465,9 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     const std::string& name = inputs.selectedNames[i];
     if (byName.emplace(name, set.names.size()).second) {
       folded.Add(name, set.names.size());
-      set.names.push_back(NamePlan{
-          name, {}, Refusal::None, {}, false, SourcePath(inputs, i), std::nullopt, false, false});
+      NamePlan& plan = set.names.emplace_back();
+      plan.name = name;
+      plan.source = SourcePath(inputs, i);
     }
   }
   if (set.names.empty()) {
@@ -385,44 +526,48 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     });
   }
 
-  // Without backup the set plays no part.
-  const ListedFiles listed = inputs.backup ? LookAtSet(set, *inputs.disk) : ListedFiles{};
-  const BegunRecords begun = inputs.backup ? ReadBegunRecords(set, *inputs.disk) : BegunRecords{};
-  // Past this, a slot holds what the set's own imports wrote.
-  const std::uint64_t setsOwnFrom = set.record && !set.record->written.empty()
-                                        ? set.record->imgLength
-                                        : std::numeric_limits<std::uint64_t>::max();
   platform::EntryStatus data;
-  if (!inputs.disk->Status(inputs.archivePath, true, data)) {
-    set.dataLength = data.length;
+  if (const platform::SystemError error = inputs.disk->Status(inputs.archivePath, true, data)) {
+    throw platform::FileError(platform::FileOp::Open, inputs.archivePath, error);
   }
+  set.dataLength = data.length;
+  set.dataIdentity = data.identity;
   for (NamePlan& plan : set.names) {
     if (plan.records.empty() && plan.refusal == Refusal::CaseTwin) {
       // No entry of this name: that is why it fails, whatever other entry its case matches.
       plan.refusal = Refusal::None;
     }
-    if (!inputs.backup || plan.SlotToKeep() == nullptr) {
-      continue;  // no copy to keep: the backup-set rules play no part
-    }
-    if (!CopyFindsItsRecords(plan.name, plan.records)) {
-      plan.refusal = Refusal::NotRestorable;
-    } else if (!SlotsAgree(inputs, plan.records)) {
-      // A set with a record lists which record its copy came from; one of an earlier version
-      // could only write it back into all of them.
-      if (set.kind == SetKind::Legacy) {
-        plan.refusal = Refusal::DifferingSlots;
-      } else {
-        plan.firstOnly = true;
-      }
-    }
-    if (plan.refusal == Refusal::None) {
-      plan.setsOwnBytes = plan.SlotToKeep()->byteStart >= setsOwnFrom;
-      JudgeExistingCopy(set, listed, begun, *inputs.disk, plan);
+    JudgeGameReading(plan);
+  }
+  if (inputs.backup) {
+    ApplySetRules(inputs, directory, set);
+  }
+  for (NamePlan& plan : set.names) {
+    // No slot past 4 GiB is ever written: the game cannot read it, and the data file would grow
+    // to its end.
+    const std::vector<MatchedRecord> targets = inputs.backup ? plan.Targets() : plan.records;
+    if (plan.unwritable == Refusal::None &&
+        std::any_of(targets.begin(), targets.end(), [](const MatchedRecord& r) {
+          return r.slotBytes != 0 && r.byteStart + r.slotBytes > LargestArchiveBytes;
+        })) {
+      plan.unwritable = Refusal::SlotPastFourGiB;
     }
   }
   // A set of an earlier version has no record that could tell how to undo a grown archive.
   if (inputs.backup && inputs.grow && set.kind != SetKind::Legacy) {
-    PlanGrowth(inputs, directory, set);
+    PlanGrowth(directory, set);
+  }
+  if (inputs.backup) {
+    // A file too large for its slot is not written, so its slot needs no copy.
+    for (NamePlan& plan : set.names) {
+      if (plan.Writes() && !plan.growth && plan.sourceThere) {
+        std::uint64_t room = 0;
+        for (const MatchedRecord& record : plan.Targets()) {
+          room = std::max(room, record.slotBytes);
+        }
+        plan.tooLarge = room != 0 && plan.sourceBytes > room;
+      }
+    }
   }
   return set;
 }
@@ -450,6 +595,9 @@ NameOutcome RefusedOutcome(const NamePlan& plan, Refusal refusal) {
 NameOutcome ForeseeImport(const ImportInputs& inputs, const NamePlan& plan) {
   if (plan.records.empty()) {
     return NoEntry(plan.name, plan.source, plan.other);
+  }
+  if (plan.unwritable != Refusal::None) {
+    return RefusedOutcome(plan, plan.unwritable);
   }
   if (inputs.backup && plan.refusal != Refusal::None) {
     return RefusedOutcome(plan, plan.refusal);

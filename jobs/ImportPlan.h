@@ -42,18 +42,31 @@ struct NamePlan {
   // Its slot lies wholly past the data file's end when the set began: bytes the set's imports
   // wrote, which a restore cuts off, so no copy is kept of them.
   bool setsOwnBytes = false;
-  // Its records hold differing bytes: only the first with bytes, the one the game reads, is
-  // replaced, and its copy lists that record alone; the others stay as they are.
+  // Its records hold differing bytes: only the first, the one the game reads, is replaced, and
+  // its copy lists that record alone; the others stay as they are.
   bool firstOnly = false;
-  // Whether a new backup copy is taken: the name is not refused, has bytes to keep in place
-  // (not so for an entry moved to the data file's end: its old slot stays as it is) that are
-  // not the set's own, and has no older copy.
+  // A refusal that holds with backup on or off: the game would not read the file there (the
+  // name's first record has no room, or its slot ends past 4 GiB), or the entry is a guard.
+  Refusal unwritable = Refusal::None;
+  // With backup on: the file is larger than its slot and does not grow the archive; it is not
+  // written, and no copy is taken of a slot that stays as it is.
+  bool tooLarge = false;
+  bool sourceThere = false;       // the file was there when the plan was made (backup on)
+  std::uint64_t sourceBytes = 0;  // and its length
+  // Whether a new backup copy is taken: the name is written, has bytes of its own to keep in
+  // place (also an entry moved to the data file's end: its old slot keeps a guard, and its
+  // bytes are copied all the same, in case another program writes there), that are not the
+  // set's own, and has no older copy.
   bool NeedsCopy() const;
-  // The records the file goes into: all of them, or the first with bytes alone.
+  // Whether the name's file is written in this run, as far as the plan can tell.
+  bool Writes() const;
+  // The records the file goes into: all of them, or the first alone.
   std::vector<archive::MatchedRecord> Targets() const;
   // The records a copy of this name lists, as it lists them.
   std::vector<CopiedRecord> CopiedRecords() const;
-  // The first record with a non-empty slot, or null.
+  // The record the game reads: the name's first; null for a name the archive does not have.
+  const archive::MatchedRecord* GameRecord() const;
+  // The record whose bytes a copy keeps: the one the game reads, when it has bytes; else null.
   const archive::MatchedRecord* SlotToKeep() const;
 };
 
@@ -80,16 +93,25 @@ struct ImportPlan {
   bool dirBackupExisted = false;  // the directory backup file was there before this run
   bool folderExisted = false;     // and the backup folder
   SetKind kind = SetKind::New;
-  std::optional<SetRecord> record;    // the set's record as found (Recorded)
-  std::vector<RecordedCopy> staying;  // its copies whose files are still there
-  std::uint64_t dataLength = 0;       // the data file's length now
-  std::vector<NamePlan> names;        // one per distinct selected name, in list order
-  // When a name grows: the archive now, and the guard names' next number.
+  std::optional<SetRecord> record;      // the set's record as found (Recorded)
+  std::vector<RecordedCopy> staying;    // its copies whose files are still there
+  std::uint64_t dataLength = 0;         // the data file's length now
+  platform::FileIdentity dataIdentity;  // and which file it is
+  std::vector<NamePlan> names;          // one per distinct selected name, in list order
+  // With backup on: the archive now, and the guard names' next number when a name grows.
   ArchiveState now;
   std::uint64_t nextGuard = 1;
+  // The directory backup file is not there yet: this run writes it. One that is there is the
+  // directory the set began with, and is never written over.
+  bool writesDirBackup = false;
 
   // Whether any name's file goes past its slot, which makes the import write a directory.
   bool Grows() const;
+  // Whether the set goes on as its record began it (it holds copies, or it grew the archive);
+  // else this run begins it with the archive as it is now.
+  bool GoesOn() const;
+  // The archive as the set began it: by its record when it goes on, else as it is now.
+  ArchiveState Begun() const;
 
   // The plan of a selected name; null for a name that was not selected.
   const NamePlan* Find(const std::string& name) const;
@@ -100,9 +122,10 @@ struct ImportPlan {
 };
 
 // Looks at the archive, its directory (open as directory), the selected files and, with backup
-// on, the backup set, and decides for each selected name whether an import with backup on may
-// replace it. Writes nothing. Raises a platform::FileError for a directory that cannot be read
-// or is not made of whole records, and for a set record that cannot be read.
+// on, the backup set, and decides for each selected name whether an import may replace it.
+// Writes nothing. Raises a platform::FileError for a directory that cannot be read or is not
+// made of whole records, for a set record that cannot be read, and for a directory backup file
+// that is not the directory its set began with (it would be written over, or restore another).
 ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory);
 
 // Whether the records found now are the ones the plan found: same places, same lengths.

@@ -27,6 +27,14 @@ NameOutcome Extracted(std::string name, std::string file) {
   return {std::move(name), std::move(file), Fate::Extracted, {}, {}};
 }
 
+NameOutcome AlreadyBack(std::string name, std::string file, bool kept) {
+  return {std::move(name), std::move(file), Fate::AlreadyBack,
+          kept ? "alreadyOriginalKept" : "alreadyOriginal",
+          kept ? "der Eintrag hält schon sein Original; die Backup-Kopie bleibt, da nicht "
+                 "erwiesen ist, dass dies das Archiv des Backup-Satzes ist"
+               : "der Eintrag hielt schon sein Original"};
+}
+
 NameOutcome NoEntry(std::string name, std::string file, const std::string& otherCase) {
   if (archive::NameAsMatched(name) != name) {
     return Failed(std::move(name), std::move(file), Fate::NoEntry, "noEntry",

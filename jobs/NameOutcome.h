@@ -11,6 +11,7 @@ namespace sw::jobs {
 enum class Fate {
   Replaced,     // the file is in its entry's slots
   WrittenBack,  // the backup copy is in its entry's slots again
+  AlreadyBack,  // the entry's slots held the backup copy's bytes already; nothing was written
   Extracted,    // the entry's slot is in a file of its own
   NoEntry,      // the archive has no entry of this name
   EmptySlot,    // the name's entry has no sector to take a file
@@ -30,11 +31,16 @@ struct NameOutcome {
   bool Done() const noexcept {
     return fate == Fate::Replaced || fate == Fate::WrittenBack || fate == Fate::Extracted;
   }
+  // Whether the name failed: neither done nor found done already.
+  bool Failed() const noexcept { return !Done() && fate != Fate::AlreadyBack; }
 };
 
 // The outcomes, each with its kind and German detail (one place for these texts).
 NameOutcome Replaced(std::string name, std::string file);
 NameOutcome WrittenBack(std::string name, std::string file);
+// The slots held the copy already; kept says that the copy stays in the set all the same, as
+// the archive is not shown to be the set's.
+NameOutcome AlreadyBack(std::string name, std::string file, bool kept);
 // file: the copy the extraction wrote.
 NameOutcome Extracted(std::string name, std::string file);
 // No entry of the name; otherCase, when given, is an entry that differs from it only in case.

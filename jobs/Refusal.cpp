@@ -38,6 +38,22 @@ std::string RefusalText(Refusal refusal, const std::string& nameAsRead, const st
       return "das Archiv ist nicht mehr so, wie der Backup-Satz es begann oder zuletzt "
              "hinterließ (ein anderes Programm hat es verändert); die Datei wird nicht ans "
              "Archivende geschrieben";
+    case Refusal::GuardRecord:
+      return "der Eintrag ist ein Schutzeintrag, den Sektorwerk beim Vergrößern des Archivs "
+             "angelegt hat; er wird nicht ersetzt";
+    case Refusal::FirstRecordEmpty:
+      return "der erste Eintrag dieses Namens, den das Spiel liest, hat keinen Platz (0 "
+             "Sektoren); nur ein Import, der das Archiv vergrößern darf, schreibt die Datei "
+             "dorthin (ans Archivende)";
+    case Refusal::SlotPastFourGiB:
+      return "der Platz des Eintrags endet jenseits von 4 GiB, die das Spiel nicht lesen kann "
+             "(die Verzeichnisdatei ist wohl beschädigt); er wird nicht beschrieben";
+    case Refusal::SlotPastEnd:
+      return "der Platz des Eintrags reicht über das Ende der Datendatei hinaus; eine "
+             "Backup-Kopie könnte ihn nicht ganz halten";
+    case Refusal::DataTooShort:
+      return "die Datendatei endet vor dem Platz anderer Einträge (ein anderes Programm hat sie "
+             "wohl gekürzt); das Archiv wird nicht vergrößert";
   }
   return {};
 }
@@ -68,6 +84,16 @@ const char* RefusalKind(Refusal refusal) {
       return "pastFourGiB";
     case Refusal::ChangedElsewhere:
       return "changedElsewhere";
+    case Refusal::GuardRecord:
+      return "guardRecord";
+    case Refusal::FirstRecordEmpty:
+      return "firstRecordEmpty";
+    case Refusal::SlotPastFourGiB:
+      return "slotPastFourGiB";
+    case Refusal::SlotPastEnd:
+      return "slotPastEnd";
+    case Refusal::DataTooShort:
+      return "dataTooShort";
   }
   return "refused";
 }

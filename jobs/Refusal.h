@@ -20,6 +20,11 @@ enum class Refusal {
   RecordsChanged,    // the directory changed during the run: the copy is not of these records
   PastFourGiB,       // grown, its slot would end past 4 GiB, which the game cannot read
   ChangedElsewhere,  // grown: the archive is not as the set began or last left it
+  GuardRecord,       // the entry is a guard of a set that grew the archive
+  FirstRecordEmpty,  // the name's first record, the one the game reads, has no room
+  SlotPastFourGiB,   // its slot ends past 4 GiB, which the game cannot read
+  SlotPastEnd,       // its slot reaches past the data file's end: no copy could hold it whole
+  DataTooShort,      // grown: other slots reach past the data file's end, which a restore cuts
 };
 
 // The German reason for a refusal of the entry whose name the archive holds as nameAsRead;

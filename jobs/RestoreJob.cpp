@@ -1,4 +1,5 @@
-// The restore run: each copy written back, the archive synced, then the set taken away.
+// The restore run: the set and its archive proven, each copy written back where the set wrote,
+// the archive synced, then the set taken away.
 #include "jobs/RestoreJob.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "jobs/BackupSet.h"
 #include "jobs/GrowthRules.h"
 #include "jobs/SetHold.h"
+#include "jobs/SetProof.h"
 #include "jobs/SetRecord.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
@@ -75,13 +77,26 @@ constexpr RestoreRefusal Gone = {"copyMissing", "ist nicht mehr im Backup-Ordner
 constexpr RestoreRefusal NotOurs = {
     "notOurCopy",
     "ist nicht die Backup-Kopie, die der Backup-Satz verzeichnet; sie bleibt, wie sie ist"};
+constexpr RestoreRefusal ChangedSince = {
+    "changedSinceImport",
+    "wurde seit dem Import verändert (von einem anderen Programm, oder es ist ein anderes "
+    "Archiv); die Backup-Kopie bleibt im Backup-Satz"};
+constexpr RestoreRefusal Unfinished = {
+    "unfinishedImport",
+    "ein Import, der diesen Eintrag schrieb, wurde nicht zu Ende geführt, und es ist nicht "
+    "erwiesen, dass dies das Archiv des Backup-Satzes ist; die Backup-Kopie bleibt im "
+    "Backup-Satz"};
+constexpr RestoreRefusal BadName = {
+    "notRestorable",
+    "dieser Name führt auf diesem System aus dem Backup-Ordner hinaus oder ist kein Dateiname; "
+    "die Backup-Kopie wird nicht gelesen"};
 
-// What became of one copy of the set, and whether its bytes went into the archive now (the copy
-// can go then; a copy whose bytes the archive holds already counts as written back, and stays
-// where it is, if it is there at all).
+// What became of one copy of the set: whether its bytes went into the archive now, and whether
+// the copy may go (written back, or found back already in the set's own archive).
 struct CopyBack {
   NameOutcome outcome;
   bool written = false;
+  bool done = false;
 };
 
 CopyBack Refuse(const std::string& name, const std::string& source, RestoreRefusal refusal) {
@@ -120,56 +135,134 @@ std::optional<std::vector<archive::MatchedRecord>> ListedRecordsNow(
   return targets;
 }
 
-// Whether every slot given holds the bytes of the listed copy.
-bool SlotsHoldCopy(const RestoreInputs& inputs, const std::vector<archive::MatchedRecord>& slots,
-                   const RecordedCopy& listed) {
-  platform::FileStream data(*inputs.disk, inputs.archivePath, platform::OpenMode::ReadExisting);
-  return std::all_of(slots.begin(), slots.end(), [&](const archive::MatchedRecord& slot) {
-    if (slot.slotBytes != listed.length || slot.byteStart + slot.slotBytes > data.SizeAtOpen()) {
-      return false;
-    }
-    data.Seek(slot.byteStart);
-    return platform::HashBytes(data, slot.slotBytes) == listed.hash;
-  });
+// The hash of what a slot holds now; nothing for a slot that reaches past the data file's end.
+std::optional<platform::Sha256Digest> SlotHash(platform::FileStream& data,
+                                               const archive::MatchedRecord& slot) {
+  if (slot.byteStart + slot.slotBytes > data.SizeAtOpen()) {
+    return std::nullopt;
+  }
+  data.Seek(slot.byteStart);
+  return platform::HashBytes(data, slot.slotBytes);
 }
 
-// Writes back a copy the set's record lists: only the very file it lists (its length and hash),
-// only into the records it lists, and only while the directory still holds them.
-CopyBack WriteBackListed(const RestoreInputs& inputs, archive::HeldDirectory& directory,
-                         const std::string& source, const RecordedCopy& listed) {
+// What the run knows of the set and its archive before it writes anything.
+struct Proof {
+  // The archive is the set's own: the set lies beside it, and the archive is as the set began
+  // or left it (a grown set: as it left it, or beside it as it began or left it).
+  bool setsArchive = false;
+  // The data file is the very file the set was begun with, where its record says which: only
+  // there does a copy whose slots hold it already go from the set.
+  bool sameDataFile = true;
+  // The record proves itself, and lists what its imports wrote into each copy's records.
+  bool recordProven = false;
+  bool overwriteChanged = false;
+  // The names whose records the set moved and whose directory the run has put back.
+  std::unordered_set<std::string> movedBack;
+};
+
+// Whether the very file the record lists is at source: a regular file of its length and hash.
+bool IsListedCopy(platform::DiskFile& copy, const platform::EntryStatus& status,
+                  const RecordedCopy& listed) {
+  platform::FileStream stream(copy);
+  return copy.Identity() == status.identity &&
+         platform::HashBytes(stream, listed.length) == listed.hash;
+}
+
+// What is to become of a copy the set's record lists, judged before anything is written: only
+// the very file it lists (its length and hash) goes back, only into the records it lists, only
+// while the directory still holds them, and only where those slots hold what the set wrote
+// there (or, asked to, over a change made since). Slots that hold the copy's bytes already are
+// not written. A copy that is to go back has its slots in toWrite, and the identity of its file.
+struct Judged {
+  CopyBack back;
+  std::vector<archive::MatchedRecord> toWrite;
+  platform::FileIdentity identity;
+};
+
+Judged JudgeListed(const RestoreInputs& inputs, archive::HeldDirectory& directory,
+                   const std::string& source, const RecordedCopy& listed, const Proof& proof) {
   const std::string& name = listed.name;
+  if (!platform::PathRules::Host().IsPlainFileName(name)) {
+    return {Refuse(name, source, BadName)};
+  }
   const std::vector<archive::MatchedRecord> now = archive::FindRecords(directory.File(), name);
   if (now.empty()) {
-    return {NoEntry(name, source)};
+    return {{NoEntry(name, source)}};
   }
   const std::optional<std::vector<archive::MatchedRecord>> targets = ListedRecordsNow(now, listed);
   if (!targets) {
-    return Refuse(name, source, Moved);
+    return {Refuse(name, source, Moved)};
   }
   platform::Disk& disk = *inputs.disk;
-  platform::EntryStatus status;
-  const bool there = IsThere(source, disk, status);
-  if (there && status.kind == EntryKind::File && status.length == listed.length) {
-    const std::unique_ptr<platform::DiskFile> copy =
-        disk.Open(source, platform::OpenMode::ReadExisting);
-    platform::FileStream stream(*copy);
-    if (copy->Identity() == status.identity &&
-        platform::HashBytes(stream, listed.length) == listed.hash) {
-      directory.ConfirmHeld();
-      archive::ReplaceRecords(inputs.archivePath, *targets, *copy, disk);
-      return {WrittenBack(name, source), true};
+  Judged judged;
+  bool changed = false;
+  {
+    platform::FileStream data(disk, inputs.archivePath, platform::OpenMode::ReadExisting);
+    for (const archive::MatchedRecord& slot : *targets) {
+      const std::optional<platform::Sha256Digest> holds = SlotHash(data, slot);
+      if (holds == listed.hash) {
+        continue;  // the original is there
+      }
+      judged.toWrite.push_back(slot);
+      changed = changed || !holds || !listed.written || *holds != *listed.written;
     }
   }
-  if (SlotsHoldCopy(inputs, *targets, listed)) {
-    return {WrittenBack(name, source)};
+  if (judged.toWrite.empty()) {
+    // A moved entry is back with the directory; any other held its original already, and its
+    // copy goes only from the set's own archive.
+    if (proof.movedBack.contains(name)) {
+      return {{WrittenBack(name, source), false, true}};
+    }
+    const bool goes = proof.setsArchive && proof.sameDataFile;
+    return {{AlreadyBack(name, source, !goes), false, goes}};
   }
-  return Refuse(name, source, there ? NotOurs : Missing);
+  if (changed && !proof.overwriteChanged) {
+    if (!listed.written && !proof.recordProven) {
+      // An earlier version's record does not say what its imports wrote: taken as before.
+    } else if (!listed.written) {
+      // An import or a restore was writing these records when it ended: in the set's own
+      // archive a slot may hold part of either; anywhere else it is not known what it holds.
+      if (!proof.setsArchive) {
+        return {Refuse(name, source, Unfinished)};
+      }
+    } else {
+      return {Refuse(name, source, ChangedSince)};
+    }
+  }
+  platform::EntryStatus status;
+  if (!IsThere(source, disk, status)) {
+    return {Refuse(name, source, Missing)};
+  }
+  if (status.kind == EntryKind::File && status.length == listed.length) {
+    const std::unique_ptr<platform::DiskFile> copy =
+        disk.Open(source, platform::OpenMode::ReadExisting);
+    if (IsListedCopy(*copy, status, listed)) {
+      judged.back = {WrittenBack(name, source), true, true};
+      judged.identity = status.identity;
+      return judged;
+    }
+  }
+  return {Refuse(name, source, NotOurs)};
+}
+
+// Writes a copy judged to go back into its slots: the file judged, still under its name.
+CopyBack WriteListed(const RestoreInputs& inputs, archive::HeldDirectory& directory,
+                     const std::string& source, const RecordedCopy& listed, Judged& judged) {
+  const std::unique_ptr<platform::DiskFile> copy =
+      inputs.disk->Open(source, platform::OpenMode::ReadExisting);
+  if (copy->Identity() != judged.identity || copy->Length() != listed.length) {
+    return Refuse(listed.name, source, NotOurs);  // swapped since it was proven
+  }
+  directory.ConfirmHeld();
+  archive::ReplaceRecords(inputs.archivePath, judged.toWrite, *copy, *inputs.disk);
+  return std::move(judged.back);
 }
 
 // Writes back a file of a set without a record: only a regular file with no other name,
-// exactly as long as every non-empty slot of that name.
+// exactly as long as every non-empty slot of that name. Slots that hold its bytes already are
+// not written.
 CopyBack WriteBackUnlisted(const RestoreInputs& inputs, archive::HeldDirectory& directory,
-                           const std::string& source, const std::string& name) {
+                           const std::string& source, const std::string& name, const Proof& proof) {
   platform::Disk& disk = *inputs.disk;
   platform::EntryStatus status;
   if (!IsThere(source, disk, status)) {
@@ -185,13 +278,14 @@ CopyBack WriteBackUnlisted(const RestoreInputs& inputs, archive::HeldDirectory& 
   if (records.empty()) {
     return {NoEntry(name, source)};
   }
-  if (std::none_of(records.begin(), records.end(),
-                   [](const archive::MatchedRecord& r) { return r.slotBytes != 0; })) {
+  std::vector<archive::MatchedRecord> slots;
+  std::copy_if(records.begin(), records.end(), std::back_inserter(slots),
+               [](const archive::MatchedRecord& r) { return r.slotBytes != 0; });
+  if (slots.empty()) {
     return {EmptySlot(name, source)};
   }
-  if (std::any_of(records.begin(), records.end(), [&](const archive::MatchedRecord& r) {
-        return r.slotBytes != 0 && r.slotBytes != status.length;
-      })) {
+  if (std::any_of(slots.begin(), slots.end(),
+                  [&](const archive::MatchedRecord& r) { return r.slotBytes != status.length; })) {
     return Refuse(name, source, WrongLength);
   }
   const std::unique_ptr<platform::DiskFile> copy =
@@ -200,9 +294,28 @@ CopyBack WriteBackUnlisted(const RestoreInputs& inputs, archive::HeldDirectory& 
   if (copy->Identity() != status.identity || copy->Length() != status.length) {
     return Refuse(name, source, NotAFile);
   }
+  platform::FileStream stream(*copy);
+  const platform::Sha256Digest bytes = platform::HashBytes(stream, status.length);
+  {
+    platform::FileStream data(disk, inputs.archivePath, platform::OpenMode::ReadExisting);
+    std::erase_if(
+        slots, [&](const archive::MatchedRecord& slot) { return SlotHash(data, slot) == bytes; });
+  }
+  if (slots.empty()) {
+    return {AlreadyBack(name, source, !proof.setsArchive), false, proof.setsArchive};
+  }
   directory.ConfirmHeld();
-  archive::ReplaceRecords(inputs.archivePath, records, *copy, disk);
-  return {WrittenBack(name, source), true};
+  archive::ReplaceRecords(inputs.archivePath, slots, *copy, disk);
+  return {WrittenBack(name, source), true, true};
+}
+
+// Writes the set's record anew: staged, synced, named over the old one, its folder synced.
+void WriteRecord(const std::string& backupFolder, const SetRecord& record, platform::Disk& disk) {
+  const std::unique_ptr<platform::StagedFile> staged = StageSetRecord(backupFolder, record, disk);
+  platform::DiskFile* const files[] = {staged.get()};
+  disk.SyncFiles(files);
+  staged->CommitReplacing();
+  disk.SyncFolder(backupFolder);
 }
 
 // Deletes a file of the set, raising a platform::FileError naming it when it stays.
@@ -223,14 +336,91 @@ ArchiveState StateOf(const RestoreInputs& inputs, archive::HeldDirectory& direct
   return {held.SizeAtOpen(), platform::HashBytes(held, held.SizeAtOpen()), data.length};
 }
 
-// The entries whose records the set moved past the data file's end when it began and that have
-// no copy: they go back with the directory alone.
+// Proves the set and its archive before anything is written: the directory backup file is the
+// directory the set began with (with a record, by its length and hash; without one, a
+// directory beside its backup folder), and a set that grew the archive goes back only into the
+// archive it left (or, beside it, one it began or left: a restore or an import of it may have
+// been stopped). Anything else raises a platform::FileError naming the file at fault.
+Proof ProveSet(const RestoreInputs& inputs, const std::optional<SetRecord>& set,
+               bool dirBackupThere, archive::HeldDirectory& directory) {
+  platform::Disk& disk = *inputs.disk;
+  const bool grown = set && !set->written.empty();
+  if (!dirBackupThere && (!set || grown)) {
+    // Only a set's record can stand for it without its directory backup file (an earlier
+    // version deleted that first), and only for a set whose directory is not to be put back.
+    throw platform::FileError(platform::FileOp::Open, inputs.dirBackupPath,
+                              platform::DiskError::NotFound);
+  }
+  BegunDirectory begun;
+  if (dirBackupThere) {
+    begun = ReadBegunDirectory(inputs.dirBackupPath, disk);
+    if (set && (begun.length != set->dirLength || begun.hash != set->dirHash)) {
+      throw platform::FileError::Damaged(inputs.dirBackupPath,
+                                         "nicht das Verzeichnis, mit dem der Backup-Satz begann");
+    }
+  } else {
+    begun.length = set->dirLength;
+    begun.hash = set->dirHash;
+  }
+  if (!set) {
+    platform::EntryStatus folder;
+    if (disk.Status(inputs.backupFolder, true, folder) || folder.kind != EntryKind::Folder) {
+      throw platform::FileError::NotOfKind(
+          inputs.dirBackupPath,
+          "keine Backup-Datei eines Backup-Satzes (neben ihr liegt kein "
+          "Backup-Ordner \"" +
+              inputs.backupFolder + "\")");
+    }
+  }
+  Proof proof;
+  proof.recordProven = set && set->version >= CurrentSetRecordVersion;
+  proof.overwriteChanged = inputs.overwriteChanged;
+  const ArchiveState now = StateOf(inputs, directory);
+  const bool beside = SetLiesBeside(inputs.backupFolder, inputs.archivePath, disk);
+  if (set && set->dataIdentity) {
+    platform::EntryStatus data;
+    proof.sameDataFile =
+        !disk.Status(inputs.archivePath, true, data) && data.identity == *set->dataIdentity;
+  }
+  if (grown) {
+    if (!set->LeftAs(now) && !(beside && set->Knows(now))) {
+      if (!set->KnowsDirectory(now)) {
+        throw platform::FileError::ChangedElsewhere(
+            directory.Path(),
+            "nicht so, wie der Backup-Satz es hinterließ; er schreibt nichts zurück");
+      }
+      if (!set->Knows(now)) {
+        throw platform::FileError::ChangedElsewhere(
+            inputs.archivePath,
+            "ihre Länge ist keine, die der Backup-Satz hinterließ; er schreibt "
+            "nichts zurück");
+      }
+      throw platform::FileError::NotOfKind(
+          inputs.archivePath,
+          "nicht das Archiv, das der Backup-Satz zuletzt hinterließ, und er "
+          "liegt nicht neben ihm; er schreibt nichts zurück");
+    }
+    // The data file is cut back to its length when the set began: never below a slot of the
+    // directory the set began with.
+    if (set->imgLength < begun.slotsEnd) {
+      throw platform::FileError::Damaged(
+          SetRecordFileOf(inputs.backupFolder),
+          "die Länge der Datendatei liegt vor dem Ende der Einträge, mit denen der Satz begann");
+    }
+    proof.setsArchive = true;
+  } else {
+    proof.setsArchive = beside && now.dirLength == begun.length && now.dirHash == begun.hash;
+  }
+  return proof;
+}
+
+// The entries whose records the set moved past the data file's length when it began: they go
+// back with the directory.
 std::vector<std::string> MovedEntries(archive::HeldDirectory& directory, const SetRecord& set) {
   std::vector<std::string> moved;
   archive::WalkRecords(directory.File(), [&](const archive::RecordInPlace& record) {
     const std::string_view name = archive::NameAsMatched(record.NameAsRead());
-    if (record.Length() != 0 && record.ByteStart() >= set.imgLength && !GuardNumber(name) &&
-        set.Find(name) == nullptr) {
+    if (record.Length() != 0 && record.ByteStart() >= set.imgLength && !GuardNumber(name)) {
       moved.emplace_back(name);
     }
   });
@@ -238,20 +428,17 @@ std::vector<std::string> MovedEntries(archive::HeldDirectory& directory, const S
 }
 
 // Puts the directory the set began with back in place of the one it wrote, from the directory
-// backup file (staged, synced, then named over it, its folder synced), and holds it. Refuses,
-// writing nothing, an archive that is not as the set began or left it, and a directory backup
-// file that is not the directory the set began with. Returns the entries it moved back.
+// backup file (staged, synced, then named over it, its folder synced), and holds it. Returns
+// the entries it moved back.
 std::vector<std::string> PutBackBegunDirectory(const RestoreInputs& inputs, const SetRecord& set,
                                                std::optional<archive::HeldDirectory>& directory) {
   platform::Disk& disk = *inputs.disk;
-  const ArchiveState now = StateOf(inputs, *directory);
-  if (!set.Knows(now)) {
-    throw platform::FileError::ChangedElsewhere(
-        directory->Path(),
-        "nicht so, wie der Backup-Satz es hinterließ; er schreibt nichts zurück");
-  }
-  if (now.dirLength == set.dirLength && now.dirHash == set.dirHash) {
-    return {};  // back already
+  {
+    platform::FileStream held(directory->File());
+    if (held.SizeAtOpen() == set.dirLength &&
+        platform::HashBytes(held, held.SizeAtOpen()) == set.dirHash) {
+      return {};  // back already
+    }
   }
   std::vector<std::string> moved = MovedEntries(*directory, set);
   const std::filesystem::path path = directory->Path();
@@ -280,6 +467,7 @@ std::vector<std::string> PutBackBegunDirectory(const RestoreInputs& inputs, cons
 
 RestoreInputs TakeRestoreInputs(const std::string& dirBackupPath, const std::string& archivePath,
                                 platform::Disk& disk) {
+  const bool dirBackupThere = CheckSetFile(dirBackupPath, disk);
   RestoreInputs inputs;
   inputs.disk = &disk;
   inputs.dirBackupPath = dirBackupPath;
@@ -292,7 +480,11 @@ RestoreInputs TakeRestoreInputs(const std::string& dirBackupPath, const std::str
   if (error) {
     throw platform::FileError(platform::FileOp::List, inputs.backupFolder, error);
   }
-  if (const std::optional<SetRecord> record = ReadSetRecord(inputs.backupFolder, disk)) {
+  const std::optional<SetRecord> record = ReadSetRecord(inputs.backupFolder, disk);
+  if (!record && !dirBackupThere) {
+    throw platform::FileError(platform::FileOp::Open, dirBackupPath, platform::DiskError::NotFound);
+  }
+  if (record) {
     // A set with a record is what it lists, and nothing else in its folder.
     inputs.files.clear();
     for (const RecordedCopy& copy : record->copies) {
@@ -308,38 +500,97 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
   platform::Disk& disk = *inputs.disk;
   progress.SetMaximum(static_cast<int>(inputs.files.size()));
   record.Start();
+  // Only a backup set's own file is ever taken for one, before anything else is opened.
+  const bool dirBackupThere = CheckSetFile(inputs.dirBackupPath, disk);
   // Held from here to the end of the run; a damaged directory ends the run before anything is
   // written or deleted.
   std::optional<archive::HeldDirectory> directory(std::in_place, inputs.archivePath, disk);
   const SetHold hold(inputs.dirBackupPath, disk);
   const std::optional<SetRecord> set = ReadSetRecord(inputs.backupFolder, disk);
+  Proof proof = ProveSet(inputs, set, dirBackupThere, *directory);
   // A set that grew the archive puts the directory it began with back first: the entries it
   // moved point at their old slots again, where the copies go back.
   const bool grown = set && !set->written.empty();
   if (grown) {
     const std::vector<std::string> moved = PutBackBegunDirectory(inputs, *set, directory);
-    progress.SetMaximum(static_cast<int>(inputs.files.size() + moved.size()));
+    std::vector<std::string> withoutCopy;
     for (const std::string& name : moved) {
+      if (set->Find(name) != nullptr) {
+        proof.movedBack.insert(name);
+      } else {
+        withoutCopy.push_back(name);  // moved by an earlier version, which took no copy
+      }
+    }
+    progress.SetMaximum(static_cast<int>(inputs.files.size() + withoutCopy.size()));
+    for (const std::string& name : withoutCopy) {
       record.Count(WrittenBack(name, inputs.dirBackupPath));
     }
   }
 
   std::vector<std::string> written;
-  std::unordered_set<std::string> back;
-  for (const std::string& name : inputs.files) {
-    const std::string source = rules.Join(inputs.backupFolder, name);
-    const RecordedCopy* listed = set ? set->Find(name) : nullptr;
-    CopyBack copy = !set     ? WriteBackUnlisted(inputs, *directory, source, name)
-                    : listed ? WriteBackListed(inputs, *directory, source, *listed)
-                             : Refuse(name, source, Unlisted);
+  std::vector<std::string> done;  // the copies that may go: they are in the archive
+  const auto count = [&](const std::string& name, CopyBack copy) {
     if (copy.written) {
-      written.push_back(source);
+      written.push_back(rules.Join(inputs.backupFolder, name));
     }
-    if (copy.outcome.Done()) {
-      back.insert(name);
+    if (copy.done) {
+      done.push_back(name);
     }
     record.Count(std::move(copy.outcome));  // a copy that did not go back stays in the set
-    progress.SetPosition(record.ReplacedCount + record.ErrorCount);
+    progress.SetPosition(record.Handled());
+  };
+  std::optional<SetRecord> marked = set;
+  if (!set) {
+    for (const std::string& name : inputs.files) {
+      count(name, WriteBackUnlisted(inputs, *directory, rules.Join(inputs.backupFolder, name), name,
+                                    proof));
+    }
+  } else {
+    // Every copy is judged before any is written; those to go back are first marked in the
+    // record as being written, so that a restore stopped half-way, which leaves slots holding
+    // part of either, is taken up again by the next one.
+    std::vector<Judged> judged;
+    judged.reserve(inputs.files.size());
+    for (const std::string& name : inputs.files) {
+      const RecordedCopy* listed = set->Find(name);
+      const std::string source = rules.Join(inputs.backupFolder, name);
+      judged.push_back(listed != nullptr ? JudgeListed(inputs, *directory, source, *listed, proof)
+                                         : Judged{Refuse(name, source, Unlisted)});
+    }
+    if (proof.recordProven) {
+      bool marking = false;
+      for (std::size_t i = 0; i < judged.size(); ++i) {
+        if (!judged[i].toWrite.empty() && judged[i].back.written) {
+          for (RecordedCopy& copy : marked->copies) {
+            if (copy.name == inputs.files[i] && copy.written) {
+              copy.written.reset();
+              marking = true;
+            }
+          }
+        }
+      }
+      if (marking) {
+        try {
+          WriteRecord(inputs.backupFolder, *marked, disk);
+        } catch (const platform::FileError& error) {
+          // A set that may not be written (a read-only folder) is restored all the same; it
+          // stays as it is, and the run says so when it comes to take the copies away.
+          const DiskError kind = error.Error().kind;
+          if (kind != DiskError::AccessDenied && kind != DiskError::ReadOnly) {
+            throw;
+          }
+          marked = set;
+        }
+      }
+    }
+    for (std::size_t i = 0; i < judged.size(); ++i) {
+      const std::string& name = inputs.files[i];
+      const RecordedCopy* listed = set->Find(name);
+      count(name, judged[i].back.written
+                      ? WriteListed(inputs, *directory, rules.Join(inputs.backupFolder, name),
+                                    *listed, judged[i])
+                      : std::move(judged[i].back));
+    }
   }
 
   if (!written.empty() || grown) {
@@ -354,11 +605,11 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
     platform::DiskFile* const files[] = {data.get()};
     disk.SyncFiles(files);
   }
-  if (!written.empty()) {
+  if (!done.empty()) {
     std::optional<platform::FileError> stayed;
-    for (const std::string& source : written) {
+    for (const std::string& name : done) {
       try {
-        DeleteOrSay(source, disk);
+        DeleteOrSay(rules.Join(inputs.backupFolder, name), disk);
       } catch (const platform::FileError& error) {
         if (!stayed) {
           stayed.emplace(error);
@@ -377,17 +628,13 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
   // earlier version, whose rules take any file of a slot's length).
   RemoveLeftovers(inputs.dirBackupPath, inputs.backupFolder, disk);
   if (set) {
-    SetRecord left = *set;
-    std::erase_if(left.copies, [&](const RecordedCopy& copy) { return back.contains(copy.name); });
+    const std::unordered_set<std::string> gone(done.begin(), done.end());
+    SetRecord left = *marked;
+    std::erase_if(left.copies, [&](const RecordedCopy& copy) { return gone.contains(copy.name); });
     if (!left.copies.empty()) {
       if (left.copies.size() != set->copies.size()) {
         // What went back leaves the record, so that the next restore finds only what is left.
-        const std::unique_ptr<platform::StagedFile> staged =
-            StageSetRecord(inputs.backupFolder, left, disk);
-        platform::DiskFile* const files[] = {staged.get()};
-        disk.SyncFiles(files);
-        staged->CommitReplacing();
-        disk.SyncFolder(inputs.backupFolder);
+        WriteRecord(inputs.backupFolder, left, disk);
       }
       return;
     }

@@ -17,6 +17,9 @@ struct RestoreInputs {
   std::string backupFolder;                      // derived from P
   std::vector<std::string> files;                // the backup folder's entries at the start, sorted
   platform::Disk* disk = &platform::HostDisk();  // the disk the run works on
+  // Copies are written back also over slots that were changed since the set's imports wrote
+  // them (by another program, or an import without backup): asked for by the user only.
+  bool overwriteChanged = false;
 };
 
 // Derives the backup folder from dirBackupPath and lists what a restore takes from it as it

@@ -15,7 +15,7 @@ void RunRecord::Start() {
 void RunRecord::Count(NameOutcome outcome) {
   if (outcome.Done()) {
     ++ReplacedCount;
-  } else {
+  } else if (outcome.Failed()) {
     // Past the last slot the name is dropped but still counted, so that the failure message
     // tells the true number.
     if (static_cast<std::size_t>(ErrorCount) < NameSlots) {
@@ -75,6 +75,26 @@ std::string ReplacedMessage(const RunRecord& record) {
   return std::to_string(record.ReplacedCount) + " Texturen ersetzt!";
 }
 
+std::string AlreadyBackMessage(const RunRecord& record) {
+  const auto back = std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
+                                  [](const NameOutcome& o) { return o.fate == Fate::AlreadyBack; });
+  if (back == 0) {
+    return {};
+  }
+  std::string text =
+      back == 1 ? std::string("1 Eintrag hielt") : std::to_string(back) + " Einträge hielten";
+  text += " schon das Original; dort wurde nichts geschrieben.";
+  const auto kept =
+      std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
+                    [](const NameOutcome& o) { return o.kind == "alreadyOriginalKept"; });
+  if (kept > 0) {
+    text +=
+        " Ihre Backup-Kopien bleiben im Backup-Satz, da nicht erwiesen ist, dass dies sein "
+        "Archiv ist.";
+  }
+  return text;
+}
+
 std::string ExtractedMessage(std::int32_t count) {
   return std::to_string(count) + " Dateien extrahiert!";
 }
@@ -82,7 +102,7 @@ std::string ExtractedMessage(std::int32_t count) {
 std::string ReasonLines(const RunRecord& record) {
   std::string lines;
   for (const NameOutcome& outcome : record.Outcomes) {
-    if (!outcome.Done()) {
+    if (outcome.Failed()) {
       lines += (lines.empty() ? "" : "\n") + outcome.name + ": " + outcome.detail;
     }
   }

@@ -24,9 +24,11 @@ struct RunRecord {
   std::vector<NameOutcome> Outcomes;
 
   void Start();  // both counters to 0, no outcomes
-  // One more file handled: it counts as replaced when it went into the archive, else as
-  // failed, by name.
+  // One more file handled: it counts as replaced when it went into the archive, as failed, by
+  // name, when it did not, and in neither when its entry held its bytes already.
   void Count(NameOutcome outcome);
+  // The files handled so far, for the progress.
+  int Handled() const noexcept { return static_cast<int>(Outcomes.size()); }
 };
 
 // The failure list: every kept name, each followed by ", ".
@@ -38,6 +40,8 @@ std::string FailureMessage(const RunRecord& record, const std::string& errorList
 std::string RefusalMessage(const RunRecord& record);
 // N + " Texturen ersetzt!"
 std::string ReplacedMessage(const RunRecord& record);
+// After a restore: how many entries held their originals already; empty when none did.
+std::string AlreadyBackMessage(const RunRecord& record);
 // N + " Dateien extrahiert!"
 std::string ExtractedMessage(std::int32_t count);
 // Every name that failed, a line each with its reason ("name: reason"), in the order met.

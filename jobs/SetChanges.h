@@ -23,7 +23,8 @@ enum class ChangeKind : std::uint8_t {
 struct RecordChange {
   std::uint64_t index = 0;  // the record's place in the directory
   ChangeKind kind = ChangeKind::Replaced;
-  // Moved: the set holds a copy of its old bytes too (an earlier import replaced it in place).
+  // Moved: the set holds a copy of its old slot too (the sets of this version always do, those
+  // of an earlier one when an import replaced it in place before).
   bool copy = false;
   std::uint32_t from = 0;  // Moved: its first sector when the set began
 };

@@ -16,18 +16,22 @@
 namespace sw::jobs {
 namespace {
 
-// A record with states written is of the second version, which earlier versions refuse: they
-// could not undo those.
-constexpr std::string_view VersionLine = "Sektorwerk-Sicherungssatz 1";
-constexpr std::string_view VersionLine2 = "Sektorwerk-Sicherungssatz 2";
+// Earlier versions wrote records without their proof line: the first version for a set that
+// never grew the archive, the second once it had. Later versions are refused: they may say
+// what this one cannot undo.
+constexpr std::string_view VersionWord = "Sektorwerk-Sicherungssatz ";
 constexpr std::string_view Heading =
     "# Von Sektorwerk geschrieben: die Backup-Kopien dieses Ordners. Eine Wiederherstellung\n"
-    "# schreibt nur die hier verzeichneten Kopien zurueck. Bitte nicht von Hand aendern.\n"
+    "# schreibt nur die hier verzeichneten Kopien zurueck. Bitte nicht von Hand aendern: die\n"
+    "# letzte Zeile beglaubigt alle Zeilen davor.\n"
     "# verzeichnis BYTES SHA-256: die Verzeichnisdatei (.dir), als der Satz begann\n"
     "# daten BYTES: die Datendatei (.img), als der Satz begann\n"
+    "# kennung DATENTRAEGER DATEI: welche Datei die Datendatei da war\n"
     "# neu BYTES SHA-256 BYTES: Verzeichnis- und Datendatei, wie der Satz sie hinterliess\n"
-    "# kopie NAME BYTES SHA-256 START:SEKTOREN,...: eine Kopie und die Eintraege, aus denen\n"
-    "#   sie stammt (Namen mit %XX fuer Leer-, Steuer- und Prozentzeichen)\n";
+    "# kopie NAME BYTES SHA-256 START:SEKTOREN,... GESCHRIEBEN: eine Kopie, die Eintraege, aus\n"
+    "#   denen sie stammt (Namen mit %XX fuer Leer-, Steuer- und Prozentzeichen), und die\n"
+    "#   SHA-256 dessen, was der Satz zuletzt in sie schrieb (- solange unbekannt)\n"
+    "# ende ZEILEN SHA-256: die Zahl der Zeilen davor und die SHA-256 aller Bytes davor\n";
 // A record far larger than any set's is not ours.
 constexpr std::uint64_t LargestRecord = 64ULL << 20;
 
@@ -114,7 +118,18 @@ std::optional<std::vector<CopiedRecord>> RecordsOf(std::string_view text) {
   return records;
 }
 
+platform::Sha256Digest HashOf(std::string_view text) {
+  platform::Sha256 hash;
+  hash.Update(text.data(), text.size());
+  return hash.Finish();
+}
+
 }  // namespace
+
+bool IsCopyName(std::string_view name) {
+  return !name.empty() && name.size() <= archive::TDirRecord::NameSize && name != "." &&
+         name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
 
 std::vector<CopiedRecord> CopiedRecordsOf(const std::vector<archive::MatchedRecord>& records) {
   std::vector<CopiedRecord> copied;
@@ -127,24 +142,45 @@ std::vector<CopiedRecord> CopiedRecordsOf(const std::vector<archive::MatchedReco
   return copied;
 }
 
-bool SetRecord::Knows(const ArchiveState& state) const {
-  // An import stopped before its directory took its name leaves the data file anywhere between
-  // its length then and the length it was writing to; a restore puts the directory back before
-  // it cuts the data file, and may be stopped between the two. The data file is never shorter
-  // than the directory needs.
-  std::uint64_t longest = imgLength;
-  for (const ArchiveState& w : written) {
+namespace {
+
+// Whether a data file of the length in state may be the one a directory needing needed bytes
+// stands beside: an import stopped before its directory took its name leaves the data file
+// anywhere between its length then and the length it was writing to; a restore puts the
+// directory back before it cuts the data file, and may be stopped between the two. The data
+// file is never shorter than the directory needs.
+bool Fits(const SetRecord& set, const ArchiveState& state, std::uint64_t needed) {
+  std::uint64_t longest = set.imgLength;
+  for (const ArchiveState& w : set.written) {
     longest = std::max(longest, w.imgLength);
   }
-  const auto fits = [&](std::uint64_t needed) {
-    return state.imgLength >= needed && state.imgLength <= longest;
-  };
-  if (state.dirLength == dirLength && state.dirHash == dirHash && fits(imgLength)) {
+  return state.imgLength >= needed && state.imgLength <= longest;
+}
+
+bool SameDirectory(const ArchiveState& a, const ArchiveState& b) {
+  return a.dirLength == b.dirLength && a.dirHash == b.dirHash;
+}
+
+}  // namespace
+
+bool SetRecord::Knows(const ArchiveState& state) const {
+  if (SameDirectory(state, Begun()) && Fits(*this, state, imgLength)) {
     return true;
   }
   return std::any_of(written.begin(), written.end(), [&](const ArchiveState& w) {
-    return w.dirLength == state.dirLength && w.dirHash == state.dirHash && fits(w.imgLength);
+    return SameDirectory(state, w) && Fits(*this, state, w.imgLength);
   });
+}
+
+bool SetRecord::KnowsDirectory(const ArchiveState& state) const {
+  return SameDirectory(state, Begun()) ||
+         std::any_of(written.begin(), written.end(),
+                     [&](const ArchiveState& w) { return SameDirectory(state, w); });
+}
+
+bool SetRecord::LeftAs(const ArchiveState& state) const {
+  const ArchiveState last = Now();
+  return SameDirectory(state, last) && Fits(*this, state, last.imgLength);
 }
 
 const RecordedCopy* SetRecord::Find(std::string_view name) const {
@@ -158,7 +194,8 @@ std::string SetRecordFileOf(const std::string& backupFolder) {
 }
 
 std::string FormatSetRecord(const SetRecord& record) {
-  std::string text(record.written.empty() ? VersionLine : VersionLine2);
+  std::string text(VersionWord);
+  text += std::to_string(CurrentSetRecordVersion);
   text += '\n';
   text += Heading;
   // Appended piece by piece: g++ 12 at -O2 warns falsely (-Wrestrict) on "," + std::string.
@@ -169,6 +206,10 @@ std::string FormatSetRecord(const SetRecord& record) {
   };
   words({"verzeichnis ", std::to_string(record.dirLength), " ", platform::HexOf(record.dirHash),
          "\ndaten ", std::to_string(record.imgLength), "\n"});
+  if (record.dataIdentity) {
+    words({"kennung ", std::to_string(record.dataIdentity->volume), " ",
+           std::to_string(record.dataIdentity->index), "\n"});
+  }
   for (const ArchiveState& state : record.written) {
     words({"neu ", std::to_string(state.dirLength), " ", platform::HexOf(state.dirHash), " ",
            std::to_string(state.imgLength), "\n"});
@@ -180,37 +221,71 @@ std::string FormatSetRecord(const SetRecord& record) {
       words({i == 0 ? "" : ",", std::to_string(copy.records[i].start), ":",
              std::to_string(copy.records[i].sectors)});
     }
-    text += '\n';
+    words({" ", copy.written ? platform::HexOf(*copy.written) : std::string("-"), "\n"});
   }
+  const auto lines = std::count(text.begin(), text.end(), '\n');
+  words({"ende ", std::to_string(lines), " ", platform::HexOf(HashOf(text)), "\n"});
   return text;
 }
 
 std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& problem) {
+  const auto wrong = [&](std::size_t number, const std::string& what) {
+    problem = "Zeile " + std::to_string(number) + ": " + what;
+    return std::nullopt;
+  };
+  if (text.empty()) {
+    problem = "leer";
+    return std::nullopt;
+  }
   SetRecord record;
+  std::string_view first = text.substr(0, std::min(text.find('\n'), text.size()));
+  if (!first.empty() && first.back() == '\r') {
+    first.remove_suffix(1);
+  }
+  if (!first.starts_with(VersionWord)) {
+    return wrong(1, "kein Backup-Satz von Sektorwerk");
+  }
+  const auto version = NumberOf<int>(first.substr(VersionWord.size()));
+  if (!version || *version < 1) {
+    return wrong(1, "kein Backup-Satz von Sektorwerk");
+  }
+  if (*version > CurrentSetRecordVersion) {
+    return wrong(1, "von einer neueren Version von Sektorwerk geschrieben");
+  }
+  record.version = *version;
+  const bool proven = record.version >= 3;
+  std::string_view body = text;
+  if (proven) {
+    // The last line says how many lines come before it and what they hash to: a record cut
+    // short, or changed since it was written, does not match it.
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (!text.ends_with('\n')) {
+      return wrong(lines + 1, "unvollständig (die letzte Zeile ist abgeschnitten)");
+    }
+    const std::size_t last = text.rfind('\n', text.size() - 2);
+    body = text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+    const std::vector<std::string_view> words =
+        Words(text.substr(body.size(), text.size() - body.size() - 1));
+    if (words.size() != 3 || words[0] != "ende") {
+      return wrong(lines, "unvollständig (die Zeile \"ende\" fehlt am Schluss)");
+    }
+    const auto count = NumberOf<std::uint64_t>(words[1]);
+    const auto hash = platform::DigestOfHex(words[2]);
+    if (!count || !hash || *count != lines - 1 || *hash != HashOf(body)) {
+      return wrong(lines, "passt nicht zu den Zeilen davor (abgeschnitten oder verändert)");
+    }
+  }
   bool sawDir = false;
   bool sawData = false;
   std::unordered_set<std::string> names;
-  bool second = false;
-  std::size_t at = 0;
-  for (std::size_t number = 1; at < text.size(); ++number) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    std::string_view line = text.substr(at, end - at);
+  std::size_t at = body.find('\n');
+  at = at == std::string_view::npos ? body.size() : at + 1;
+  for (std::size_t number = 2; at < body.size(); ++number) {
+    const std::size_t end = std::min(body.find('\n', at), body.size());
+    std::string_view line = body.substr(at, end - at);
     at = end + 1;
     if (!line.empty() && line.back() == '\r') {
       line.remove_suffix(1);  // an editor may have written Windows line ends
-    }
-    const auto wrong = [&](const std::string& what) {
-      problem = "Zeile " + std::to_string(number) + ": " + what;
-      return std::nullopt;
-    };
-    if (number == 1) {
-      second = line == VersionLine2;
-      if (line != VersionLine && !second) {
-        return line.starts_with("Sektorwerk-Sicherungssatz ")
-                   ? wrong("von einer neueren Version von Sektorwerk geschrieben")
-                   : wrong("kein Backup-Satz von Sektorwerk");
-      }
-      continue;
     }
     if (line.empty() || line.front() == '#') {
       continue;
@@ -222,8 +297,8 @@ std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& prob
     if (words.front() == "verzeichnis" && words.size() == 3) {
       const auto length = NumberOf<std::uint64_t>(words[1]);
       const auto hash = platform::DigestOfHex(words[2]);
-      if (!length || !hash || sawDir) {
-        return wrong("unlesbare Angabe der Verzeichnisdatei");
+      if (!length || !hash || sawDir || *length % archive::TDirRecord::Size != 0) {
+        return wrong(number, "unlesbare Angabe der Verzeichnisdatei");
       }
       record.dirLength = *length;
       record.dirHash = *hash;
@@ -231,36 +306,54 @@ std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& prob
     } else if (words.front() == "daten" && words.size() == 2) {
       const auto length = NumberOf<std::uint64_t>(words[1]);
       if (!length || sawData) {
-        return wrong("unlesbare Angabe der Datendatei");
+        return wrong(number, "unlesbare Angabe der Datendatei");
       }
       record.imgLength = *length;
       sawData = true;
-    } else if (words.front() == "neu" && words.size() == 4 && second) {
+    } else if (words.front() == "kennung" && words.size() == 3 && proven) {
+      const auto volume = NumberOf<std::uint64_t>(words[1]);
+      const auto index = NumberOf<std::uint64_t>(words[2]);
+      if (!volume || !index || record.dataIdentity) {
+        return wrong(number, "unlesbare Angabe der Datendatei");
+      }
+      record.dataIdentity = platform::FileIdentity{*volume, *index};
+    } else if (words.front() == "neu" && words.size() == 4 && record.version >= 2) {
       const auto dirLength = NumberOf<std::uint64_t>(words[1]);
       const auto hash = platform::DigestOfHex(words[2]);
       const auto imgLength = NumberOf<std::uint64_t>(words[3]);
-      if (!dirLength || !hash || !imgLength) {
-        return wrong("unlesbare Angabe eines geschriebenen Verzeichnisses");
+      if (!dirLength || !hash || !imgLength || *dirLength % archive::TDirRecord::Size != 0) {
+        return wrong(number, "unlesbare Angabe eines geschriebenen Verzeichnisses");
       }
       record.written.push_back({*dirLength, *hash, *imgLength});
-    } else if (words.front() == "kopie" && words.size() == 5) {
+    } else if (words.front() == "kopie" && words.size() == (proven ? 6U : 5U)) {
       const auto name = UnescapeName(words[1]);
       const auto length = NumberOf<std::uint64_t>(words[2]);
       const auto hash = platform::DigestOfHex(words[3]);
       const auto records = RecordsOf(words[4]);
-      if (!name || name->empty() || !length || !hash || !records || !names.insert(*name).second) {
-        return wrong("unlesbare Angabe einer Backup-Kopie");
+      std::optional<platform::Sha256Digest> written;
+      if (proven && words[5] != "-") {
+        written = platform::DigestOfHex(words[5]);
+        if (!written) {
+          return wrong(number, "unlesbare Angabe einer Backup-Kopie");
+        }
       }
-      record.copies.push_back({*name, *length, *hash, *records});
+      if (!name || !length || !hash || !records || !names.insert(*name).second) {
+        return wrong(number, "unlesbare Angabe einer Backup-Kopie");
+      }
+      if (!IsCopyName(*name)) {
+        return wrong(number, "kein Name eines Eintrags (\"" + *name + "\")");
+      }
+      if (std::any_of(records->begin(), records->end(), [&](const CopiedRecord& r) {
+            return std::uint64_t{r.sectors} * archive::SectorSize != *length;
+          })) {
+        return wrong(number, "die Länge der Backup-Kopie passt nicht zu ihren Einträgen");
+      }
+      record.copies.push_back({*name, *length, *hash, *records, written});
     } else {
-      return wrong("unbekannte Angabe");
+      return wrong(number, "unbekannte Angabe");
     }
   }
-  if (text.empty()) {
-    problem = "leer";
-    return std::nullopt;
-  }
-  if (!sawDir || !sawData || (second && record.written.empty())) {
+  if (!sawDir || !sawData || (record.version == 2 && record.written.empty())) {
     problem = "unvollständig";
     return std::nullopt;
   }

@@ -30,7 +30,15 @@ struct RecordedCopy {
   std::uint64_t length = 0;
   platform::Sha256Digest hash{};
   std::vector<CopiedRecord> records;  // where its bytes came from, and where they go back to
+  // What the set's imports last left in those records' slots: a slot that holds neither these
+  // bytes nor the copy's own was changed since, by another program or in another archive.
+  // Not known while an import is writing them, and for copies of an earlier version's record.
+  std::optional<platform::Sha256Digest> written{};
 };
+
+// Whether a name can be a copy's in a record: an entry's name of at most 24 bytes that leads
+// to a file in the backup folder itself (no "/", "\" or NUL, not "." or "..").
+bool IsCopyName(std::string_view name);
 
 // A state of the archive: its directory file's length and hash, and its data file's length.
 struct ArchiveState {
@@ -40,14 +48,23 @@ struct ArchiveState {
   friend bool operator==(const ArchiveState&, const ArchiveState&) = default;
 };
 
+// The version of the record's format this program writes.
+inline constexpr int CurrentSetRecordVersion = 3;
+
 // What a backup set holds: the program writes it into the backup folder beside the copies and
 // keeps it up to date, so that only files it lists are ever taken for copies of the set. It
 // also tells the archive's state when the set was begun, and each state the set left it in
 // when an import wrote a directory of its own (files written at the data file's end).
 struct SetRecord {
+  // The format the record was read in: from 3 on it ends with a line that proves it whole, and
+  // lists what the set wrote into each copy's records.
+  int version = CurrentSetRecordVersion;
   std::uint64_t dirLength = 0;  // the directory file when the set was begun
   platform::Sha256Digest dirHash{};
-  std::uint64_t imgLength = 0;        // the data file when the set was begun
+  std::uint64_t imgLength = 0;  // the data file when the set was begun
+  // Which file the data file was when the set was begun, where the record says so: a set
+  // copied or moved beside another archive is not taken for that archive's.
+  std::optional<platform::FileIdentity> dataIdentity;
   std::vector<ArchiveState> written;  // oldest first; the last is the archive as the set left it
   std::vector<RecordedCopy> copies;   // one per name, in the order they were taken
 
@@ -58,6 +75,12 @@ struct SetRecord {
   // or wrote, and its data file at least as long as that directory needs and no longer than
   // the set's imports wrote it.
   bool Knows(const ArchiveState& state) const;
+  // Whether the archive is as the set last left it: the directory it wrote last, and its data
+  // file as long as that directory needs and no longer than the set's imports wrote it.
+  bool LeftAs(const ArchiveState& state) const;
+  // Whether the archive's directory is one the set began with or wrote, whatever the data
+  // file's length.
+  bool KnowsDirectory(const ArchiveState& state) const;
   const RecordedCopy* Find(std::string_view name) const;
 };
 
@@ -65,9 +88,11 @@ struct SetRecord {
 inline constexpr std::string_view SetRecordName = "Sektorwerk-Sicherungssatz.txt";
 std::string SetRecordFileOf(const std::string& backupFolder);
 
-// The record as text: a version line, then one line for the set and one per copy.
+// The record as text: a version line, lines for the set and one per copy, and a last line
+// with the number of lines before it and the SHA-256 of every byte before it.
 std::string FormatSetRecord(const SetRecord& record);
-// The record a text holds; nothing, with the problem in German, for any other text.
+// The record a text holds; nothing, with the problem in German, for any other text: also for
+// a record cut short, changed by hand, or holding a value that cannot be the set's.
 std::optional<SetRecord> ParseSetRecord(std::string_view text, std::string& problem);
 
 // The record written as a staged file of the set in backupFolder, to be synced and named by the

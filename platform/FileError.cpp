@@ -34,6 +34,7 @@ const char* Verb(FileOp op) {
       return "gesperrt";
     case FileOp::Check:
     case FileOp::Changed:
+    case FileOp::Kind:
       return "verwendet";
   }
   return "verarbeitet";
@@ -41,6 +42,9 @@ const char* Verb(FileOp op) {
 
 std::string Compose(FileOp op, const std::filesystem::path& path, const std::string& reason) {
   std::string text = "Datei \"" + path.string() + "\"";
+  if (op == FileOp::Kind) {
+    return text + " ist " + reason;
+  }
   text += op == FileOp::Check     ? std::string(" ist beschädigt")
           : op == FileOp::Changed ? std::string(" wurde von einem anderen Programm verändert")
                                   : std::string(" konnte nicht ") + Verb(op) + " werden";
@@ -69,6 +73,10 @@ FileError FileError::Damaged(std::filesystem::path path, const std::string& reas
 
 FileError FileError::ChangedElsewhere(std::filesystem::path path, const std::string& consequence) {
   return {FileOp::Changed, std::move(path), consequence};
+}
+
+FileError FileError::NotOfKind(std::filesystem::path path, const std::string& what) {
+  return {FileOp::Kind, std::move(path), what};
 }
 
 }  // namespace sw::platform

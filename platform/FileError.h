@@ -23,8 +23,9 @@ enum class FileOp {
   RemoveFolder,
   List,
   Lock,
-  Check,   // the content was read and found unusable
-  Changed  // the content is not what a set left there: another program changed it
+  Check,    // the content was read and found unusable
+  Changed,  // the content is not what a set left there: another program changed it
+  Kind      // the file is not of the kind the operation takes
 };
 
 // A failed file operation: what was done, to which file, and why the system refused.
@@ -40,6 +41,8 @@ class FileError : public std::runtime_error {
   // A file that another program changed since the program wrote it or looked at it:
   // "Datei "…" wurde von einem anderen Programm verändert (consequence)".
   static FileError ChangedElsewhere(std::filesystem::path path, const std::string& consequence);
+  // A file that is not of the kind an operation takes: "Datei "…" ist <what>".
+  static FileError NotOfKind(std::filesystem::path path, const std::string& what);
 
   FileOp Operation() const noexcept { return op_; }
   const std::filesystem::path& Path() const noexcept { return path_; }

@@ -21,6 +21,9 @@ std::string ShowRunSummary(const jobs::RunRecord& record, const platform::TThrea
     platform::ShowMessage(refusals);
   }
   platform::ShowMessage(jobs::ReplacedMessage(record));
+  if (const std::string back = jobs::AlreadyBackMessage(record); !back.empty()) {
+    platform::ShowMessage(back);
+  }
   if (worker.FatalException()) {
     platform::ShowMessage(jobs::AbortMessage(worker.FatalMessage()));
   }

@@ -161,7 +161,7 @@ void TForm1::Button2Click() {
 void TForm1::ImportDone() {
   const jobs::ImportInputs& inputs = ImportThread->Inputs();
   ErrorListText = ShowRunSummary(Record, *ImportThread);
-  if (jobs::NamesBackupFolder(inputs)) {
+  if (jobs::NamesBackupFolder(inputs, Record)) {
     platform::ShowMessage(
         jobs::BackupFolderMessage(jobs::BackupFolderOfArchive(inputs.archivePath)));
   }

@@ -50,19 +50,31 @@ TEST(CliRestoreTest, TheBackupFolderAloneRestoresASetWhoseDirectoryBackupIsGone)
   }
 }
 
-TEST(CliRestoreTest, IntoAnotherArchiveWhatHasNoEntryThereFailsAndStays) {
+TEST(CliRestoreTest, IntoAnotherArchiveNothingGoesBackUnlessAskedAndWhatHasNoEntryStays) {
   JobScene s;
   Import(s);
-  // c.txd where it is in gta3: a copy goes back only into the record it was taken from.
+  // c.txd where it is in gta3, with other bytes: a copy goes back only into the record it was
+  // taken from, and only where that holds what the import wrote, unless the user asks.
   const auto other = sw::test::WriteArchive(s.folder.Path(), "other", {{"c.txd", 4, 1, "O"}});
   const std::string otherBytes = ReadBytes(other.img);
   const std::string copyOfC = ReadBytes(s.backupFolder + Sep() + "c.txd");
-  const ProgramRun run = RunProgram({"restore", "--json", s.dirBackup, other.img});
+  const ProgramRun refused = RunProgram({"restore", "--json", s.dirBackup, other.img});
+  EXPECT_EQ(refused.status, 1);
+  const nlohmann::json r = Document(refused);
+  EXPECT_EQ(r.at("replaced"), 0);
+  EXPECT_EQ(r.at("overwriteChanged"), false);
+  ASSERT_EQ(FailedNames(r), (Strings{"a.txd", "c.txd"}));
+  EXPECT_EQ(r.at("failed")[0].at("kind"), "noEntry");
+  EXPECT_EQ(r.at("failed")[1].at("rule"), "changedSinceImport");
+  EXPECT_EQ(ReadBytes(other.img), otherBytes);
+
+  const ProgramRun run =
+      RunProgram({"restore", "--json", "--overwrite-changed", s.dirBackup, other.img});
   EXPECT_EQ(run.status, 1);
   const nlohmann::json d = Document(run);
   EXPECT_EQ(d.at("replaced"), 1);
+  EXPECT_EQ(d.at("overwriteChanged"), true);
   ASSERT_EQ(FailedNames(d), (Strings{"a.txd"}));
-  EXPECT_EQ(d.at("failed")[0].at("kind"), "noEntry");
   std::string expected = otherBytes;
   expected.replace(std::size_t{4} * 2048, 2048, copyOfC);
   EXPECT_EQ(ReadBytes(other.img), expected);

@@ -20,11 +20,22 @@ using Strings = std::vector<std::string>;
 using sw::test::Sep;
 
 // Everything below folder: each file's bytes and each folder (as "<folder>"), by relative path.
+// A set's record names which file its archive's data file is, and proves that in its last
+// line: two scenes' records are the same but for those two lines.
 inline std::map<std::string, std::string> Tree(const fs::path& folder) {
   std::map<std::string, std::string> tree;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     const std::string key = fs::relative(entry.path(), folder).string();
-    tree[key] = entry.is_directory() ? "<folder>" : sw::test::ReadBytes(entry.path());
+    std::string bytes = entry.is_directory() ? "<folder>" : sw::test::ReadBytes(entry.path());
+    if (entry.path().filename() == jobs::SetRecordName) {
+      for (const char* line : {"\nkennung ", "\nende "}) {
+        const std::size_t at = bytes.find(line);
+        if (at != std::string::npos) {
+          bytes.erase(at + 1, bytes.find('\n', at + 1) - at);
+        }
+      }
+    }
+    tree[key] = bytes;
   }
   return tree;
 }

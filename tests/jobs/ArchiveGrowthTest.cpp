@@ -50,8 +50,10 @@ struct GrowthRow {
   const char* scene;
   std::vector<Step> steps;
   std::vector<Where> after;
-  std::uint64_t dataSectors;            // the data file's length after the last step
-  std::vector<std::string> copies;      // the backup folder's copies after the last step
+  std::uint64_t dataSectors;  // the data file's length after the last step
+  // The backup folder's copies after the last step: of every slot the set's imports wrote, and
+  // of every moved entry's old slot.
+  std::vector<std::string> copies;
   std::int32_t restored = 0;            // the entries the restore counts as written back
   void (*before)(JobScene&) = nullptr;  // makes the scene's archive other than the usual
 };
@@ -59,13 +61,21 @@ struct GrowthRow {
 // The scene's archive reaches up to 4 GiB less one sector, where far.txd ends; the file is
 // sparse: none of the gap is written.
 constexpr std::uint32_t kFarStart = (std::uint32_t{1} << 21U) - 2;
-void NearFourGiB(JobScene& s) {
+void EndingAt(JobScene& s, std::uint32_t farStart) {
   // After a record the game does not stream, so that no chain leads to it.
   const auto cut = archive::TDirRecord::Of(0, 0, "map.ipl").Encode();
-  const auto record = archive::TDirRecord::Of(kFarStart, 1, "far.txd").Encode();
+  const auto record = archive::TDirRecord::Of(farStart, 1, "far.txd").Encode();
   WriteBytes(s.archive.dir, ReadBytes(s.archive.dir) + std::string(cut.begin(), cut.end()) +
                                 std::string(record.begin(), record.end()));
-  std::filesystem::resize_file(s.archive.img, (std::uint64_t{kFarStart} + 1) * kSector);
+  std::filesystem::resize_file(s.archive.img, (std::uint64_t{farStart} + 1) * kSector);
+}
+void NearFourGiB(JobScene& s) {
+  EndingAt(s, kFarStart);
+}
+// The same, with ten sectors left below 4 GiB.
+constexpr std::uint32_t kNearStart = (std::uint32_t{1} << 21U) - 11;
+void TenSectorsBelowFourGiB(JobScene& s) {
+  EndingAt(s, kNearStart);
 }
 
 // Another program adds a record to the directory, and takes it away again.
@@ -87,20 +97,25 @@ void CutElsewhere(JobScene& s) {
 }
 
 // A restore of an archive another program changed writes nothing, and says so.
-void RestoreRefused(JobScene& s) {
+void RestoreRefused(JobScene& s, const std::string& named) {
   const std::string data = s.Data();
   const std::string dir = ReadBytes(s.archive.dir);
-  EXPECT_THROW(s.Restore(), platform::FileError);
+  try {
+    s.Restore();
+    ADD_FAILURE() << "the restore wrote into an archive another program changed";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(e.Path(), named) << e.what();
+  }
   EXPECT_TRUE(s.Data() == data);
   EXPECT_TRUE(ReadBytes(s.archive.dir) == dir);
   EXPECT_TRUE(std::filesystem::exists(s.dirBackup));
 }
 void RestoreRefusedThenTakeRecordAway(JobScene& s) {
-  RestoreRefused(s);
+  RestoreRefused(s, s.archive.dir);
   TakeRecordAway(s);
 }
 void RestoreRefusedThenCut(JobScene& s) {
-  RestoreRefused(s);
+  RestoreRefused(s, s.archive.img);  // its length is what changed
   CutElsewhere(s);
 }
 
@@ -110,13 +125,13 @@ const GrowthRow kRows[] = {
      {{{{"b.dff", 5000}, {"a.txd", 100}}, {}}},
      {{"b.dff", 46, 3}, {"a.txd", 1, 2}},
      49,
-     {"a.txd"},
+     {"a.txd", "b.dff"},
      2},
     {"grow again: an entry moved before moves on, and its old sectors are used again",
      {{{{"b.dff", 5000}, {"c.txd", 3000}}, {}}, {{{"b.dff", 9000}}, {}}, {{{"big.txd", 4000}}, {}}},
      {{"b.dff", 51, 5}, {"c.txd", 49, 2}, {"big.txd", 46, 2}},
      56,
-     {},
+     {"b.dff", "big.txd", "c.txd"},
      3},
     {"in place, then grow",
      {{{{"c.txd", 1000}}, {}}, {{{"c.txd", 5000}}, {}}},
@@ -128,7 +143,7 @@ const GrowthRow kRows[] = {
      {{{{"b.dff", 5000}}, {}}, {{{"b.dff", 3000}}, {}}},
      {{"b.dff", 46, 3}},
      49,
-     {},
+     {"b.dff"},
      1},
     {"grow the data file's last entry where it is",
      {{{{"long.txd", 100000}}, {}}},
@@ -140,7 +155,7 @@ const GrowthRow kRows[] = {
      {{{{"b.dff", 5000}}, {}}, {{{"b.dff", 9000}}, {}}},
      {{"b.dff", 46, 5}},
      51,
-     {},
+     {"b.dff"},
      1},
     {"refused past 4 GiB",
      {{{{"b.dff", 5000}, {"far.txd", 5000}}, {"b.dff", "far.txd"}}},
@@ -149,19 +164,26 @@ const GrowthRow kRows[] = {
      {},
      0,
      NearFourGiB},
+    {"a file refused past 4 GiB leaves its room to the one after it",
+     {{{{"b.dff", 40000}, {"c.txd", 10000}}, {"b.dff"}}},
+     {{"b.dff", 3, 1}, {"c.txd", kNearStart + 1, 5}},
+     kNearStart + 6,
+     {"c.txd"},
+     1,
+     TenSectorsBelowFourGiB},
     {"refused after another program changed the directory",
      {{{{"b.dff", 5000}}, {}, AddRecordElsewhere},
       {{{"c.txd", 5000}}, {"c.txd"}, RestoreRefusedThenTakeRecordAway}},
      {{"b.dff", 46, 3}, {"c.txd", 4, 1}},
      49,
-     {},
+     {"b.dff"},
      1},
     {"refused after another program changed the data file's length",
      {{{{"b.dff", 5000}}, {}, AppendElsewhere},
       {{{"c.txd", 5000}}, {"c.txd"}, RestoreRefusedThenCut}},
      {{"b.dff", 46, 3}, {"c.txd", 4, 1}},
      49,
-     {},
+     {"b.dff"},
      1},
 };
 

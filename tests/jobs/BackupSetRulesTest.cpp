@@ -206,7 +206,7 @@ struct RecordedRestoreCase {
   const char* what;
   std::function<void(JobScene&)> change;
   bool aBack;         // a.txd's original is in its slot after the restore
-  bool aRefused;      // a.txd is counted as refused (else it counts as written back)
+  Fate aFate;         // what the restore says of a.txd
   Strings leftAfter;  // the backup folder afterwards, the record included while the set stays
 };
 
@@ -220,32 +220,34 @@ TEST(BackupSetRulesTest, ARestoreTakesOnlyTheFilesItsRecordListsAndOnlyAsTheyWer
          sw::test::WriteBytes(s.backupFolder + sw::test::Sep() + "c.txd",
                               sw::test::Pattern(2048, 22));
        },
-       true, false, Strings{"c.txd"}},
+       true, Fate::WrittenBack, Strings{"c.txd"}},
       {"a listed copy swapped for a second name of a file of the user's",
        [&](JobScene& s) {
          sw::test::WriteBytes(s.folder / "mine.txd", mine);
          fs::remove(copyOfA(s));
          fs::create_hard_link(s.folder / "mine.txd", copyOfA(s));
        },
-       false, true, Strings{record, "a.txd"}},
+       false, Fate::Refused, Strings{record, "a.txd"}},
       {"a listed copy whose bytes someone changed",
-       [&](JobScene& s) { sw::test::WriteBytes(copyOfA(s), mine); }, false, true,
+       [&](JobScene& s) { sw::test::WriteBytes(copyOfA(s), mine); }, false, Fate::Refused,
        Strings{record, "a.txd"}},
       {"a listed copy gone, its slot holding its bytes again (a restore cut short)",
        [&](JobScene& s) {
-         sw::test::WriteBytes(s.archive.img, s.OriginalWith(1, s.OriginalSlot(1, 2)));
+         std::string data = s.Data();
+         data.replace(2048, std::size_t{2} * 2048, s.OriginalSlot(1, 2));
+         sw::test::WriteBytes(s.archive.img, data);
          fs::remove(copyOfA(s));
        },
-       true, false, Strings{}},
+       true, Fate::AlreadyBack, Strings{}},
       {"a listed copy gone while its slot holds the new bytes",
-       [&](JobScene& s) { fs::remove(copyOfA(s)); }, false, true, Strings{record}},
+       [&](JobScene& s) { fs::remove(copyOfA(s)); }, false, Fate::Refused, Strings{record}},
       {"the entry moved in the directory since",
        [](JobScene& s) {
          std::vector<sw::test::FixtureEntry> entries = test::SceneEntries();
          entries[0].start = 46;  // a.txd, after long.txd
          sw::test::WriteBytes(s.archive.dir, sw::test::DirectoryBytes(entries));
        },
-       false, true, Strings{record, "a.txd"}},
+       false, Fate::Refused, Strings{record, "a.txd"}},
   };
   for (const RecordedRestoreCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -260,12 +262,14 @@ TEST(BackupSetRulesTest, ARestoreTakesOnlyTheFilesItsRecordListsAndOnlyAsTheyWer
 
     EXPECT_EQ(s.Slot(3, 1), s.OriginalSlot(3, 1)) << "b.dff did not go back";
     EXPECT_EQ(s.Slot(1, 2), c.aBack ? s.OriginalSlot(1, 2) : imported.substr(2048, 4096));
-    EXPECT_EQ(Refused(s.record), c.aRefused ? Strings{"a.txd"} : Strings{});
-    EXPECT_EQ(s.record.ReplacedCount, c.aRefused ? 1 : 2);
+    const bool refused = c.aFate == Fate::Refused;
+    EXPECT_EQ(Refused(s.record), refused ? Strings{"a.txd"} : Strings{});
+    EXPECT_EQ(s.record.ReplacedCount, c.aFate == Fate::WrittenBack ? 2 : 1);
+    EXPECT_EQ(s.record.Outcomes.front().fate, c.aFate);
     EXPECT_EQ(Names(s.backupFolder), c.leftAfter);
     // The set stays pickable for as long as it lists a copy; then mark and record are gone.
-    EXPECT_EQ(fs::exists(s.dirBackup), c.aRefused);
-    EXPECT_EQ(fs::exists(s.RecordFile()), c.aRefused);
+    EXPECT_EQ(fs::exists(s.dirBackup), refused);
+    EXPECT_EQ(fs::exists(s.RecordFile()), refused);
     if (fs::exists(s.folder / "mine.txd")) {
       EXPECT_EQ(sw::test::ReadBytes(s.folder / "mine.txd"), mine) << "the user's file changed";
     }
@@ -342,11 +346,20 @@ TEST(BackupSetRulesTest, ANameIsReplacedOnlyWhenItsCopyRestoresExactlyItsOwnReco
        "a.txd",
        false,
        {0, 1}},
-      {"differing records after an empty first one: the first with bytes",
+      {"records with bytes after an empty first one, which the game reads: none",
        {{"a.txd", 1, 0, ""}, {"a.txd", 1, 1, "one"}, {"a.txd", 2, 1, "two"}},
        "a.txd",
-       false,
-       {1}},
+       true},
+      {"the same without backup: none either",
+       {{"a.txd", 1, 0, ""}, {"a.txd", 1, 1, "one"}, {"a.txd", 2, 1, "one"}},
+       "a.txd",
+       true,
+       {},
+       false},
+      {"a guard record of a set that grew the archive",
+       {{"swgap000001.swg", 1, 1, "guard"}},
+       "swgap000001.swg",
+       true},
       {"three records of the name, the first two alike: the first alone",
        {{"a.txd", 1, 1, same}, {"a.txd", 2, 1, same}, {"a.txd", 3, 1, "three"}},
        "a.txd",
@@ -540,11 +553,12 @@ TEST(BackupSetRulesTest, ASetInUseByAnotherRunIsLeftAlone) {
     }
   };
   expectInUse([&] { s.Import({"a.txd"}); });
+  // Also an import without backup waits for its turn: it would write what the other run holds.
+  expectInUse([&] { s.Import({"a.txd"}, false); });
+  s.MakeFolder("gta3_img");
+  sw::test::WriteBytes(s.dirBackup, "");
   expectInUse([&] { s.Restore(); });
   EXPECT_EQ(s.Data(), s.original);
-  // Without backup the set is not touched, and needs no hold.
-  RunImport({s.archive.img, false, s.in, {"a.txd"}}, s.record, s.progress);
-  EXPECT_EQ(s.record.ReplacedCount, 1);
 }
 
 // A second file system and folder permissions, as POSIX has them.

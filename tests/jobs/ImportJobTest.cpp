@@ -116,16 +116,10 @@ TEST(ImportJobTest, MissesAreListedAsFailedAndLeaveTheDataFileUnchanged) {
     EXPECT_EQ(Failed(s.record), (Strings{"missing.txd", "A.TXD", "big.txd"}));
     EXPECT_EQ(s.progress.positions, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(s.Data(), s.original);
-    if (backup) {
-      // The set is made all the same; the entry too large for its file was still backed up.
-      EXPECT_EQ(Names(s.backupFolder), (Strings{Record, "big.txd"}));
-      EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "big.txd"),
-                s.OriginalSlot(5, 1));
-      EXPECT_TRUE(fs::is_regular_file(s.dirBackup));
-    } else {
-      EXPECT_FALSE(fs::exists(s.backupFolder));
-      EXPECT_FALSE(fs::exists(s.dirBackup));
-    }
+    // No slot was written, so no set is left: the entry too large for its file is not even
+    // copied, as its slot stays as it is.
+    EXPECT_FALSE(fs::exists(s.backupFolder));
+    EXPECT_FALSE(fs::exists(s.dirBackup));
     ExpectNothingHiddenLeft(s);
   }
 }

@@ -41,6 +41,7 @@ void ImportWithBackup(JobScene& s) {
 
 TEST(RestoreJobTest, InputsAreTheFolderOfTheDirectoryBackupAndItsVisibleFilesSorted) {
   JobScene s;
+  sw::test::WriteBytes(s.dirBackup, "");
   s.MakeFolder("gta3_img");
   for (const char* name : {"b.dff", "A.txd", ".hidden"}) {
     sw::test::WriteBytes(s.backupFolder + sw::test::Sep() + name, "x");
@@ -56,13 +57,18 @@ TEST(RestoreJobTest, InputsAreTheFolderOfTheDirectoryBackupAndItsVisibleFilesSor
 TEST(RestoreJobTest, ABackupFolderThatCannotBeReadIsAnErrorNotAnEmptySet) {
   {
     JobScene s;  // no folder at all: a set without copies
+    sw::test::WriteBytes(s.dirBackup, "");
     EXPECT_TRUE(TakeRestoreInputs(s.dirBackup, s.archive.img).files.empty());
   }
   JobScene s;
   ImportWithBackup(s);
   {
     sw::test::FaultDisk disk;
-    disk.Arm(1, sw::test::FaultMode::Once, platform::DiskError::AccessDenied);  // the listing
+    disk.SetHook([&](const sw::test::TracedOperation& operation) {
+      if (operation.op == sw::test::DiskOp::List && operation.path == s.backupFolder) {
+        disk.Arm(1, sw::test::FaultMode::Once, platform::DiskError::AccessDenied);
+      }
+    });
     try {
       TakeRestoreInputs(s.dirBackup, s.archive.img, disk);
       ADD_FAILURE() << "an unreadable backup folder must not look empty";
@@ -75,6 +81,7 @@ TEST(RestoreJobTest, ABackupFolderThatCannotBeReadIsAnErrorNotAnEmptySet) {
   EXPECT_EQ(Names(s.backupFolder), (Strings{Record, "a.txd", "b.dff", "c.txd"}));
 
   JobScene other;  // a file where the folder should be
+  sw::test::WriteBytes(other.dirBackup, "");
   sw::test::WriteBytes(other.backupFolder, "not a folder");
   EXPECT_THROW(TakeRestoreInputs(other.dirBackup, other.archive.img), platform::FileError);
 }
@@ -93,37 +100,60 @@ TEST(RestoreJobTest, ACompleteRestoreGivesTheArchiveBackAndRemovesTheSet) {
   EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
 }
 
-TEST(RestoreJobTest, RestoringIntoAnotherArchiveTakesOnlyTheCopiesOfItsRecordsAndKeepsTheRest) {
-  // Another archive: a.txd where it was, b.dff missing, c.txd at another sector. A set with a
-  // record writes a copy back only into the records it was taken from; a set of an earlier
-  // version goes by name and slot length.
-  for (const bool recorded : {true, false}) {
-    SCOPED_TRACE(recorded ? "with a record" : "a set of an earlier version");
+TEST(RestoreJobTest, RestoringIntoAnotherArchiveTakesOnlyWhatItCanProveAndKeepsTheRest) {
+  // Another archive: a.txd where it was but with other bytes, b.dff missing, c.txd at another
+  // sector. A set with a record writes a copy back only into the records it was taken from, and
+  // only where they hold what its import wrote: nothing here, unless asked to write over a
+  // change; a set of an earlier version goes by name and slot length.
+  enum class Set { Recorded, RecordedOverwriting, Legacy };
+  for (const Set kind : {Set::Recorded, Set::RecordedOverwriting, Set::Legacy}) {
+    SCOPED_TRACE(static_cast<int>(kind));
     JobScene s;
     ImportWithBackup(s);
-    if (!recorded) {
+    if (kind == Set::Legacy) {
       s.DropRecord();
     }
     const auto other = sw::test::WriteArchive(s.folder.Path(), "other",
                                               {{"a.txd", 1, 2, ""}, {"c.txd", 3, 1, ""}});
     const std::string otherBefore = sw::test::ReadBytes(other.img);
     const std::string gta3Before = s.Data();
-    s.Restore(other.img);
+    RestoreInputs inputs = TakeRestoreInputs(s.dirBackup, other.img);
+    inputs.overwriteChanged = kind == Set::RecordedOverwriting;
+    RunRestore(inputs, s.record, s.progress);
 
     std::string expected = otherBefore;
-    expected.replace(std::size_t{1} * 2048, std::size_t{2} * 2048, s.OriginalSlot(1, 2));
-    if (!recorded) {
+    if (kind != Set::Recorded) {
+      expected.replace(std::size_t{1} * 2048, std::size_t{2} * 2048, s.OriginalSlot(1, 2));
+    }
+    if (kind == Set::Legacy) {
       expected.replace(std::size_t{3} * 2048, 2048, s.OriginalSlot(4, 1));
     }
     EXPECT_EQ(sw::test::ReadBytes(other.img), expected);
     EXPECT_EQ(s.Data(), gta3Before);
-    EXPECT_EQ(s.record.ReplacedCount, recorded ? 1 : 2);
-    EXPECT_EQ(test::Failed(s.record), recorded ? (Strings{"b.dff", "c.txd"}) : Strings{"b.dff"});
-    EXPECT_EQ(test::Refused(s.record), recorded ? Strings{"c.txd"} : Strings{});
+    // What each kind of set writes, fails and keeps.
+    struct Expected {
+      int replaced;
+      Strings failed;
+      Strings refused;
+      Strings left;
+    };
+    const Expected want =
+        kind == Set::Recorded ? Expected{0,
+                                         {"a.txd", "b.dff", "c.txd"},
+                                         {"a.txd", "c.txd"},
+                                         {Record, "a.txd", "b.dff", "c.txd"}}
+        : kind == Set::Legacy
+            ? Expected{2, {"b.dff"}, {}, {"b.dff"}}
+            : Expected{1, {"b.dff", "c.txd"}, {"c.txd"}, {Record, "b.dff", "c.txd"}};
+    EXPECT_EQ(s.record.ReplacedCount, want.replaced);
+    EXPECT_EQ(test::Failed(s.record), want.failed);
+    EXPECT_EQ(test::Refused(s.record), want.refused);
+    if (kind == Set::Recorded) {
+      EXPECT_EQ(s.record.Outcomes[0].kind, "changedSinceImport");
+    }
     // The files that did not go back stay, and so does their folder; the set keeps its mark
     // while files are left in it: it can be picked again.
-    EXPECT_EQ(Names(s.backupFolder),
-              recorded ? (Strings{Record, "b.dff", "c.txd"}) : Strings{"b.dff"});
+    EXPECT_EQ(Names(s.backupFolder), want.left);
     EXPECT_EQ(sw::test::ReadBytes(s.backupFolder + sw::test::Sep() + "b.dff"),
               s.OriginalSlot(3, 1));
     EXPECT_TRUE(fs::exists(s.dirBackup));
@@ -186,8 +216,11 @@ TEST(RestoreJobTest, AnErrorPartWayKeepsTheWholeSetPickableAndASecondRestoreComp
   EXPECT_EQ(Names(s.backupFolder), (Strings{Record, "a.txd", "b.dff", "c.txd"}));
   ASSERT_TRUE(fs::exists(s.dirBackup));
 
+  // The second restore writes the two that are left and finds a.txd back already.
   s.Restore();
-  EXPECT_EQ(s.record.ReplacedCount, 3);
+  EXPECT_EQ(s.record.ReplacedCount, 2);
+  EXPECT_EQ(s.record.ErrorCount, 0);
+  EXPECT_EQ(s.record.Outcomes.front().fate, Fate::AlreadyBack);
   EXPECT_EQ(s.Data(), s.original);
   EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "in"}));
 }
@@ -208,7 +241,9 @@ TEST(RestoreJobTest, TheCopiesGoOnlyAfterTheArchiveIsOnTheDiskAndTheMarkAfterThe
   });
   const auto dataSynced = at(sw::test::DiskOp::SyncFile, s.archive.img);
   const auto firstDelete = at(sw::test::DiskOp::Delete, s.backupFolder + sw::test::Sep() + "a.txd");
-  const auto folderSynced = at(sw::test::DiskOp::SyncFolder, s.backupFolder);
+  const auto folderSynced = std::find_if(firstDelete, ops.end(), [&](const auto& t) {
+    return t.op == sw::test::DiskOp::SyncFolder && t.path == s.backupFolder;
+  });
   const auto markDeleted = at(sw::test::DiskOp::Delete, s.dirBackup);
   const auto recordDeleted = at(sw::test::DiskOp::Delete, s.RecordFile());
   ASSERT_NE(dataSynced, ops.end());

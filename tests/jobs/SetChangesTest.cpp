@@ -84,18 +84,19 @@ TEST(SetChangesTest, ImportsThatReplaceMoveAndGrowAreToldRecordByRecord) {
   EXPECT_EQ(changes.kind, SetChanges::Kind::Recorded);
   // The directory now: a.txd, b.dff, c.txd, the guard at big.txd's old slot, big.txd, the guard
   // of no length after it, long.txd.
-  EXPECT_EQ(RowsOf(changes),
-            (std::vector<Row>{
-                {0, ChangeKind::Replaced, "ersetzt, Kopie im Satz"},
-                {2, ChangeKind::Replaced, "ersetzt, Kopie im Satz"},
-                {3, ChangeKind::Guard, "Schutzeintrag des Satzes"},
-                {4, ChangeKind::Moved, "ans Archivende verschoben (vorher Sektor 5)"},
-                {5, ChangeKind::Guard, "Schutzeintrag des Satzes"},
-                {6, ChangeKind::Grown, "am Ort vergrößert, Kopie im Satz"},
-            }));
-  EXPECT_EQ(changes.copies, 3U) << "a.txd, c.txd and long.txd's old slot";
+  EXPECT_EQ(
+      RowsOf(changes),
+      (std::vector<Row>{
+          {0, ChangeKind::Replaced, "ersetzt, Kopie im Satz"},
+          {2, ChangeKind::Replaced, "ersetzt, Kopie im Satz"},
+          {3, ChangeKind::Guard, "Schutzeintrag des Satzes"},
+          {4, ChangeKind::Moved, "ans Archivende verschoben (vorher Sektor 5), Kopie im Satz"},
+          {5, ChangeKind::Guard, "Schutzeintrag des Satzes"},
+          {6, ChangeKind::Grown, "am Ort vergrößert, Kopie im Satz"},
+      }));
+  EXPECT_EQ(changes.copies, 4U) << "a.txd, c.txd and the old slots of big.txd and long.txd";
   EXPECT_EQ(SetLine(changes), "Backup-Satz seit " + BegunAsShown() +
-                                  ": 3 Kopien, 1 Eintrag ans Archivende verschoben, 0 neue "
+                                  ": 4 Kopien, 1 Eintrag ans Archivende verschoben, 0 neue "
                                   "Einträge; \"Backup ...\" stellt das Archiv wieder her");
   EXPECT_EQ(changes.Find(4)->from, 5U);
   EXPECT_EQ(changes.Find(1), nullptr) << "b.dff was left as it was";

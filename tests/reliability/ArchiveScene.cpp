@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "archive/DirRecord.h"
+#include "archive/EntryOperations.h"
 #include "jobs/SetRecord.h"
 #include "platform/FileError.h"
 #include "platform/FileStream.h"
@@ -241,6 +242,9 @@ void ExpectRestoreBringsBackOriginal(const ArchiveScene& scene) {
     ADD_FAILURE() << "the restore ended with: " << e.what();
   }
   EXPECT_EQ(record.ErrorCount, 0);
+  for (const jobs::NameOutcome& outcome : record.Outcomes) {
+    EXPECT_FALSE(outcome.Failed()) << outcome.name << ": " << outcome.detail;
+  }
   EXPECT_TRUE(scene.Data() == scene.original) << "the restore did not bring every byte back";
   EXPECT_TRUE(ReadBytes(scene.dir) == scene.originalDir) << "the restore left another directory";
   EXPECT_FALSE(fs::exists(scene.backupFolder)) << "the restored set's folder is still there";
@@ -266,6 +270,16 @@ void ExpectNothingLostByPowerCut(const ArchiveScene& scene) {
       EXPECT_TRUE(start + length <= data.size() &&
                   data.compare(start, length, scene.imported, start, length) == 0)
           << r.NameAsRead() << " points at bytes that are not on the disk";
+    }
+    // An entry moved to the end left its old slot to a guard, and its original bytes in a copy:
+    // another program may write there.
+    const std::vector<std::string> copies = scene.ExpectWholeBackupCopies();
+    for (const SceneEntry& entry : scene.entries) {
+      const auto now = archive::FindRecords(scene.img, entry.record.name);
+      if (!now.empty() && now.front().byteStart >= scene.original.size()) {
+        EXPECT_NE(std::find(copies.begin(), copies.end(), entry.record.name), copies.end())
+            << entry.record.name << " moved to the end without a copy of its old slot";
+      }
     }
   } else if (!scene.grow) {
     EXPECT_EQ(data.size(), scene.original.size());

@@ -102,7 +102,7 @@ TEST(ConcurrencyTest, AnImportStartedWhileARestoreWritesEndsCleanlyAndTheRestore
   }
   ExpectEndedOnHeldFile(importer, scene);
   EXPECT_EQ(importRecord.ReplacedCount, 0);
-  EXPECT_EQ(restoreRecord.ReplacedCount, 4);
+  EXPECT_EQ(restoreRecord.ReplacedCount, 3);
   EXPECT_TRUE(scene.Data() == scene.original) << "the restore lost or mixed bytes";
   EXPECT_FALSE(fs::exists(scene.backupFolder));
   EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
@@ -119,8 +119,7 @@ TEST(ConcurrencyTest, ARestoreStartedWhileAnImportWritesEndsCleanlyAndTheImportC
   {
     AtFirstWrite overlap(scene.img, [&] {
       restorer = std::make_unique<jobs::backupper>(scene.Restore(), restoreRecord, progress);
-      EXPECT_EQ(restorer->Inputs().files,
-                (std::vector<std::string>{"a.txd", "b.dff", "big.col", "c.txd"}));
+      EXPECT_EQ(restorer->Inputs().files, (std::vector<std::string>{"a.txd", "b.dff", "big.col"}));
       restorer->Resume();
       restorer->WaitFor();
     });
@@ -135,7 +134,7 @@ TEST(ConcurrencyTest, ARestoreStartedWhileAnImportWritesEndsCleanlyAndTheImportC
   EXPECT_EQ(importRecord.ReplacedCount, 3);
   EXPECT_TRUE(scene.Data() == scene.imported) << "the import lost or mixed bytes";
   EXPECT_EQ(scene.ExpectWholeBackupCopies(),
-            (std::vector<std::string>{"a.txd", "b.dff", "big.col", "c.txd"}));
+            (std::vector<std::string>{"a.txd", "b.dff", "big.col"}));
   EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
   ExpectRestoreBringsBackOriginal(scene);
 }
@@ -208,7 +207,7 @@ TEST(ConcurrencyTest, ASecondProcessImportingWhileTheFirstWritesEndsBothCleanly)
 #ifdef _WIN32
   EXPECT_TRUE(scene.Data() == scene.imported) << "the two imports mixed their bytes";
 #endif
-  EXPECT_EQ(scene.ExpectWholeBackupCopies().size(), 4U);
+  EXPECT_EQ(scene.ExpectWholeBackupCopies().size(), 3U);
   EXPECT_EQ(scene.Leftovers(), std::vector<std::string>{});
   ExpectRestoreBringsBackOriginal(scene);
 }
@@ -378,7 +377,7 @@ TEST(ConcurrencyTest, ASetHeldByAnotherProcessIsNeitherImportedIntoNorRestored) 
   expectInUse([&] { jobs::RunImport(scene.Import(), record, progress); });
   expectInUse([&] { jobs::RunRestore(scene.Restore(), record, progress); });
   EXPECT_TRUE(scene.Data() == scene.imported);
-  EXPECT_EQ(scene.ExpectWholeBackupCopies().size(), 4U);
+  EXPECT_EQ(scene.ExpectWholeBackupCopies().size(), 3U);
   EXPECT_TRUE(fs::exists(scene.dirBackup));
 }
 

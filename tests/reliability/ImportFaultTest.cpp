@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "jobs/ImportJob.h"
+#include "jobs/SetRecord.h"
 #include "platform/Disk.h"
 #include "platform/FileError.h"
 #include "tests/reliability/ArchiveScene.h"
@@ -39,7 +40,7 @@ std::vector<TracedOperation> TraceWholeImport(FaultDisk& disk) {
   EXPECT_EQ(record.ErrorCount, 2);
   EXPECT_TRUE(scene.Data() == scene.imported);
   EXPECT_EQ(scene.ExpectWholeBackupCopies(),
-            (std::vector<std::string>{"a.txd", "b.dff", "big.col", "c.txd"}));
+            (std::vector<std::string>{"a.txd", "b.dff", "big.col"}));
   return trace;
 }
 
@@ -88,6 +89,19 @@ TEST(ImportFaultTest, AFailureAtAnyDiskOperationLosesNoByteAndTheSetRestoresAll)
   FaultDisk disk;
   const std::vector<TracedOperation> trace = TraceWholeImport(disk);
   ASSERT_GT(trace.size(), 50U);
+  // After its last write into the data file the run puts a record of what the slots hold in
+  // place of the one that says they are being written; that one serves as well, so a failure
+  // there does not end the run.
+  const auto named = [](const TracedOperation& t, const char* folder, std::string_view file) {
+    const fs::path path(t.path);
+    return path.filename() == file && path.parent_path().filename() == folder;
+  };
+  const auto lastWrite = std::find_if(trace.rbegin(), trace.rend(), [&](const TracedOperation& t) {
+    return t.op == DiskOp::Write && named(t, "game", "gta3.img");
+  });
+  const auto confirming = [&](const TracedOperation& operation) {
+    return &operation > &*lastWrite && named(operation, "gta3_img", jobs::SetRecordName);
+  };
   for (const FaultCase& fault : kFaults) {
     int aborted = 0;
     FailAtEveryOperation(
@@ -112,13 +126,14 @@ TEST(ImportFaultTest, AFailureAtAnyDiskOperationLosesNoByteAndTheSetRestoresAll)
             ++aborted;
             // An error ends the run before any slot is written, or while the slots are written.
             EXPECT_TRUE(record.ReplacedCount == 0 || met.path == scene.img ||
-                        met.path == scene.dir || met.path.find(scene.mods) == 0)
+                        met.path == scene.dir || met.path.find(scene.mods) == 0 ||
+                        confirming(*point.operation))
                 << "the run counted replaced files before an error in its copy phase";
           } else if (fault.mode == FaultMode::Once) {
             // Only a look that finds nothing (a missing older copy or set) or the removal of a
             // crashed run's leftovers may fail without ending the run.
             EXPECT_TRUE(point.operation->op == DiskOp::Status ||
-                        point.operation->op == DiskOp::RemoveStale)
+                        point.operation->op == DiskOp::RemoveStale || confirming(*point.operation))
                 << "the run went on past a failure it must not ignore";
             EXPECT_EQ(record.ReplacedCount, 3);
             EXPECT_TRUE(scene.Data() == scene.imported);

@@ -30,7 +30,7 @@ void ImportWhole(const ArchiveScene& scene) {
   NoProgress progress;
   jobs::RunImport(scene.Import(), record, progress);
   ASSERT_TRUE(scene.Data() == scene.imported);
-  ASSERT_EQ(scene.ExpectWholeBackupCopies().size(), 4U);
+  ASSERT_EQ(scene.ExpectWholeBackupCopies().size(), 3U);
 }
 
 void Restore(const jobs::RestoreInputs& inputs) {

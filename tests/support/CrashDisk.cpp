@@ -278,7 +278,8 @@ platform::SystemError CrashDisk::RemoveFolder(const fs::path& path) {
   return error;
 }
 
-void CrashDisk::Lay(const std::string& folder, std::optional<unsigned> seed, unsigned& draws) {
+void CrashDisk::Lay(const std::string& folder, std::optional<unsigned> seed, unsigned& draws,
+                    std::map<std::uint64_t, fs::path>& aside) {
   std::mt19937 random(seed.value_or(0) + draws++);
   const Folder& here = folders_[folder];
   std::map<std::string, Entry> kept = here.onDisk;
@@ -300,8 +301,12 @@ void CrashDisk::Lay(const std::string& folder, std::optional<unsigned> seed, uns
     const fs::path path = root_ / key;
     if (entry.folder) {
       fs::create_directory(path);
-      Lay(key, seed, draws);
+      Lay(key, seed, draws, aside);
       continue;
+    }
+    if (const auto kept = aside.find(entry.file); kept != aside.end()) {
+      fs::rename(kept->second, path);
+      aside.erase(kept);
     }
     const File& file = files_[entry.file];
     std::string content = file.onDisk;
@@ -319,11 +324,33 @@ void CrashDisk::Lay(const std::string& folder, std::optional<unsigned> seed, uns
 void CrashDisk::Reboot(std::optional<unsigned> seed) {
   {
     const std::lock_guard lock(mutex_);
+    // The files the disk knows are moved aside, one for each content, so that the reboot can
+    // lay each out as itself again.
+    const fs::path stash = root_.parent_path() / ("." + root_.filename().string() + ".reboot");
+    fs::create_directory(stash);
+    std::map<std::uint64_t, fs::path> aside;
+    std::vector<std::pair<fs::path, fs::path>> moves;
+    for (const auto& item : fs::recursive_directory_iterator(root_)) {
+      platform::EntryStatus status;
+      if (!item.is_regular_file() || item.is_symlink() ||
+          Inner().Status(item.path(), false, status)) {
+        continue;
+      }
+      const auto known = byIdentity_.find(Key(status.identity));
+      if (known != byIdentity_.end() && !aside.contains(known->second)) {
+        aside[known->second] = stash / std::to_string(known->second);
+        moves.emplace_back(item.path(), aside[known->second]);
+      }
+    }
+    for (const auto& [from, to] : moves) {
+      fs::rename(from, to);
+    }
     for (const auto& item : fs::directory_iterator(root_)) {
       fs::remove_all(item.path());
     }
     unsigned draws = 0;
-    Lay("", seed, draws);
+    Lay("", seed, draws, aside);
+    fs::remove_all(stash);
   }
   Snapshot();
   cutAt_ = 0;

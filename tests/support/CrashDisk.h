@@ -87,8 +87,11 @@ class CrashDisk : public platform::StackedDisk {
   platform::SystemError Renamed(const std::filesystem::path& from, const std::filesystem::path& to,
                                 platform::SystemError error);
   void Snapshot();
-  // Writes out a folder as the reboot keeps it, and below it every folder it keeps.
-  void Lay(const std::string& folder, std::optional<unsigned> seed, unsigned& draws);
+  // Writes out a folder as the reboot keeps it, and below it every folder it keeps. A file
+  // whose content has a file in aside is that very file, moved back and rewritten: a file keeps
+  // its identity through a power cut, as on a real file system.
+  void Lay(const std::string& folder, std::optional<unsigned> seed, unsigned& draws,
+           std::map<std::uint64_t, std::filesystem::path>& aside);
 
   std::filesystem::path root_;
   std::atomic<std::uint64_t> cutAt_{0};

@@ -89,18 +89,18 @@ TEST_F(ContentsWindowTest, TheColumnsShowEachEntryWithWhatTheSetReplacedMovedAnd
   EXPECT_EQ(form.Edit1.Text(), scene.archive.img);
   EXPECT_EQ(sw::test::ColumnCaptions(form.ListView1),
             (Texts{"Nr.", "Name", "Start", "Sektoren", "Größe", "Hinweis", "Sicherung"}));
-  EXPECT_EQ(
-      Shown(form),
-      (Table{
-          {"0", "car.txd", "1", "2", "4096", "", "ersetzt, Kopie im Satz"},
-          {"1", "swgap000001.swg", "3", "1", "2048", "", "Schutzeintrag des Satzes"},
-          {"2", "bridge.txd", "6", "2", "4096", "", "ans Archivende verschoben (vorher Sektor 3)"},
-          {"3", "swgap000002.swg", "8", "0", "0", "", "Schutzeintrag des Satzes"},
-          {"4", "tree.dff", "4", "2", "4096", "", "am Ort vergrößert, Kopie im Satz"},
-      }));
+  EXPECT_EQ(Shown(form),
+            (Table{
+                {"0", "car.txd", "1", "2", "4096", "", "ersetzt, Kopie im Satz"},
+                {"1", "swgap000001.swg", "3", "1", "2048", "", "Schutzeintrag des Satzes"},
+                {"2", "bridge.txd", "6", "2", "4096", "",
+                 "ans Archivende verschoben (vorher Sektor 3), Kopie im Satz"},
+                {"3", "swgap000002.swg", "8", "0", "0", "", "Schutzeintrag des Satzes"},
+                {"4", "tree.dff", "4", "2", "4096", "", "am Ort vergrößert, Kopie im Satz"},
+            }));
   const std::string line = LabelText(form, "Label2");
   EXPECT_EQ(line.rfind("Backup-Satz seit ", 0), 0U) << line;
-  EXPECT_NE(line.find(": 2 Kopien, 1 Eintrag ans Archivende verschoben, 0 neue Einträge; "
+  EXPECT_NE(line.find(": 3 Kopien, 1 Eintrag ans Archivende verschoben, 0 neue Einträge; "
                       "\"Backup ...\" stellt das Archiv wieder her"),
             std::string::npos)
       << line;

@@ -102,11 +102,10 @@ TEST_F(MainWindowTest, WholeImportWritesTheFitsKeepsTheBackupSetAndReportsInOrde
   expected.replace(2048, scene.car.size(), scene.car);
   EXPECT_EQ(scene.Data(), expected);
 
-  // The old bytes of both entries that had a slot, the set's record, and the directory's copy.
-  EXPECT_EQ(AllNames(scene.backupFolder),
-            (Names{std::string(jobs::SetRecordName), "bridge.txd", "car.txd"}));
+  // The old bytes of the entry that was replaced (bridge.txd's slot stays as it is), the set's
+  // record, and the directory's copy.
+  EXPECT_EQ(AllNames(scene.backupFolder), (Names{std::string(jobs::SetRecordName), "car.txd"}));
   EXPECT_EQ(sw::test::ReadBytes(scene.backupFolder + "/car.txd"), scene.OriginalSlot(1, 2));
-  EXPECT_EQ(sw::test::ReadBytes(scene.backupFolder + "/bridge.txd"), scene.OriginalSlot(3, 1));
   EXPECT_EQ(sw::test::ReadBytes(scene.dirBackup), sw::test::ReadBytes(scene.archive.dir));
 
   EXPECT_TRUE(form.Edit3.Text().empty());
@@ -241,8 +240,9 @@ TEST_F(MainWindowTest, ModsKeptInAFolderNamedLikeTheBackupFolderAreNeverTakenFor
   OpenFolder(form, scene.backupFolder);
   StartImport(scene.archive.img, {"car.txd"});
   ASSERT_TRUE(WaitForRun(form));
+  // Nothing was replaced, so no message names a backup folder.
   const std::vector<std::string> texts = Messages().Texts();
-  ASSERT_EQ(texts.size(), 4);
+  ASSERT_EQ(texts.size(), 3);
   EXPECT_EQ(texts[0], "Es sind 1 Fehler aufgetreten! Dateien: car.txd, ");
   EXPECT_TRUE(Contains(texts[1], "\ncar.txd: ")) << texts[1];
   EXPECT_EQ(texts[2], "0 Texturen ersetzt!");

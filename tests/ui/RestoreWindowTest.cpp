@@ -32,7 +32,7 @@ void ExpectRunControlsEnabled(const TForm2& form, bool enabled) {
 }
 
 // A scene whose archive has been imported into with backup on, through the main window:
-// car.txd and bridge.txd have backup copies, car.txd's slot holds the new bytes.
+// car.txd and tree.dff have backup copies, and their slots hold the new bytes.
 class RestoreWindowTest : public ::testing::Test {
  protected:
   RestoreWindowTest() {
@@ -40,7 +40,7 @@ class RestoreWindowTest : public ::testing::Test {
     form1.Show();
     OpenFolder(form1, scene.mods);
     form1.Edit3.SetText(scene.archive.img);
-    Select(form1.FileListBox1, {"bridge.txd", "car.txd"});
+    Select(form1.FileListBox1, {"car.txd", "tree.dff"});
     Press(form1.Button2);
     if (!WaitForRun(form1) || scene.Data() == scene.original) {
       ADD_FAILURE() << "the import before the restore did not run";
@@ -70,7 +70,7 @@ TEST_F(RestoreWindowTest, RoundTripThroughBothWindowsEndsWithTheOriginalArchive)
   EXPECT_EQ(form2.Edit1.Text(), scene.dirBackup);
   EXPECT_EQ(form2.Edit2.Text(), scene.archive.img);
   EXPECT_EQ(form2.FileListBox1.Folder(), fs::path(scene.backupFolder));
-  EXPECT_EQ(form2.FileListBox1.Names(), (Names{"bridge.txd", "car.txd", Record}));
+  EXPECT_EQ(form2.FileListBox1.Names(), (Names{"car.txd", Record, "tree.dff"}));
   ASSERT_TRUE(form2.Button2.Enabled());
 
   Press(form2.Button2);
@@ -95,11 +95,11 @@ TEST_F(RestoreWindowTest, RoundTripThroughBothWindowsEndsWithTheOriginalArchive)
 
 TEST_F(RestoreWindowTest, ChoosingTheSetReadsItsFolderAnewEvenWhenItIsShownAlready) {
   Choose(scene.dirBackup, scene.archive.img);
-  ASSERT_EQ(form2.FileListBox1.Names(), (Names{"bridge.txd", "car.txd", Record}));
+  ASSERT_EQ(form2.FileListBox1.Names(), (Names{"car.txd", Record, "tree.dff"}));
   sw::test::WriteBytes(fs::path(scene.backupFolder) / "added.txd", "x");
   FileDialogs().Answer(scene.dirBackup);
   Press(form2.Button1);
-  EXPECT_EQ(form2.FileListBox1.Names(), (Names{"added.txd", "bridge.txd", "car.txd", Record}));
+  EXPECT_EQ(form2.FileListBox1.Names(), (Names{"added.txd", "car.txd", Record, "tree.dff"}));
 
   // A set whose folder is gone: the field takes the path, the list shows nothing.
   const std::string lone = scene.folder / "lone.dirbak";
@@ -212,7 +212,7 @@ TEST_F(RestoreWindowTest, ArchiveHeldByAnotherOpenerAbortsTheRestoreAndSaysSo) {
   EXPECT_TRUE(texts[1].starts_with("Der Vorgang wurde abgebrochen: "));
   EXPECT_TRUE(Contains(texts[1], scene.archive.img)) << texts[1];
   // The set is whole and can be picked again, and a second restore completes it.
-  EXPECT_EQ(AllNames(scene.backupFolder), (Names{Record, "bridge.txd", "car.txd"}));
+  EXPECT_EQ(AllNames(scene.backupFolder), (Names{Record, "car.txd", "tree.dff"}));
   EXPECT_TRUE(fs::exists(scene.dirBackup));
   ExpectRunControlsEnabled(form2, true);
   Messages().Clear();

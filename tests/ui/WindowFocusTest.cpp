@@ -88,11 +88,12 @@ TEST(WindowFocus, TabAndShiftTabRunThroughEachWindowsTabSequence) {
 }
 
 // The windows of a scene, the main window in front; the restore window's set holds nothing but
-// its directory backup file, so that a restore runs through at once.
+// its directory backup file and an empty backup folder, so that a restore runs through at once.
 class FocusAfterRunTest : public ::testing::Test {
  protected:
   FocusAfterRunTest() {
     sw::test::WriteBytes(scene.dirBackup, sw::test::ReadBytes(scene.archive.dir));
+    scene.MakeFolder("gta3_img");
     form1.SetRestoreWindow(&form2);
     form1.BringToFront();
   }
