@@ -8,7 +8,7 @@
 
 namespace sw::archive {
 
-DirectoryRows::DirectoryRows(std::string dataPath, platform::Disk& disk)
+DirectoryRows::DirectoryRows(const std::string& dataPath, platform::Disk& disk)
     : directoryPath_(DirFilePath(dataPath)), disk_(disk) {}
 
 std::optional<TDirRecord> DirectoryRows::At(std::uint64_t index) {

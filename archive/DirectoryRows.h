@@ -22,7 +22,7 @@ class DirectoryRows {
   static constexpr std::size_t RecordsPerBlock = 256;
   static constexpr std::size_t BlocksKept = 16;
 
-  explicit DirectoryRows(std::string dataPath, platform::Disk& disk = platform::HostDisk());
+  explicit DirectoryRows(const std::string& dataPath, platform::Disk& disk = platform::HostDisk());
 
   // The record at place index, or nothing where the directory as it is now has none. File
   // errors raise a platform::FileError naming the directory; what was kept stays.

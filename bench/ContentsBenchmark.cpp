@@ -128,22 +128,14 @@ long RunChild(const std::string& img, int rows) {
   return peak;
 }
 
-GeneratedArchive Archive(const std::filesystem::path& folder, std::size_t records) {
-  std::filesystem::create_directories(folder);
-  GeneratorOptions generator;
-  generator.entryCount = records;
-  generator.replacementCount = 0;
-  generator.sparseData = true;
-  return GenerateArchive(folder, generator);
-}
-
 void Run(int argc, char** argv, const BenchOptions& options) {
   auto app = MakeApplication(argc, argv);
   ScratchFolder scratch(options.scratchParent);
-  const GeneratedArchive empty = Archive(scratch.Path() / "empty", 0);
+  const GeneratedArchive empty = GenerateListedArchive(scratch.Path() / "empty", 0);
   CountedWindow window;
   for (const std::size_t size : options.contentsSizes) {
-    const GeneratedArchive archive = Archive(scratch.Path() / std::to_string(size), size);
+    const GeneratedArchive archive =
+        GenerateListedArchive(scratch.Path() / std::to_string(size), size);
     const std::string records = std::to_string(archive.entries.size());
     const int repetitions = RepetitionsFor(size, 4000000, options.repetitions);
     std::vector<double> opened;

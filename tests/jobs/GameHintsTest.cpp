@@ -26,7 +26,7 @@ void PrintTo(const Hinted& h, std::ostream* out) {
 TEST(GameHintsTest, EachKindOfTripIsToldAtItsRecordAndOnlyTripsAgainstOthersAreHeld) {
   sw::test::TempFolder folder;
   // The data file ends after nine sectors.
-  constexpr std::uint64_t kDataBytes = 9 * 2048;
+  constexpr std::uint64_t kDataBytes = std::uint64_t{9} * 2048;
   const std::vector<sw::test::FixtureEntry> entries = {
       {"a.txd", 1, 2, ""},     {"b.txd", 5, 1, ""},  // after a.txd, which ends at sector 3
       {"c.dff", 5, 1, ""},                           // on b.txd's sector, which it also follows

@@ -75,7 +75,7 @@ TEST(SetChangesTest, ImportsThatReplaceMoveAndGrowAreToldRecordByRecord) {
   s.Import({"c.txd"});
   s.Input("a.txd", "new a");
   s.Input("big.txd", std::string(3000, 'g'));
-  s.Input("long.txd", std::string(41 * 2048, 'l'));
+  s.Input("long.txd", std::string(std::size_t{41} * 2048, 'l'));
   s.Import({"a.txd", "big.txd", "long.txd"});
   ASSERT_EQ(s.record.ErrorCount, 0);
   SetBegun(s.dirBackup);
@@ -134,7 +134,8 @@ TEST(SetChangesTest, ARecordTheStartingDirectoryDoesNotHoldPastTheDataFilesEndIs
   SetRecord record;
   record.dirLength = ReadBytes(s.dirBackup).size();
   record.imgLength = dataBytes;
-  record.written.push_back({record.dirLength + 4 * 32, {}, dataBytes + 4 * 2048});
+  record.written.push_back(
+      {record.dirLength + std::uint64_t{4} * 32, {}, dataBytes + std::uint64_t{4} * 2048});
   WriteBytes(s.RecordFile(), FormatSetRecord(record));
   WriteBytes(s.archive.dir, sw::test::DirectoryBytes({
                                 {"a.txd", 1, 2, ""},

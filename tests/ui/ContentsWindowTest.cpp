@@ -136,14 +136,16 @@ TEST_F(ContentsWindowTest, TheHintColumnSaysWhatTheGameTripsOverAtEachRecord) {
                               {"far.txd", 100, 1, ""},
                               {"huge.col", (1U << 21U) - 1, 2, ""}},
                              9 * 2048);
+  const std::string pastEndAndFourGiB =
+      "folgt auf Nr. 6, beginnt nicht bei Sektor 101, reicht über das Dateiende, endet jenseits "
+      "von 4 GiB";
   form.ShowFor(trips.img);
   EXPECT_EQ(ShownColumn(form, 5),
             (Texts{"", "folgt auf Nr. 0, beginnt nicht bei Sektor 3, überlappt",
                    "folgt auf Nr. 1, beginnt nicht bei Sektor 6, überlappt", "Name ohne Punkt",
                    "Punkt nach dem 20. Zeichen", "Name doppelt, das Spiel liest Nr. 0",
                    "folgt auf Nr. 5, beginnt nicht bei Sektor 9, reicht über das Dateiende",
-                   "folgt auf Nr. 6, beginnt nicht bei Sektor 101, reicht über das Dateiende, "
-                   "endet jenseits von 4 GiB"}));
+                   pastEndAndFourGiB}));
   EXPECT_EQ(LabelText(form, "Label2"), "Kein Backup-Satz neben diesem Archiv");
   // Sorted by the hints, the records with one come first, grouped by their kinds in the
   // column's order: the broken chains (the one also past 4 GiB before the one that is not),

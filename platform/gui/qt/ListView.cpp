@@ -85,6 +85,7 @@ TListView::TListView(TWinControl& parent, std::string name, TRect bounds,
   QTableView* view = View(*this);
   view->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
   std::vector<int> widths;
+  widths.reserve(columns.size());
   for (const TListColumn& column : columns) {
     widths.push_back(column.width);
   }

@@ -158,6 +158,23 @@ LPARAM PointAtLine(const platform::TListBox& list, int row) {
   return MAKELPARAM(centre.x, centre.y);
 }
 
+// A click of the left button at a point of the window's client area, with a key held, and a
+// double click, as the mouse sends them.
+void ClickAt(HWND hwnd, LPARAM at, HeldKey key) {
+  const WPARAM keys = key == HeldKey::Control ? MK_CONTROL : key == HeldKey::Shift ? MK_SHIFT : 0;
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+  SendMessageW(hwnd, WM_LBUTTONUP, keys, at);
+  HandlePendingEvents();
+}
+
+void DoubleClickAt(HWND hwnd, LPARAM at) {
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+  HandlePendingEvents();
+}
+
 }  // namespace
 
 void PrepareToolkit() {}
@@ -284,22 +301,11 @@ int LineHeight(const platform::TListBox& list, int row) {
 }
 
 void ClickLine(const platform::TListBox& list, int row, HeldKey key) {
-  const WPARAM keys = key == HeldKey::Control ? MK_CONTROL : key == HeldKey::Shift ? MK_SHIFT : 0;
-  HWND hwnd = Window(list);
-  const LPARAM at = PointAtLine(list, row);
-  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
-  SendMessageW(hwnd, WM_LBUTTONUP, keys, at);
-  HandlePendingEvents();
+  ClickAt(Window(list), PointAtLine(list, row), key);
 }
 
 void DoubleClickLine(const platform::TListBox& list, int row) {
-  HWND hwnd = Window(list);
-  const LPARAM at = PointAtLine(list, row);
-  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
-  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
-  HandlePendingEvents();
+  DoubleClickAt(Window(list), PointAtLine(list, row));
 }
 
 void Press(const platform::TButton& button) {
@@ -430,22 +436,11 @@ ShownSortMark SortMark(const platform::TListView& list) {
 }
 
 void ClickRow(const platform::TListView& list, int row, HeldKey key) {
-  const WPARAM keys = key == HeldKey::Control ? MK_CONTROL : key == HeldKey::Shift ? MK_SHIFT : 0;
-  HWND hwnd = Window(list);
-  const LPARAM at = PointAtRow(list, row);
-  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
-  SendMessageW(hwnd, WM_LBUTTONUP, keys, at);
-  HandlePendingEvents();
+  ClickAt(Window(list), PointAtRow(list, row), key);
 }
 
 void DoubleClickRow(const platform::TListView& list, int row) {
-  HWND hwnd = Window(list);
-  const LPARAM at = PointAtRow(list, row);
-  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
-  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
-  HandlePendingEvents();
+  DoubleClickAt(Window(list), PointAtRow(list, row));
 }
 
 void ClickColumn(const platform::TListView& list, int column) {
