@@ -238,7 +238,7 @@ std::string ChangeText(const RecordChange& change) {
     case ChangeKind::Replaced:
       return "ersetzt, Kopie im Satz";
     case ChangeKind::Moved:
-      return "ans Archivende verschoben (vorher Sektor " + std::to_string(change.from) + ")" +
+      return "ans Ende verschoben (von Sektor " + std::to_string(change.from) + ")" +
              (change.copy ? ", Kopie im Satz" : "");
     case ChangeKind::Grown:
       return "am Ort vergrößert, Kopie im Satz";

@@ -19,9 +19,10 @@ namespace {
 using jobs::ContentsColumn;
 
 std::vector<platform::TListColumn> Columns() {
-  return {{"Nr.", 48, true},        {"Name", 128, false}, {"Start", 56, true},
-          {"Sektoren", 56, true},   {"Größe", 64, true},  {"Hinweis", 136, false},
-          {"Sicherung", 132, false}};
+  // The texts of the last two columns run long; the list shows each whole when it is pointed at.
+  return {{"Nr.", 40, true},        {"Name", 120, false}, {"Start", 48, true},
+          {"Sektoren", 56, true},   {"Größe", 60, true},  {"Hinweis", 140, false},
+          {"Sicherung", 160, false}};
 }
 
 // The same file as the one at path, whatever the spelling of either path.

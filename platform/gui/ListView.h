@@ -29,7 +29,8 @@ struct TRowRange {
 // the rows it paints, when it paints them, so that a list of a million rows costs what the
 // rows on screen cost. Rows are selected as in a file list: a click selects one, Shift a range,
 // Ctrl one more or less, Ctrl+A all. Enter and a double click on a row call OnActivate, a click
-// on a column's header OnColumnClick. Tab leaves the list for the next control.
+// on a column's header OnColumnClick. A text cut short at its column's edge shows whole when the
+// mouse points at it. Tab leaves the list for the next control.
 class TListView : public TControl {
  public:
   TListView(TWinControl& parent, std::string name, TRect bounds, std::vector<TListColumn> columns);
@@ -54,8 +55,8 @@ class TListView : public TControl {
   int SelectedCount() const;
   void SelectAll();
 
-  // The arrow in a column's header that says the rows are sorted by it, pointing down for a
-  // descending order; column -1 shows none.
+  // The arrow in a column's header that says the rows are sorted by it, drawn for either order
+  // as the toolkit draws it; column -1 shows none.
   void SetSortMark(int column, bool descending);
 
   // A row opened by Enter or a double click.

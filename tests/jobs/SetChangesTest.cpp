@@ -84,16 +84,15 @@ TEST(SetChangesTest, ImportsThatReplaceMoveAndGrowAreToldRecordByRecord) {
   EXPECT_EQ(changes.kind, SetChanges::Kind::Recorded);
   // The directory now: a.txd, b.dff, c.txd, the guard at big.txd's old slot, big.txd, the guard
   // of no length after it, long.txd.
-  EXPECT_EQ(
-      RowsOf(changes),
-      (std::vector<Row>{
-          {0, ChangeKind::Replaced, "ersetzt, Kopie im Satz"},
-          {2, ChangeKind::Replaced, "ersetzt, Kopie im Satz"},
-          {3, ChangeKind::Guard, "Schutzeintrag des Satzes"},
-          {4, ChangeKind::Moved, "ans Archivende verschoben (vorher Sektor 5), Kopie im Satz"},
-          {5, ChangeKind::Guard, "Schutzeintrag des Satzes"},
-          {6, ChangeKind::Grown, "am Ort vergrößert, Kopie im Satz"},
-      }));
+  EXPECT_EQ(RowsOf(changes),
+            (std::vector<Row>{
+                {0, ChangeKind::Replaced, "ersetzt, Kopie im Satz"},
+                {2, ChangeKind::Replaced, "ersetzt, Kopie im Satz"},
+                {3, ChangeKind::Guard, "Schutzeintrag des Satzes"},
+                {4, ChangeKind::Moved, "ans Ende verschoben (von Sektor 5), Kopie im Satz"},
+                {5, ChangeKind::Guard, "Schutzeintrag des Satzes"},
+                {6, ChangeKind::Grown, "am Ort vergrößert, Kopie im Satz"},
+            }));
   EXPECT_EQ(changes.copies, 4U) << "a.txd, c.txd and the old slots of big.txd and long.txd";
   EXPECT_EQ(SetLine(changes), "Backup-Satz seit " + BegunAsShown() +
                                   ": 4 Kopien, 1 Eintrag ans Archivende verschoben, 0 neue "
@@ -118,7 +117,7 @@ TEST(SetChangesTest, AnEntryReplacedFirstAndMovedLaterIsMovedWithItsCopy) {
   // a.txd, the guard at b.dff's old slot, b.dff, the guard after it, c.txd, ...
   const RecordChange* moved = changes.Find(2);
   ASSERT_NE(moved, nullptr);
-  EXPECT_EQ(ChangeText(*moved), "ans Archivende verschoben (vorher Sektor 3), Kopie im Satz");
+  EXPECT_EQ(ChangeText(*moved), "ans Ende verschoben (von Sektor 3), Kopie im Satz");
 }
 
 // A set as an import that adds entries leaves it, made by hand: its record began with the
@@ -151,14 +150,13 @@ TEST(SetChangesTest, ARecordTheStartingDirectoryDoesNotHoldPastTheDataFilesEndIs
                                 {"wheel.dff", end + 3, 1, ""},
                             }));
   const SetChanges changes = ReadSetChanges(s.archive.img);
-  EXPECT_EQ(RowsOf(changes),
-            (std::vector<Row>{
-                {2, ChangeKind::Guard, "Schutzeintrag des Satzes"},
-                {3, ChangeKind::Moved, "ans Archivende verschoben (vorher Sektor 4)"},
-                {4, ChangeKind::Guard, "Schutzeintrag des Satzes"},
-                {7, ChangeKind::Added, "neu angehängt"},
-                {9, ChangeKind::Added, "neu angehängt"},
-            }));
+  EXPECT_EQ(RowsOf(changes), (std::vector<Row>{
+                                 {2, ChangeKind::Guard, "Schutzeintrag des Satzes"},
+                                 {3, ChangeKind::Moved, "ans Ende verschoben (von Sektor 4)"},
+                                 {4, ChangeKind::Guard, "Schutzeintrag des Satzes"},
+                                 {7, ChangeKind::Added, "neu angehängt"},
+                                 {9, ChangeKind::Added, "neu angehängt"},
+                             }));
   EXPECT_EQ(changes.copies, 0U);
   EXPECT_NE(SetLine(changes).find(": 0 Kopien, 1 Eintrag ans Archivende verschoben, 2 neue "
                                   "Einträge; "),

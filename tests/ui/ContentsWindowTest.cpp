@@ -94,7 +94,7 @@ TEST_F(ContentsWindowTest, TheColumnsShowEachEntryWithWhatTheSetReplacedMovedAnd
                 {"0", "car.txd", "1", "2", "4096", "", "ersetzt, Kopie im Satz"},
                 {"1", "swgap000001.swg", "3", "1", "2048", "", "Schutzeintrag des Satzes"},
                 {"2", "bridge.txd", "6", "2", "4096", "",
-                 "ans Archivende verschoben (vorher Sektor 3), Kopie im Satz"},
+                 "ans Ende verschoben (von Sektor 3), Kopie im Satz"},
                 {"3", "swgap000002.swg", "8", "0", "0", "", "Schutzeintrag des Satzes"},
                 {"4", "tree.dff", "4", "2", "4096", "", "am Ort vergrößert, Kopie im Satz"},
             }));

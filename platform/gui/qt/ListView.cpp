@@ -31,7 +31,8 @@ class RowModel : public QAbstractTableModel {
     if (!index.isValid() || index.row() >= list_.RowCount()) {
       return {};
     }
-    if (role == Qt::DisplayRole && list_.CellText) {
+    // A text cut short at the column's edge shows whole when it is pointed at.
+    if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && list_.CellText) {
       return ToQString(list_.CellText(index.row(), index.column()));
     }
     if (role == Qt::TextAlignmentRole) {
