@@ -14,6 +14,8 @@ struct Arguments {
   bool json = false;
   bool noBackup = false;           // import, check
   bool grow = false;               // import, check: files larger than their slots to the end
+  bool add = false;                // import, check: files without an entry as new entries
+  bool recursive = false;          // import, check: a folder's folders below it too
   bool overwriteChanged = false;   // restore: also over entries changed since the import
   std::string archive;             // the .img; for restore optional (empty: the one beside the set)
   std::string set;                 // restore: the .dirbak or the backup folder

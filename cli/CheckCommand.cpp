@@ -1,4 +1,5 @@
 // sektorwerk-cli check: what an import would do with each file, with nothing written.
+#include <algorithm>
 #include <exception>
 
 #include "cli/CliTexts.h"
@@ -9,6 +10,7 @@
 #include "cli/JsonText.h"
 #include "jobs/ImportJob.h"
 #include "jobs/RunRecord.h"
+#include "platform/PathRules.h"
 
 namespace sw::cli {
 
@@ -31,11 +33,23 @@ Outcome CheckCommand(const Arguments& arguments) {
     return outcome;
   }
 
+  // Files from several folders (a mod's folders, with --recursive) stand under their folder's
+  // name, so that the user sees which file of a name is taken.
+  const platform::PathRules& rules = platform::PathRules::Host();
+  const bool severalFolders = std::any_of(
+      inputs.sourcePaths.begin(), inputs.sourcePaths.end(), [&](const std::string& source) {
+        return rules.FolderPart(source) != rules.FolderPart(inputs.sourcePaths.front());
+      });
+  std::string folder;
   std::size_t replacing = 0;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (std::size_t i = 0; i < verdicts.size(); ++i) {
     const Verdict& v = verdicts[i];
     const std::string& name = inputs.selectedNames[i];
+    if (severalFolders && (i == 0 || rules.FolderPart(inputs.sourcePaths[i]) != folder)) {
+      folder = rules.FolderPart(inputs.sourcePaths[i]);
+      outcome.lines.push_back(FromFolderLine(folder));
+    }
     nlohmann::ordered_json item = nlohmann::ordered_json::object();
     PutName(item, "name", name);
     PutName(item, "file", inputs.sourcePaths[i]);
@@ -46,7 +60,8 @@ Outcome CheckCommand(const Arguments& arguments) {
     }
     if (v.replaces) {
       ++replacing;
-      outcome.lines.push_back(WouldReplaceLine(name, v.reason));
+      outcome.lines.push_back(v.kind == "adds" ? WouldAddLine(name, v.reason)
+                                               : WouldReplaceLine(name, v.reason));
     } else {
       outcome.lines.push_back(WouldNotReplaceLine(name, v.reason));
     }

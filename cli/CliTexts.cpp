@@ -67,6 +67,11 @@ std::string GrowNeedsBackup() {
          "gewachsenes Archiv rückgängig";
 }
 
+std::string AddNeedsBackup() {
+  return "--add geht nur mit Backup: nur die Wiederherstellung eines Backup-Satzes nimmt neue "
+         "Einträge wieder heraus";
+}
+
 std::string NoTargetFolder() {
   return "Kein Zielordner angegeben: --to ORDNER fehlt";
 }
@@ -106,6 +111,14 @@ std::string DroppedNote(const std::string& file, const std::string& usedFile) {
 
 std::string WouldReplaceLine(const std::string& name, const std::string& note) {
   return name + ": wird ersetzt" + (note.empty() ? "" : " (" + note + ")");
+}
+
+std::string FromFolderLine(const std::string& folder) {
+  return "Aus dem Ordner " + Quoted(folder) + ":";
+}
+
+std::string WouldAddLine(const std::string& name, const std::string& where) {
+  return name + ": wird angehängt (" + where + ")";
 }
 
 std::string WouldNotReplaceLine(const std::string& name, const std::string& reason) {

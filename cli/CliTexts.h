@@ -21,6 +21,7 @@ std::string NoArchiveNamed();
 std::string NoSetNamed();
 std::string NoFilesNamed();
 std::string GrowNeedsBackup();
+std::string AddNeedsBackup();
 std::string NoNamesNamed();
 std::string NoTargetFolder();
 std::string NoCommand();
@@ -43,6 +44,10 @@ std::string PrintableName(const std::string& name);
 // The note, when there is one, follows in brackets.
 std::string WouldReplaceLine(const std::string& name, const std::string& note);
 std::string WouldNotReplaceLine(const std::string& name, const std::string& reason);
+// The folder the files of the lines after it come from.
+std::string FromFolderLine(const std::string& folder);
+// A file that would become a new entry, and where.
+std::string WouldAddLine(const std::string& name, const std::string& where);
 std::string CheckSummary(std::size_t replacing, std::size_t total);
 // check without files: what the game trips over, a line each, and the summary.
 std::string GameTripLine(std::uint64_t index, const std::string& name, const std::string& what);

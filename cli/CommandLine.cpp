@@ -98,6 +98,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                   "Dateien oder Ordner (ein Ordner steht für seine Dateien)")
                      ->type_name("DATEI|ORDNER"));
   import->add_flag("--no-backup", a.noBackup, "Kein Backup der ersetzten Einträge anlegen");
+  import->add_flag("--recursive", a.recursive,
+                   "Aus einem Ordner auch die Dateien der Ordner darunter nehmen");
+  import->add_flag("--add", a.add,
+                   "Dateien ohne Eintrag als neue Einträge ans Archiv anhängen (mit Backup; die "
+                   "Wiederherstellung nimmt sie wieder heraus)");
   import->add_flag("--grow", a.grow,
                    "Zu große Dateien ans Archivende schreiben (mit Backup; die "
                    "Wiederherstellung macht es rückgängig)");
@@ -132,6 +137,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "Dateien oder Ordner (ohne: das Archiv prüfen, wie das Spiel es liest)")
       ->type_name("DATEI|ORDNER");
   check->add_flag("--no-backup", a.noBackup, "So prüfen, wie ein Import ohne Backup liefe");
+  check->add_flag("--recursive", a.recursive,
+                  "Aus einem Ordner auch die Dateien der Ordner darunter nehmen");
+  check->add_flag(
+      "--add", a.add,
+      "So prüfen, wie ein Import mit --add liefe: was als neuer Eintrag angehängt würde");
   check->add_flag("--grow", a.grow,
                   "So prüfen, wie ein Import mit --grow liefe: was ans Archivende käme");
 

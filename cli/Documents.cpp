@@ -37,6 +37,7 @@ Json BlankDocument(const Arguments& a) {
       PutGiven(document, "archive", a.archive);
       document["backup"] = !a.noBackup;
       document["grow"] = a.grow;
+      document["add"] = a.add;
       PutNothingDone(document, "replaced", 0);
       document["ignored"] = Json::array();
       document["backupFolder"] = nullptr;
@@ -53,6 +54,7 @@ Json BlankDocument(const Arguments& a) {
       }
       document["backup"] = !a.noBackup;
       document["grow"] = a.grow;
+      document["add"] = a.add;
       document["files"] = Json::array();
       document["replacing"] = 0;
       document["refused"] = 0;

@@ -1,6 +1,7 @@
 // The files an import takes from its file and folder arguments.
 #include "cli/FileArguments.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "cli/CliTexts.h"
@@ -13,7 +14,38 @@
 
 namespace sw::cli {
 
-NamedFiles CollectFiles(const std::vector<std::string>& arguments) {
+namespace {
+
+// Adds the files of folder to files, and with recursive those of each folder below it.
+void AddFolder(const std::string& folder, bool recursive, std::vector<std::string>& files) {
+  const platform::PathRules& rules = platform::PathRules::Host();
+  // A folder that cannot be read must not pass for an empty one.
+  std::vector<platform::FolderEntry> entries;
+  if (const platform::SystemError error = platform::HostDisk().List(folder, entries)) {
+    throw BadInput(platform::FileError(platform::FileOp::List, folder, error).what());
+  }
+  for (const std::string& name : platform::ListFolderFiles(folder)) {
+    files.push_back(rules.Join(folder, name));
+  }
+  if (!recursive) {
+    return;
+  }
+  // Only folders themselves: a link to a folder above would lead round in a circle.
+  std::vector<std::string> folders;
+  for (const platform::FolderEntry& entry : entries) {
+    if (entry.kind == platform::EntryKind::Folder && !entry.hidden && !entry.system) {
+      folders.push_back(entry.name);
+    }
+  }
+  std::sort(folders.begin(), folders.end(), platform::NameLessIgnoringCase);
+  for (const std::string& name : folders) {
+    AddFolder(rules.Join(folder, name), true, files);
+  }
+}
+
+}  // namespace
+
+NamedFiles CollectFiles(const std::vector<std::string>& arguments, bool recursive) {
   const platform::PathRules& rules = platform::PathRules::Host();
   std::vector<std::string> files;
   for (const std::string& argument : arguments) {
@@ -24,14 +56,7 @@ NamedFiles CollectFiles(const std::vector<std::string>& arguments) {
     if (!platform::FolderExists(argument)) {
       throw BadInput(NoSuchFileOrFolder(argument));
     }
-    // A folder that cannot be read must not pass for an empty one.
-    std::vector<platform::FolderEntry> entries;
-    if (const platform::SystemError error = platform::HostDisk().List(argument, entries)) {
-      throw BadInput(platform::FileError(platform::FileOp::List, argument, error).what());
-    }
-    for (const std::string& name : platform::ListFolderFiles(argument)) {
-      files.push_back(rules.Join(argument, name));
-    }
+    AddFolder(argument, recursive, files);
   }
 
   // The last file of each name, and where it stands.

@@ -26,7 +26,9 @@ struct NamedFiles {
 };
 
 // Raises BadInput when an argument is neither a file nor a folder, or a folder cannot be read.
-NamedFiles CollectFiles(const std::vector<std::string>& arguments);
+// With recursive, a folder stands for its files and then, in the same way, for those of each
+// folder below it (no hidden folders, no links), sorted alike: a mod's folder as it comes.
+NamedFiles CollectFiles(const std::vector<std::string>& arguments, bool recursive = false);
 
 // The files left out, for a document: name, file and the file used instead.
 nlohmann::ordered_json DroppedJson(const std::vector<DroppedFile>& dropped);

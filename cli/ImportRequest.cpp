@@ -14,13 +14,17 @@ ImportRequest TakeImportRequest(const Arguments& arguments, Outcome& outcome) {
   if (arguments.grow && arguments.noBackup) {
     throw BadInput(GrowNeedsBackup());
   }
-  NamedFiles files = CollectFiles(arguments.items);
+  if (arguments.add && arguments.noBackup) {
+    throw BadInput(AddNeedsBackup());
+  }
+  NamedFiles files = CollectFiles(arguments.items, arguments.recursive);
   for (const DroppedFile& d : files.dropped) {
     outcome.notes.push_back(DroppedNote(d.file, d.usedFile));
   }
   jobs::ImportInputs inputs{
       arguments.archive, !arguments.noBackup, {}, std::move(files.names), std::move(files.sources)};
   inputs.grow = arguments.grow;
+  inputs.add = arguments.add;
   return {std::move(inputs), std::move(files.dropped)};
 }
 

@@ -1,7 +1,10 @@
 // What an import would do with each selected file, judged as the archive is now.
 #include "cli/ImportVerdicts.h"
 
+#include <unordered_map>
+
 #include "archive/DirRecord.h"
+#include "jobs/GrownDirectory.h"
 #include "jobs/ImportPlan.h"
 #include "platform/FileStream.h"
 
@@ -11,7 +14,9 @@ namespace {
 // What --grow would do with a file larger than its slot.
 Verdict GrowthVerdict(const jobs::NamePlan& plan) {
   const jobs::Growth& growth = *plan.growth;
-  const std::uint64_t had = plan.SlotToKeep()->slotBytes / archive::SectorSize;
+  // A name whose first record is empty had no room of its own.
+  const archive::MatchedRecord* slot = plan.SlotToKeep();
+  const std::uint64_t had = slot != nullptr ? slot->slotBytes / archive::SectorSize : 0;
   const std::string more = std::to_string(growth.sectors - had);
   if (growth.inPlace) {
     return {
@@ -50,6 +55,13 @@ std::vector<Verdict> JudgeImport(const jobs::ImportInputs& inputs) {
   platform::FileStream directory(*inputs.disk, archive::DirFilePath(inputs.archivePath),
                                  platform::OpenMode::ReadExisting);
   const jobs::ImportPlan plan = jobs::PlanImport(inputs, directory.File());
+  // Where the new entries would stand in the directory the import writes.
+  std::unordered_map<std::string, std::uint64_t> places;
+  if (inputs.add) {
+    for (const jobs::NewEntryPlace& place : jobs::NewEntryPlaces(directory.File(), plan)) {
+      places.emplace(place.name, place.index);
+    }
+  }
   std::vector<Verdict> verdicts;
   verdicts.reserve(inputs.selectedNames.size());
   for (const std::string& name : inputs.selectedNames) {
@@ -57,6 +69,12 @@ std::vector<Verdict> JudgeImport(const jobs::ImportInputs& inputs) {
     const jobs::NameOutcome outcome = jobs::ForeseeImport(inputs, named);
     if (!outcome.Done()) {
       verdicts.push_back({false, outcome.kind, outcome.detail});
+    } else if (named.growth && named.growth->added) {
+      const jobs::Growth& growth = *named.growth;
+      verdicts.push_back({true, "adds",
+                          "kommt als neuer Eintrag Nr. " + std::to_string(places[name]) +
+                              " ans Archivende: ab Sektor " + std::to_string(growth.start) + ", " +
+                              std::to_string(growth.sectors) + " Sektoren"});
     } else if (named.growth) {
       verdicts.push_back(GrowthVerdict(named));
     } else if (inputs.backup && named.firstOnly) {

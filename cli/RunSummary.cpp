@@ -36,8 +36,11 @@ void PutRunSummary(Outcome& outcome, const jobs::RunRecord& record,
     outcome.lines.push_back(refusals);
   }
   outcome.lines.push_back(jobs::ReplacedMessage(record));
-  if (const std::string back = jobs::AlreadyBackMessage(record); !back.empty()) {
-    outcome.lines.push_back(back);
+  for (const std::string& more : {jobs::AddedMessage(record), jobs::RemovedMessage(record),
+                                  jobs::AlreadyBackMessage(record)}) {
+    if (!more.empty()) {
+      outcome.lines.push_back(more);
+    }
   }
   if (error) {
     outcome.lines.push_back(jobs::AbortMessage(*error));

@@ -22,6 +22,9 @@ struct ImportInputs {
   // With backup on: a file larger than its entry's slot goes to the data file's end (or its
   // entry grows where it is the last one), and the directory points the entry there.
   bool grow = false;
+  // With backup on: a file whose name the archive has no entry of goes to the data file's end,
+  // as a new entry appended to the directory.
+  bool add = false;
 };
 
 // The file the selected name at index is read from.

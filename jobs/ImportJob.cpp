@@ -38,7 +38,8 @@ Written Replace(const ImportInputs& inputs, archive::HeldDirectory& directory, c
   if (inputs.backup && !SameRecords(records, plan.records)) {
     return {RefusedOutcome(plan, Refusal::RecordsChanged)};
   }
-  if (records.empty()) {
+  const bool added = plan.growth && plan.growth->added;
+  if (records.empty() && !added) {
     return {NoEntry(plan.name, plan.source, plan.other)};
   }
   directory.ConfirmHeld();
@@ -48,7 +49,7 @@ Written Replace(const ImportInputs& inputs, archive::HeldDirectory& directory, c
     archive::WriteSlot(inputs.archivePath, std::uint64_t{plan.growth->start} * archive::SectorSize,
                        std::uint64_t{plan.growth->sectors} * archive::SectorSize, plan.source,
                        *inputs.disk);
-    return {Replaced(plan.name, plan.source), true};
+    return {added ? Added(plan.name, plan.source) : Replaced(plan.name, plan.source), true};
   }
   // With backup on the records are the ones planned for (above), so the plan's targets are.
   const archive::SlotWrites writes = archive::ReplaceRecords(
@@ -213,15 +214,15 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
       taken.additions->Keep();
     }
   };
-  // A grown name counts once the directory that points at its new slot is in place.
-  std::vector<const NamePlan*> grown;
+  // A grown or new name counts once the directory that points at its new slot is in place.
+  std::vector<NameOutcome> grown;
   for (const std::string& name : inputs.selectedNames) {
     const NamePlan& named = *plan.Find(name);
     std::optional<NameOutcome> outcome = Decided(inputs, named, taken.refused);
     if (!outcome) {
       Written written = Replace(inputs, directory, named, aboutToWrite);
       if (written.wrote && named.growth) {
-        grown.push_back(&named);
+        grown.push_back(std::move(written.outcome));
       } else {
         outcome = std::move(written.outcome);
       }
@@ -234,8 +235,8 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   if (writing) {
     FinishWrites(inputs, directory, plan, taken);
   }
-  for (const NamePlan* name : grown) {
-    record.Count(Replaced(name->name, name->source));
+  for (NameOutcome& outcome : grown) {
+    record.Count(std::move(outcome));
   }
 }
 

@@ -200,23 +200,85 @@ DataUse SurveyDataUse(platform::DiskFile& directory, std::uint64_t startBytes) {
   return use;
 }
 
+// What keeps a name from being a new entry's that the game reads as meant; empty when nothing.
+std::string WhyNoNewEntryName(const std::string& name) {
+  constexpr std::size_t Longest = archive::TDirRecord::NameSize - 1;  // and its NUL byte
+  constexpr std::size_t DotWithin = 20;
+  if (name.size() > Longest) {
+    return "er ist länger als " + std::to_string(Longest) +
+           " Zeichen (mit dem Nullbyte, das ihn im Verzeichnis beendet, " +
+           std::to_string(archive::TDirRecord::NameSize) + " Bytes)";
+  }
+  if (name.find_first_of("/\\:") != std::string::npos) {
+    return "er enthält einen Pfadtrenner";
+  }
+  if (std::any_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+      })) {
+    return "er enthält ein Steuerzeichen";
+  }
+  if (archive::NameAsMatched(name) != name) {
+    return "er beginnt oder endet mit einem Leerzeichen, das beim Vergleich der Namen wegfällt";
+  }
+  const std::size_t dot = name.find('.');
+  if (dot == std::string::npos || dot >= DotWithin) {
+    return "er hat keinen Punkt unter den ersten " + std::to_string(DotWithin) +
+           " Zeichen, an dem das Spiel erkennt, was der Eintrag ist";
+  }
+  if (GuardNumber(name)) {
+    return "so heißen die Schutzeinträge, die Sektorwerk beim Vergrößern des Archivs anlegt";
+  }
+  return {};
+}
+
+// The names without an entry that may become new entries: their files are there, their names
+// are ones the game reads as meant, and none equals another's but for case (an existing
+// entry's: then it fails as having no entry of this name, naming that one).
+std::vector<NamePlan*> NewEntryCandidates(ImportPlan& set) {
+  std::vector<NamePlan*> candidates;
+  std::unordered_map<std::string, const NamePlan*> folded;
+  for (NamePlan& plan : set.names) {
+    if (!plan.records.empty() || plan.refusal != Refusal::None || !plan.other.empty() ||
+        !plan.sourceThere) {
+      continue;
+    }
+    std::string why = WhyNoNewEntryName(plan.name);
+    const auto [earlier, first] = folded.try_emplace(archive::FoldCase(plan.name), &plan);
+    if (why.empty() && !first) {
+      why = "ein anderer neuer Eintrag heißt bis auf Groß-/Kleinschreibung gleich (\"" +
+            earlier->second->name + "\")";
+    }
+    if (!why.empty()) {
+      Refuse(plan, Refusal::NotAnEntryName, why);
+      continue;
+    }
+    candidates.push_back(&plan);
+  }
+  return candidates;
+}
+
 // Decides for each name whose file is larger than its slot where it goes: its own slot grown
 // when it is the data file's last and nothing follows it, else the first free sectors past
 // the data file's length when the set was begun. The archive must be as the set began or last
 // left it, its data file must hold every slot, and no slot may end past 4 GiB.
-void PlanGrowth(platform::DiskFile& directory, ImportPlan& set) {
+void PlanGrowth(platform::DiskFile& directory, ImportPlan& set, bool grow, bool add) {
   std::vector<std::pair<NamePlan*, std::uint64_t>> growing;
   for (NamePlan& plan : set.names) {
-    if (const auto length = GrowingFile(plan)) {
+    if (const auto length = grow ? GrowingFile(plan) : std::nullopt) {
       plan.unwritable = Refusal::None;  // it grows, or says why it cannot
       growing.emplace_back(&plan, *length);
     }
   }
-  if (growing.empty()) {
+  const std::vector<NamePlan*> adding = add ? NewEntryCandidates(set) : std::vector<NamePlan*>{};
+  if (growing.empty() && adding.empty()) {
     return;
   }
   const auto refuseAll = [&](Refusal refusal) {
     for (auto& [plan, length] : growing) {
+      Refuse(*plan, refusal);
+    }
+    for (NamePlan* plan : adding) {
       Refuse(*plan, refusal);
     }
   };
@@ -267,6 +329,20 @@ void PlanGrowth(platform::DiskFile& directory, ImportPlan& set) {
     } else {
       give(*plan, start, sectors, false);
     }
+  }
+  for (NamePlan* plan : adding) {
+    const std::uint64_t sectors = SectorsOf(plan->sourceBytes);
+    const std::uint64_t start = use.tail.Find(sectors);
+    if (pastFourGiB(start, sectors)) {
+      Refuse(*plan, Refusal::PastFourGiB);
+      continue;
+    }
+    use.tail.Use(start, sectors);
+    Growth growth;
+    growth.start = static_cast<std::uint32_t>(start);
+    growth.sectors = static_cast<std::uint32_t>(sectors);
+    growth.added = true;
+    plan->growth = growth;
   }
 }
 
@@ -408,7 +484,8 @@ void ApplySetRules(const ImportInputs& inputs, platform::DiskFile& directory, Im
 }  // namespace
 
 bool NamePlan::Writes() const {
-  return refusal == Refusal::None && unwritable == Refusal::None && !tooLarge && !records.empty();
+  return refusal == Refusal::None && unwritable == Refusal::None && !tooLarge &&
+         (!records.empty() || (growth && growth->added));
 }
 
 bool NamePlan::NeedsCopy() const {
@@ -554,8 +631,8 @@ ImportPlan PlanImport(const ImportInputs& inputs, platform::DiskFile& directory)
     }
   }
   // A set of an earlier version has no record that could tell how to undo a grown archive.
-  if (inputs.backup && inputs.grow && set.kind != SetKind::Legacy) {
-    PlanGrowth(directory, set);
+  if (inputs.backup && (inputs.grow || inputs.add) && set.kind != SetKind::Legacy) {
+    PlanGrowth(directory, set, inputs.grow, inputs.add);
   }
   if (inputs.backup) {
     // A file too large for its slot is not written, so its slot needs no copy.
@@ -594,6 +671,12 @@ NameOutcome RefusedOutcome(const NamePlan& plan, Refusal refusal) {
 
 NameOutcome ForeseeImport(const ImportInputs& inputs, const NamePlan& plan) {
   if (plan.records.empty()) {
+    if (plan.Writes()) {
+      return Added(plan.name, plan.source);
+    }
+    if (inputs.backup && plan.refusal != Refusal::None) {
+      return RefusedOutcome(plan, plan.refusal);  // a new entry it would not be
+    }
     return NoEntry(plan.name, plan.source, plan.other);
   }
   if (plan.unwritable != Refusal::None) {

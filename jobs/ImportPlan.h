@@ -20,7 +20,8 @@ namespace sw::jobs {
 
 // Where the file of a name goes when it is larger than its slot and the import may grow the
 // archive: sectors at the data file's end (the entry's record is moved there), or the entry's
-// own slot grown where it is the data file's last.
+// own slot grown where it is the data file's last; and where a file without an entry goes when
+// the import may add entries: sectors at the data file's end, for a record of its own.
 struct Growth {
   std::uint32_t start = 0;  // sectors
   std::uint32_t sectors = 0;
@@ -28,6 +29,8 @@ struct Growth {
   // Moved from where the set began it, so its old slot gets a guard before and one after it;
   // an entry the set moved before sits between its guards already and only changes its record.
   bool guarded = false;
+  // A file without an entry, which becomes a new entry after the directory's last record.
+  bool added = false;
 };
 
 // What an import with backup on will do with one selected name.

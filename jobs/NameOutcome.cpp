@@ -19,6 +19,14 @@ NameOutcome Replaced(std::string name, std::string file) {
   return {std::move(name), std::move(file), Fate::Replaced, {}, {}};
 }
 
+NameOutcome Added(std::string name, std::string file) {
+  return {std::move(name), std::move(file), Fate::Added, {}, {}};
+}
+
+NameOutcome Removed(std::string name, std::string file) {
+  return {std::move(name), std::move(file), Fate::Removed, "removed", {}};
+}
+
 NameOutcome WrittenBack(std::string name, std::string file) {
   return {std::move(name), std::move(file), Fate::WrittenBack, {}, {}};
 }

@@ -10,9 +10,11 @@ namespace sw::jobs {
 // the windows' messages and the command line's text and documents all read it from there.
 enum class Fate {
   Replaced,     // the file is in its entry's slots
+  Added,        // the file is a new entry's, after the directory's last record
   WrittenBack,  // the backup copy is in its entry's slots again
   AlreadyBack,  // the entry's slots held the backup copy's bytes already; nothing was written
   Extracted,    // the entry's slot is in a file of its own
+  Removed,      // a new entry an import added is gone with the directory the set began with
   NoEntry,      // the archive has no entry of this name
   EmptySlot,    // the name's entry has no sector to take a file
   TooLarge,     // the file is larger than its entry's slot
@@ -29,15 +31,21 @@ struct NameOutcome {
 
   // Whether the file went into the archive.
   bool Done() const noexcept {
-    return fate == Fate::Replaced || fate == Fate::WrittenBack || fate == Fate::Extracted;
+    return fate == Fate::Replaced || fate == Fate::Added || fate == Fate::WrittenBack ||
+           fate == Fate::Extracted;
   }
-  // Whether the name failed: neither done nor found done already.
-  bool Failed() const noexcept { return !Done() && fate != Fate::AlreadyBack; }
+  // Whether the name failed: neither done nor found done already nor taken away.
+  bool Failed() const noexcept {
+    return !Done() && fate != Fate::AlreadyBack && fate != Fate::Removed;
+  }
 };
 
 // The outcomes, each with its kind and German detail (one place for these texts).
 NameOutcome Replaced(std::string name, std::string file);
+NameOutcome Added(std::string name, std::string file);
 NameOutcome WrittenBack(std::string name, std::string file);
+// A new entry the restore took away with the directory the set began with.
+NameOutcome Removed(std::string name, std::string file);
 // The slots held the copy already; kept says that the copy stays in the set all the same, as
 // the archive is not shown to be the set's.
 NameOutcome AlreadyBack(std::string name, std::string file, bool kept);

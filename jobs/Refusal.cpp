@@ -54,6 +54,8 @@ std::string RefusalText(Refusal refusal, const std::string& nameAsRead, const st
     case Refusal::DataTooShort:
       return "die Datendatei endet vor dem Platz anderer Einträge (ein anderes Programm hat sie "
              "wohl gekürzt); das Archiv wird nicht vergrößert";
+    case Refusal::NotAnEntryName:
+      return "kein neuer Eintrag kann so heißen: " + other;
   }
   return {};
 }
@@ -94,6 +96,8 @@ const char* RefusalKind(Refusal refusal) {
       return "slotPastEnd";
     case Refusal::DataTooShort:
       return "dataTooShort";
+    case Refusal::NotAnEntryName:
+      return "notAnEntryName";
   }
   return "refused";
 }

@@ -25,10 +25,12 @@ enum class Refusal {
   SlotPastFourGiB,   // its slot ends past 4 GiB, which the game cannot read
   SlotPastEnd,       // its slot reaches past the data file's end: no copy could hold it whole
   DataTooShort,      // grown: other slots reach past the data file's end, which a restore cuts
+  NotAnEntryName,    // added: the game would not read a new entry of this name as it is meant
 };
 
 // The German reason for a refusal of the entry whose name the archive holds as nameAsRead;
-// other is the other entry's name, for CaseTwin and Overlap.
+// other is the other entry's name, for CaseTwin and Overlap, and what is wrong with the name,
+// for NotAnEntryName.
 std::string RefusalText(Refusal refusal, const std::string& nameAsRead, const std::string& other);
 // The kind of a refusal that scripts are given.
 const char* RefusalKind(Refusal refusal);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -414,24 +415,52 @@ Proof ProveSet(const RestoreInputs& inputs, const std::optional<SetRecord>& set,
   return proof;
 }
 
-// The entries whose records the set moved past the data file's length when it began: they go
-// back with the directory.
-std::vector<std::string> MovedEntries(archive::HeldDirectory& directory, const SetRecord& set) {
+// The entries whose records the set's imports put past the data file's length when it began:
+// those the set moved there, and the new entries it added, which the directory it began with
+// does not hold. Both go back, or go, with that directory.
+struct AtTheEnd {
   std::vector<std::string> moved;
+  std::vector<std::string> added;
+};
+
+AtTheEnd EntriesAtTheEnd(archive::HeldDirectory& directory, const SetRecord& set,
+                         const std::string& dirBackupPath, platform::Disk& disk) {
+  std::unordered_map<std::string, bool> atEnd;  // whether it has sectors there
   archive::WalkRecords(directory.File(), [&](const archive::RecordInPlace& record) {
     const std::string_view name = archive::NameAsMatched(record.NameAsRead());
-    if (record.Length() != 0 && record.ByteStart() >= set.imgLength && !GuardNumber(name)) {
-      moved.emplace_back(name);
+    if (record.ByteStart() >= set.imgLength && !GuardNumber(name)) {
+      atEnd[std::string(name)] = atEnd[std::string(name)] || record.Length() != 0;
     }
   });
-  return moved;
+  std::unordered_set<std::string> begun;
+  if (!atEnd.empty()) {
+    const std::unique_ptr<platform::DiskFile> file =
+        disk.Open(dirBackupPath, platform::OpenMode::ReadExisting);
+    archive::WalkRecords(*file, [&](const archive::RecordInPlace& record) {
+      const std::string name(archive::NameAsMatched(record.NameAsRead()));
+      if (atEnd.contains(name)) {
+        begun.insert(name);
+      }
+    });
+  }
+  AtTheEnd found;
+  for (const auto& [name, sectors] : atEnd) {
+    if (!begun.contains(name)) {
+      found.added.push_back(name);
+    } else if (sectors) {
+      found.moved.push_back(name);
+    }
+  }
+  std::sort(found.moved.begin(), found.moved.end());
+  std::sort(found.added.begin(), found.added.end());
+  return found;
 }
 
 // Puts the directory the set began with back in place of the one it wrote, from the directory
 // backup file (staged, synced, then named over it, its folder synced), and holds it. Returns
-// the entries it moved back.
-std::vector<std::string> PutBackBegunDirectory(const RestoreInputs& inputs, const SetRecord& set,
-                                               std::optional<archive::HeldDirectory>& directory) {
+// the entries it moved back and those it took away.
+AtTheEnd PutBackBegunDirectory(const RestoreInputs& inputs, const SetRecord& set,
+                               std::optional<archive::HeldDirectory>& directory) {
   platform::Disk& disk = *inputs.disk;
   {
     platform::FileStream held(directory->File());
@@ -440,7 +469,7 @@ std::vector<std::string> PutBackBegunDirectory(const RestoreInputs& inputs, cons
       return {};  // back already
     }
   }
-  std::vector<std::string> moved = MovedEntries(*directory, set);
+  AtTheEnd moved = EntriesAtTheEnd(*directory, set, inputs.dirBackupPath, disk);
   const std::filesystem::path path = directory->Path();
   {
     platform::FileStream begun(disk, inputs.dirBackupPath, platform::OpenMode::ReadExisting);
@@ -512,18 +541,22 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
   // moved point at their old slots again, where the copies go back.
   const bool grown = set && !set->written.empty();
   if (grown) {
-    const std::vector<std::string> moved = PutBackBegunDirectory(inputs, *set, directory);
+    const AtTheEnd atEnd = PutBackBegunDirectory(inputs, *set, directory);
     std::vector<std::string> withoutCopy;
-    for (const std::string& name : moved) {
+    for (const std::string& name : atEnd.moved) {
       if (set->Find(name) != nullptr) {
         proof.movedBack.insert(name);
       } else {
         withoutCopy.push_back(name);  // moved by an earlier version, which took no copy
       }
     }
-    progress.SetMaximum(static_cast<int>(inputs.files.size() + withoutCopy.size()));
+    progress.SetMaximum(
+        static_cast<int>(inputs.files.size() + withoutCopy.size() + atEnd.added.size()));
     for (const std::string& name : withoutCopy) {
       record.Count(WrittenBack(name, inputs.dirBackupPath));
+    }
+    for (const std::string& name : atEnd.added) {
+      record.Count(Removed(name, inputs.dirBackupPath));
     }
   }
 

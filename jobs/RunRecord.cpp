@@ -109,6 +109,32 @@ std::string ReasonLines(const RunRecord& record) {
   return lines;
 }
 
+namespace {
+
+std::size_t CountOf(const RunRecord& record, Fate fate) {
+  return static_cast<std::size_t>(
+      std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
+                    [&](const NameOutcome& o) { return o.fate == fate; }));
+}
+
+std::string NewEntries(std::size_t count, const char* done) {
+  return (count == 1 ? std::string("1 neuer Eintrag ")
+                     : std::to_string(count) + " neue Einträge ") +
+         done;
+}
+
+}  // namespace
+
+std::string AddedMessage(const RunRecord& record) {
+  const std::size_t added = CountOf(record, Fate::Added);
+  return added == 0 ? std::string() : NewEntries(added, "ans Archiv angehängt.");
+}
+
+std::string RemovedMessage(const RunRecord& record) {
+  const std::size_t removed = CountOf(record, Fate::Removed);
+  return removed == 0 ? std::string() : NewEntries(removed, "entfernt.");
+}
+
 std::string AbortMessage(const std::string& errorText) {
   return "Der Vorgang wurde abgebrochen: " + errorText;
 }

@@ -46,6 +46,10 @@ std::string AlreadyBackMessage(const RunRecord& record);
 std::string ExtractedMessage(std::int32_t count);
 // Every name that failed, a line each with its reason ("name: reason"), in the order met.
 std::string ReasonLines(const RunRecord& record);
+// After an import: how many files became new entries; after a restore: how many new entries it
+// took away. Empty when none.
+std::string AddedMessage(const RunRecord& record);
+std::string RemovedMessage(const RunRecord& record);
 // "Der Vorgang wurde abgebrochen: " + the text of the error that ended the run.
 std::string AbortMessage(const std::string& errorText);
 // After an import with backup on: "Die Backups der ersetzten Dateien finden Sie im Ordner

@@ -21,8 +21,11 @@ std::string ShowRunSummary(const jobs::RunRecord& record, const platform::TThrea
     platform::ShowMessage(refusals);
   }
   platform::ShowMessage(jobs::ReplacedMessage(record));
-  if (const std::string back = jobs::AlreadyBackMessage(record); !back.empty()) {
-    platform::ShowMessage(back);
+  for (const std::string& more : {jobs::AddedMessage(record), jobs::RemovedMessage(record),
+                                  jobs::AlreadyBackMessage(record)}) {
+    if (!more.empty()) {
+      platform::ShowMessage(more);
+    }
   }
   if (worker.FatalException()) {
     platform::ShowMessage(jobs::AbortMessage(worker.FatalMessage()));

@@ -1,6 +1,6 @@
-// The command line's part in growing an archive: check --grow says what would move, import
-// --grow moves it, check without files reads the result as the game does, and restore puts
-// the archive back as it was.
+// The command line's part in growing an archive: check --grow says what would move and check
+// --add what would be added, import --grow and --add do it, check without files reads the result
+// as the game does, and restore puts the archive back as it was.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +59,56 @@ TEST(CliGrowTest, CheckSaysWhatMovesImportMovesItAndRestorePutsTheArchiveBack) {
   EXPECT_EQ(restore.status, 0) << restore.out;
   EXPECT_TRUE(ReadBytes(s.archive.img) == s.original);
   EXPECT_TRUE(ReadBytes(s.archive.dir) == dir);
+}
+
+TEST(CliGrowTest, CheckSaysWhatWouldBeAddedImportAddsItAndRestoreTakesItAway) {
+  JobScene s;
+  s.Input("new.dff", Pattern(3000, 1));  // no entry of this name
+  s.Input("a.txd", Pattern(100, 2));
+  const std::string dir = ReadBytes(s.archive.dir);
+
+  EXPECT_EQ(RunProgram({"check", "--json", s.archive.img, s.in}).status, 1);
+  const ProgramRun check = RunProgram({"check", "--add", s.archive.img, s.in});
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.OutLines().at(1),
+            "new.dff: wird angehängt (kommt als neuer Eintrag Nr. 5 ans Archivende: ab Sektor 46, "
+            "2 Sektoren)");
+  const ProgramRun json = RunProgram({"check", "--json", "--add", s.archive.img, s.in});
+  EXPECT_EQ(Document(json).at("add"), true);
+  EXPECT_EQ(Document(json).at("files")[1].at("kind"), "adds");
+  EXPECT_TRUE(ReadBytes(s.archive.img) == s.original) << "the check wrote";
+  EXPECT_EQ(RunProgram({"import", "--add", "--no-backup", s.archive.img, s.in}).status, 2);
+
+  const ProgramRun import = RunProgram({"import", "--add", s.archive.img, s.in});
+  EXPECT_EQ(import.status, 0) << import.out;
+  EXPECT_EQ(import.OutLines().at(0), "2 Texturen ersetzt!");
+  EXPECT_EQ(import.OutLines().at(1), "1 neuer Eintrag ans Archiv angehängt.");
+  const nlohmann::json records =
+      Document(RunProgram({"list", "--json", s.archive.img})).at("records");
+  ASSERT_EQ(records.size(), 6U);
+  EXPECT_EQ(records[5].at("name"), "new.dff");
+  EXPECT_EQ(records[5].at("start"), 46);
+  EXPECT_EQ(RunProgram({"check", s.archive.img}).status, 0);
+
+  const ProgramRun restore = RunProgram({"restore", s.dirBackup});
+  EXPECT_EQ(restore.status, 0) << restore.out;
+  EXPECT_EQ(restore.OutLines(), (Strings{"1 Texturen ersetzt!", "1 neuer Eintrag entfernt."}));
+  EXPECT_TRUE(ReadBytes(s.archive.img) == s.original);
+  EXPECT_TRUE(ReadBytes(s.archive.dir) == dir);
+}
+
+TEST(CliGrowTest, CheckGrowSaysWhereANameWhoseFirstRecordIsEmptyGoes) {
+  // c.txd's first record has no room; its file goes to the end in that record.
+  JobScene s;
+  std::vector<sw::test::FixtureEntry> entries = jobs::test::SceneEntries();
+  entries.insert(entries.begin(), {"c.txd", 0, 0, ""});
+  sw::test::WriteBytes(s.archive.dir, sw::test::DirectoryBytes(entries));
+  s.Input("c.txd", Pattern(100, 1));
+  const ProgramRun check = RunProgram({"check", "--json", "--grow", s.archive.img, s.in});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(Document(check).at("files")[0].at("kind"), "moves");
+  const ProgramRun plain = RunProgram({"check", "--json", s.archive.img, s.in});
+  EXPECT_EQ(Document(plain).at("files")[0].at("kind"), "firstRecordEmpty");
 }
 
 TEST(CliGrowTest, CheckWithoutFilesNamesWhatTheGameTripsOverAndExitsWithOne) {

@@ -145,6 +145,33 @@ TEST(CliImportTest, AFolderStandsForItsFilesAsTheFileListShowsThem) {
   EXPECT_EQ(s.Data(), s.original);
 }
 
+TEST(CliImportTest, WithRecursiveAFolderStandsForTheFilesOfTheFoldersBelowItToo) {
+  // A mod's folder as it comes, with the archive's own folder inside it; a name given twice is
+  // taken from the file found last, and check says which file under which folder it takes.
+  JobScene s;
+  s.Input("a.txd", "top");
+  const fs::path inner = fs::path(s.in) / "gta3.img";
+  fs::create_directories(inner / "deeper");
+  WriteBytes(inner / "b.dff", "inner");
+  WriteBytes(inner / "deeper" / "a.txd", "deepest");
+  fs::create_directory(fs::path(s.in) / ".hidden");
+  WriteBytes(fs::path(s.in) / ".hidden" / "c.txd", "not taken");
+  sw::test::MarkHidden(fs::path(s.in) / ".hidden");
+
+  const ProgramRun check = RunProgram({"check", "--recursive", s.archive.img, s.in});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(
+      check.OutLines(),
+      (Strings{"Aus dem Ordner \"" + inner.string() + "\":", "b.dff: wird ersetzt",
+               "Aus dem Ordner \"" + (inner / "deeper").string() + "\":", "a.txd: wird ersetzt",
+               "2 von 2 Dateien würden ersetzt, nichts wurde geschrieben"}));
+  const ProgramRun run = RunProgram({"import", "--recursive", s.archive.img, s.in});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(s.Slot(1, 2).substr(0, 7), "deepest");
+  EXPECT_EQ(s.Slot(3, 1).substr(0, 5), "inner");
+  EXPECT_EQ(s.Slot(4, 1), s.OriginalSlot(4, 1));
+}
+
 TEST(CliImportTest, AnEmptyFolderIsARunOfNoFiles) {
   JobScene s;
   const ProgramRun run = RunProgram({"import", s.archive.img, s.in});

@@ -54,7 +54,7 @@ const char* SlotStateName(SlotState state) {
   return "?";
 }
 
-ArchiveScene::ArchiveScene(bool growing) : grow(growing) {
+ArchiveScene::ArchiveScene(bool growing, bool adding) : grow(growing), add(growing && adding) {
   game = folder_ / "game";
   mods = folder_ / "mods";
   fs::create_directory(game);
@@ -114,6 +114,16 @@ ArchiveScene::ArchiveScene(bool growing) : grow(growing) {
       importedDir.append(bytes.begin(), bytes.end());
     }
   }
+  if (add) {
+    // d.txd after them at 40, behind a guard: the game would read it in one go with b.dff.
+    imported.resize(41 * kSector);
+    imported.replace(40 * kSector, 100, Pattern(100, 5));
+    for (const archive::TDirRecord& r : {archive::TDirRecord::Of(40, 0, "swgap000003.swg"),
+                                         archive::TDirRecord::Of(40, 1, "d.txd")}) {
+      const auto bytes = r.Encode();
+      importedDir.append(bytes.begin(), bytes.end());
+    }
+  }
 }
 
 std::string ArchiveScene::Relative(const std::string& path) const {
@@ -125,6 +135,7 @@ jobs::ImportInputs ArchiveScene::Import(bool backup, platform::Disk& disk) const
   jobs::ImportInputs inputs{img, backup, mods, selectedNames};
   inputs.disk = &disk;
   inputs.grow = grow;
+  inputs.add = add;
   return inputs;
 }
 

@@ -37,12 +37,14 @@ const char* SlotStateName(SlotState state);
 //
 // A growing scene imports with the archive allowed to grow: the file one byte too large then
 // goes to the data file's end, and the file of the data file's last entry is larger than its
-// slot too, which grows where it is.
+// slot too, which grows where it is. An adding one also adds the file with no entry as a new
+// entry after them.
 class ArchiveScene {
  public:
-  explicit ArchiveScene(bool growing = false);
+  explicit ArchiveScene(bool growing = false, bool adding = false);
 
   bool grow;
+  bool add;  // with growing: the file with no entry becomes a new entry at the end
   std::string game, mods, img, dir, dirBackup, backupFolder;
   std::vector<SceneEntry> entries;
   std::vector<std::string> selectedNames;  // in the list's order, the one with no entry too

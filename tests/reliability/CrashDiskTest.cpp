@@ -45,6 +45,7 @@ struct Job {
   bool grow;      // the scene's import may grow the archive
   bool setFirst;  // the scene holds a whole set before the job
   void (*run)(const ArchiveScene&, platform::Disk&);
+  bool add = false;  // and add a new entry
 };
 
 void Import(const ArchiveScene& scene, platform::Disk& disk) {
@@ -64,13 +65,15 @@ const Job kJobs[] = {
     {"restore", false, true, Restore},
     {"growing import", true, false, Import},
     {"restore of a grown archive", true, true, Restore},
+    {"adding import", true, false, Import, true},
+    {"restore of an archive with a new entry", true, true, Restore, true},
 };
 
 TEST(CrashDiskTest, APowerCutAtAnyOperationLeavesEveryOriginalByteRestorable) {
   for (const Job& job : kJobs) {
     std::vector<TracedOperation> trace;
     {
-      ArchiveScene scene(job.grow);
+      ArchiveScene scene(job.grow, job.add);
       if (job.setFirst) {
         ImportWhole(scene);
       }
@@ -86,7 +89,7 @@ TEST(CrashDiskTest, APowerCutAtAnyOperationLeavesEveryOriginalByteRestorable) {
             const std::optional<unsigned> seed =
                 variation < 0 ? std::nullopt : std::optional<unsigned>(kSeeds[variation]);
             SCOPED_TRACE(seed ? "variation " + std::to_string(*seed) : "worst case");
-            ArchiveScene scene(job.grow);
+            ArchiveScene scene(job.grow, job.add);
             if (job.setFirst) {
               ImportWhole(scene);
             }
