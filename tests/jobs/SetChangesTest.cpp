@@ -164,6 +164,27 @@ TEST(SetChangesTest, ARecordTheStartingDirectoryDoesNotHoldPastTheDataFilesEndIs
       << SetLine(changes);
 }
 
+TEST(SetChangesTest, AnImportThatAddsEntriesLeavesThemToldAsAddedAndTheRestoreTakesThemAway) {
+  // The scene's data file ends with long.txd, so that the new entries follow it there.
+  JobScene s;
+  s.Input("new.txd", std::string(3000, 'n'));
+  s.Input("wheel.dff", "a wheel");
+  ImportInputs inputs{s.archive.img, true, s.in, {"new.txd", "wheel.dff"}};
+  inputs.add = true;
+  RunImport(inputs, s.record, s.progress);
+  ASSERT_EQ(s.record.ReplacedCount, 2);
+  const SetChanges changes = ReadSetChanges(s.archive.img);
+  EXPECT_EQ(RowsOf(changes), (std::vector<Row>{{5, ChangeKind::Added, "neu angehängt"},
+                                               {6, ChangeKind::Added, "neu angehängt"}}));
+  EXPECT_NE(SetLine(changes).find(": 0 Kopien, 0 Einträge ans Archivende verschoben, 2 neue "
+                                  "Einträge; "),
+            std::string::npos)
+      << SetLine(changes);
+  s.Restore();
+  EXPECT_EQ(ReadSetChanges(s.archive.img).kind, SetChanges::Kind::None);
+  EXPECT_EQ(s.Data(), s.original);
+}
+
 TEST(SetChangesTest, ASetOfAnEarlierVersionTellsItsCopiesByNameAndLength) {
   JobScene s;
   s.Input("a.txd", "new a");

@@ -69,20 +69,23 @@ class ContentsWindowTest : public ::testing::Test {
   TestForm3 form;
 };
 
-TEST_F(ContentsWindowTest, TheColumnsShowEachEntryWithWhatTheSetReplacedMovedAndGrew) {
+TEST_F(ContentsWindowTest, TheColumnsShowEachEntryWithWhatTheSetReplacedMovedGrewAndAdded) {
   // car.txd fits its slot; bridge.txd is one byte too large and goes to the end; tree.dff, the
-  // data file's last entry, grows where it is.
+  // data file's last entry, grows where it is; unknown.txd, which has no entry, is added.
   const fs::path big = scene.MakeFolder("big");
   sw::test::WriteBytes(big / "tree.dff", std::string(3000, 't'));
-  jobs::ImportInputs inputs{
-      scene.archive.img, true, scene.mods.string(), {"car.txd", "bridge.txd", "tree.dff"}};
+  jobs::ImportInputs inputs{scene.archive.img,
+                            true,
+                            scene.mods.string(),
+                            {"car.txd", "bridge.txd", "tree.dff", "unknown.txd"}};
   inputs.sourcePaths = {(scene.mods / "car.txd").string(), (scene.mods / "bridge.txd").string(),
-                        (big / "tree.dff").string()};
+                        (big / "tree.dff").string(), (scene.mods / "unknown.txd").string()};
   inputs.grow = true;
+  inputs.add = true;
   jobs::RunRecord record;
   jobs::NoProgress none;
   jobs::RunImport(inputs, record, none);
-  ASSERT_EQ(record.ReplacedCount, 3);
+  ASSERT_EQ(record.ReplacedCount, 4);
 
   form.ShowFor(scene.archive.img);
   EXPECT_TRUE(form.Visible());
@@ -97,14 +100,17 @@ TEST_F(ContentsWindowTest, TheColumnsShowEachEntryWithWhatTheSetReplacedMovedAnd
                  "ans Ende verschoben (von Sektor 3), Kopie im Satz"},
                 {"3", "swgap000002.swg", "8", "0", "0", "", "Schutzeintrag des Satzes"},
                 {"4", "tree.dff", "4", "2", "4096", "", "am Ort vergrößert, Kopie im Satz"},
+                // The game would read the new entry in one go with tree.dff but for a guard.
+                {"5", "swgap000003.swg", "8", "0", "0", "", "Schutzeintrag des Satzes"},
+                {"6", "unknown.txd", "8", "1", "2048", "", "neu angehängt"},
             }));
   const std::string line = LabelText(form, "Label2");
   EXPECT_EQ(line.rfind("Backup-Satz seit ", 0), 0U) << line;
-  EXPECT_NE(line.find(": 3 Kopien, 1 Eintrag ans Archivende verschoben, 0 neue Einträge; "
+  EXPECT_NE(line.find(": 3 Kopien, 1 Eintrag ans Archivende verschoben, 1 neuer Eintrag; "
                       "\"Backup ...\" stellt das Archiv wieder her"),
             std::string::npos)
       << line;
-  EXPECT_EQ(LabelText(form, "Label4"), "5 von 5 Einträgen");
+  EXPECT_EQ(LabelText(form, "Label4"), "7 von 7 Einträgen");
   EXPECT_EQ(sw::test::SortMark(form.ListView1).column, 0) << "directory order, by Nr.";
   EXPECT_TRUE(Messages().Texts().empty());
 }
