@@ -41,10 +41,10 @@ void ImportWhole(const ArchiveScene& scene) {
 }
 
 struct Job {
-  const char* name;
-  bool grow;      // the scene's import may grow the archive
-  bool setFirst;  // the scene holds a whole set before the job
-  void (*run)(const ArchiveScene&, platform::Disk&);
+  const char* name = nullptr;
+  bool grow = false;      // the scene's import may grow the archive
+  bool setFirst = false;  // the scene holds a whole set before the job
+  void (*run)(const ArchiveScene&, platform::Disk&) = nullptr;
   bool add = false;  // and add a new entry
 };
 
