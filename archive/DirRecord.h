@@ -12,6 +12,11 @@ namespace sw::archive {
 // The data file is addressed in sectors of this many bytes.
 inline constexpr std::uint32_t SectorSize = 2048;
 
+// The sectors that bytes take, the last of them perhaps in part.
+inline constexpr std::uint64_t SectorsOf(std::uint64_t bytes) noexcept {
+  return (bytes + SectorSize - 1) / SectorSize;
+}
+
 // The unsigned 32-bit number stored little-endian at p.
 inline std::uint32_t LittleEndian32(const unsigned char* p) noexcept {
   return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8U | std::uint32_t{p[2]} << 16U |

@@ -26,6 +26,7 @@
 #include "bench/Report.h"
 #include "bench/ScratchFolder.h"
 #include "devtools/ProgramRun.h"
+#include "jobs/Counted.h"
 
 namespace {
 
@@ -121,7 +122,8 @@ void Run(const BenchOptions& options) {
       idleArgs.emplace_back("--json");
     }
     // The document's last line closes it; the text's says how many records it listed.
-    const std::string end = json ? "}" : records + " Einträge";
+    const std::string end =
+        json ? "}" : sw::jobs::Counted(large.entries.size(), "Eintrag", "Einträge");
     std::vector<double> peak;
     std::vector<double> idle;
     std::vector<double> seconds;

@@ -13,13 +13,13 @@ void RequireArchive(const std::string& path) {
     throw BadInput(NoArchiveNamed());
   }
   if (platform::FolderExists(path)) {
-    throw BadInput(ArchiveIsFolder(path));
+    throw BadInput(jobs::ArchiveFolderGivenMessage(path));
   }
   if (!platform::FileExists(path)) {
     throw BadInput(ArchiveNotFound(path));
   }
-  if (jobs::NamesDirectoryFile(path)) {
-    throw BadInput(jobs::DirectoryFileGivenMessage(path));
+  if (const std::string wrong = jobs::WrongArchiveFileMessage(path, path); !wrong.empty()) {
+    throw BadInput(wrong);
   }
 }
 

@@ -6,7 +6,7 @@
 namespace sw::cli {
 
 // Raises BadInput unless path names an existing regular file (through a link, as the jobs
-// open it) that is no archive's directory file.
+// open it) whose name is a data file's (".img"), not its directory file's.
 void RequireArchive(const std::string& path);
 
 }  // namespace sw::cli

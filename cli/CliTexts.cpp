@@ -1,6 +1,8 @@
 // The command-line program's own German texts.
 #include "cli/CliTexts.h"
 
+#include "jobs/Counted.h"
+
 namespace sw::cli {
 namespace {
 
@@ -16,10 +18,6 @@ std::string NoSuchFileOrFolder(const std::string& path) {
 
 std::string ArchiveNotFound(const std::string& path) {
   return "Archiv " + Quoted(path) + " nicht gefunden";
-}
-
-std::string ArchiveIsFolder(const std::string& path) {
-  return Quoted(path) + " ist ein Ordner, erwartet wird die .img-Datei eines Archivs";
 }
 
 std::string SetNotFound(const std::string& path) {
@@ -126,8 +124,8 @@ std::string WouldNotReplaceLine(const std::string& name, const std::string& reas
 }
 
 std::string CheckSummary(std::size_t replacing, std::size_t total) {
-  return std::to_string(replacing) + " von " + std::to_string(total) +
-         " Dateien würden ersetzt, nichts wurde geschrieben";
+  return std::to_string(replacing) + " von " + jobs::Counted(total, "Datei", "Dateien") +
+         (replacing == 1 ? " würde" : " würden") + " ersetzt, nichts wurde geschrieben";
 }
 
 std::string PrintableName(const std::string& name) {
@@ -153,9 +151,9 @@ std::string GameTripLine(std::uint64_t index, const std::string& name, const std
 
 std::string GameCheckSummary(std::uint64_t trips) {
   if (trips == 0) {
-    return "Das Spiel liest das Archiv ohne Anstoß, nichts wurde geschrieben";
+    return "Das Spiel kann das Archiv ohne Fehler lesen; nichts wurde geschrieben";
   }
-  return std::to_string(trips) + (trips == 1 ? " Stelle" : " Stellen") +
+  return jobs::Counted(trips, "Stelle", "Stellen") +
          ", über die das Spiel beim Lesen stolpert; nichts wurde geschrieben";
 }
 

@@ -11,7 +11,6 @@ namespace sw::cli {
 
 std::string NoSuchFileOrFolder(const std::string& path);
 std::string ArchiveNotFound(const std::string& path);
-std::string ArchiveIsFolder(const std::string& path);
 std::string SetNotFound(const std::string& path);
 std::string NotABackupFolder(const std::string& path);
 // A set named by a file that is no .dirbak; meant, when given, is the .dirbak the user may mean.

@@ -39,6 +39,8 @@ Json BlankDocument(const Arguments& a) {
       document["grow"] = a.grow;
       document["add"] = a.add;
       PutNothingDone(document, "replaced", 0);
+      document["grownEntries"] = 0;
+      document["grownSectors"] = 0;
       document["ignored"] = Json::array();
       document["backupFolder"] = nullptr;
       break;

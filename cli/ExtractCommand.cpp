@@ -57,7 +57,7 @@ Outcome ExtractCommand(const Arguments& arguments, TerminalProgress& progress,
   }
   if (record.ErrorCount > 0) {
     outcome.lines.push_back(jobs::FailureMessage(record, jobs::JoinErrorNames(record)));
-    outcome.lines.push_back(jobs::ReasonLines(record));
+    outcome.lines.push_back(jobs::ReasonsMessage(record));
   }
   outcome.lines.push_back(jobs::ExtractedMessage(record.ReplacedCount));
   if (error) {

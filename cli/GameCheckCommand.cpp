@@ -55,7 +55,7 @@ std::string WhatOf(const GameTripFound& t) {
       return "der Punkt steht nach dem 20. Zeichen; das Spiel erkennt den Typ nicht";
     case GameTrip::NameTwice:
       return "der Name steht schon in Nr. " + std::to_string(t.other) + " " +
-             PrintableName(t.otherName) + "; das Spiel liest nur jenen";
+             PrintableName(t.otherName) + "; das Spiel liest nur den ersten";
   }
   return {};
 }

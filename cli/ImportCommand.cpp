@@ -28,6 +28,8 @@ Outcome ImportCommand(const Arguments& arguments, TerminalProgress& progress) {
   progress.Finish();
 
   PutRunSummary(outcome, record, error);
+  outcome.document["grownEntries"] = record.GrownEntries;
+  outcome.document["grownSectors"] = record.GrownSectors;
   outcome.document["ignored"] = DroppedJson(request.dropped);
   const std::string backupFolder = jobs::BackupFolderOfArchive(inputs.archivePath);
   if (jobs::NamesBackupFolder(inputs, record)) {

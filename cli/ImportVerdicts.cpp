@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "archive/DirRecord.h"
+#include "jobs/Counted.h"
 #include "jobs/GrownDirectory.h"
 #include "jobs/ImportPlan.h"
 #include "platform/FileStream.h"
@@ -17,15 +18,16 @@ Verdict GrowthVerdict(const jobs::NamePlan& plan) {
   // A name whose first record is empty had no room of its own.
   const archive::MatchedRecord* slot = plan.SlotToKeep();
   const std::uint64_t had = slot != nullptr ? slot->slotBytes / archive::SectorSize : 0;
-  const std::string more = std::to_string(growth.sectors - had);
+  const std::uint64_t more = growth.sectors - had;
   if (growth.inPlace) {
-    return {
-        true, "grows",
-        "wächst an seinem Platz um " + more + " Sektoren auf " + std::to_string(growth.sectors)};
+    return {true, "grows",
+            "wächst an seinem Platz um " + jobs::Counted(more, "Sektor", "Sektoren") + " auf " +
+                std::to_string(growth.sectors)};
   }
   return {true, "moves",
           "kommt ans Archivende: ab Sektor " + std::to_string(growth.start) + ", " +
-              std::to_string(growth.sectors) + " Sektoren (" + more + " mehr als sein Platz)"};
+              jobs::Counted(growth.sectors, "Sektor", "Sektoren") + " (" + std::to_string(more) +
+              " mehr als sein Platz)"};
 }
 
 // Which record of a name of differing records the import replaces, and which stay.

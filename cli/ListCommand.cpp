@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "cli/Documents.h"
 #include "cli/JsonText.h"
+#include "jobs/Counted.h"
 #include "jobs/RunRecord.h"
 
 namespace sw::cli {
@@ -92,7 +93,7 @@ class TextForm : public ListForm {
       return;
     }
     Begin();
-    out_.Add(std::to_string(count_) + " Einträge\n");
+    out_.Add(jobs::Counted(count_, "Eintrag", "Einträge") + "\n");
   }
 
  private:

@@ -35,7 +35,7 @@ SetPaths FindSet(std::string set) {
     throw BadInput(NoSetNamed());
   }
   if (platform::FolderExists(set)) {
-    while (set.size() > 1 && set.back() == rules.Separator()) {
+    while (set.size() > 1 && rules.IsSeparator(set.back())) {
       set.pop_back();
     }
     const std::string name = rules.FileNamePart(set);

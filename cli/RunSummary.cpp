@@ -1,6 +1,8 @@
 // The failures of a run with their reasons, and the summary that every run command reports.
 #include "cli/RunSummary.h"
 
+#include <utility>
+
 #include "cli/JsonText.h"
 
 namespace sw::cli {
@@ -29,21 +31,8 @@ nlohmann::ordered_json FailuresJson(const jobs::RunRecord& record, bool asRun) {
 
 void PutRunSummary(Outcome& outcome, const jobs::RunRecord& record,
                    const std::optional<std::string>& error) {
-  if (record.ErrorCount > 0) {
-    outcome.lines.push_back(jobs::FailureMessage(record, jobs::JoinErrorNames(record)));
-  }
-  if (const std::string refusals = jobs::RefusalMessage(record); !refusals.empty()) {
-    outcome.lines.push_back(refusals);
-  }
-  outcome.lines.push_back(jobs::ReplacedMessage(record));
-  for (const std::string& more : {jobs::AddedMessage(record), jobs::RemovedMessage(record),
-                                  jobs::AlreadyBackMessage(record)}) {
-    if (!more.empty()) {
-      outcome.lines.push_back(more);
-    }
-  }
-  if (error) {
-    outcome.lines.push_back(jobs::AbortMessage(*error));
+  for (std::string& message : jobs::SummaryMessages(record, error)) {
+    outcome.lines.push_back(std::move(message));
   }
 
   outcome.document["replaced"] = record.ReplacedCount;

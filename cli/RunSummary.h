@@ -14,10 +14,9 @@ namespace sw::cli {
 // rules refused is of the kind "refused", and its own kind stands beside as its "rule".
 nlohmann::ordered_json FailuresJson(const jobs::RunRecord& record, bool asRun = true);
 
-// The windows' summary of a run, one message a line: the failure message (with the window's
-// cap on names), the list of refused files with their reasons, the replaced message, and the
-// abort message when an error ended the run; the same as "replaced", "failedCount", "failed"
-// (every one) and "error" in the document, and the exit status.
+// The windows' summary of a run (jobs::SummaryMessages), one message a line, with the window's
+// cap on names; the same as "replaced", "failedCount", "failed" (every one) and "error" in the
+// document, and the exit status.
 void PutRunSummary(Outcome& outcome, const jobs::RunRecord& record,
                    const std::optional<std::string>& error);
 

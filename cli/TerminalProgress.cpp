@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "jobs/Counted.h"
+
 namespace sw::cli {
 
 TerminalProgress::TerminalProgress(bool terminal, Writer write, Clock clock)
@@ -39,7 +41,8 @@ void TerminalProgress::Draw(int position) {
   std::string line = "\r[";
   line.append(static_cast<std::size_t>(filled), '#');
   line.append(static_cast<std::size_t>(BarWidth - filled), '.');
-  line += "] " + std::to_string(position) + " von " + std::to_string(maximum_) + " Dateien";
+  line += "] " + std::to_string(position) + " von " +
+          jobs::Counted(static_cast<std::uint64_t>(maximum_), "Datei", "Dateien");
   write_(line);
   drawn_ = true;
   drawnWidth_ = line.size() - 1;

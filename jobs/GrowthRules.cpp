@@ -37,8 +37,7 @@ std::optional<std::uint64_t> GuardNumber(std::string_view name) {
   return number;
 }
 
-TailSpace::TailSpace(std::uint64_t startBytes)
-    : first_((startBytes + archive::SectorSize - 1) / archive::SectorSize) {}
+TailSpace::TailSpace(std::uint64_t startBytes) : first_(archive::SectorsOf(startBytes)) {}
 
 void TailSpace::Use(std::uint64_t start, std::uint64_t sectors) {
   if (sectors == 0 || start + sectors <= first_) {

@@ -2,6 +2,7 @@
 // the data file synced once, and what the set wrote confirmed in its record.
 #include "jobs/ImportJob.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -175,6 +176,22 @@ void FinishWrites(const ImportInputs& inputs, archive::HeldDirectory& directory,
   disk.SyncFolder(folder);
 }
 
+// Tells the record how many entries the run moved to the archive's end (or grew there) and by
+// how many sectors the data file grew, new entries included, once the directory that points
+// there is in place.
+void CountGrowth(const ImportPlan& plan, const std::vector<NameOutcome>& written,
+                 RunRecord& record) {
+  std::uint64_t end = plan.dataLength;
+  for (const NameOutcome& outcome : written) {
+    const Growth& growth = *plan.Find(outcome.name)->growth;
+    end = std::max(end, (std::uint64_t{growth.start} + growth.sectors) * archive::SectorSize);
+    if (!growth.added) {
+      ++record.GrownEntries;
+    }
+  }
+  record.GrownSectors = archive::SectorsOf(end) - archive::SectorsOf(plan.dataLength);
+}
+
 }  // namespace
 
 void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& progress) {
@@ -235,6 +252,7 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   if (writing) {
     FinishWrites(inputs, directory, plan, taken);
   }
+  CountGrowth(plan, grown, record);
   for (NameOutcome& outcome : grown) {
     record.Count(std::move(outcome));
   }

@@ -25,6 +25,7 @@ namespace sw::jobs {
 namespace {
 
 using archive::MatchedRecord;
+using archive::SectorsOf;
 using platform::FileStream;
 using platform::OpenMode;
 
@@ -163,10 +164,6 @@ std::optional<std::uint64_t> GrowingFile(const NamePlan& plan) {
     return std::nullopt;  // several slots: the file would not restore to one of them
   }
   return plan.sourceBytes;
-}
-
-std::uint64_t SectorsOf(std::uint64_t bytes) {
-  return (bytes + archive::SectorSize - 1) / archive::SectorSize;
 }
 
 // The records' use of the data file, as growing needs it: the sectors past the set's start

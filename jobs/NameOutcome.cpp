@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "archive/DirRecord.h"
+#include "jobs/Counted.h"
 
 namespace sw::jobs {
 namespace {
@@ -65,9 +66,8 @@ NameOutcome EmptySlot(std::string name, std::string file) {
 
 NameOutcome TooLarge(std::string name, std::string file, std::uint64_t bytes, std::uint64_t room) {
   return Failed(std::move(name), std::move(file), Fate::TooLarge, "tooLarge",
-                "um " + std::to_string(bytes - room) +
-                    " Bytes größer als der Platz des Eintrags (" + std::to_string(room) +
-                    " Bytes)");
+                "um " + Counted(bytes - room, "Byte", "Bytes") +
+                    " größer als der Platz des Eintrags (" + Counted(room, "Byte", "Bytes") + ")");
 }
 
 NameOutcome Refused(std::string name, std::string file, std::string kind, std::string reason) {

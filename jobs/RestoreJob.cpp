@@ -176,8 +176,8 @@ bool IsListedCopy(platform::DiskFile& copy, const platform::EntryStatus& status,
 // not written. A copy that is to go back has its slots in toWrite, and the identity of its file.
 struct Judged {
   CopyBack back;
-  std::vector<archive::MatchedRecord> toWrite;
-  platform::FileIdentity identity;
+  std::vector<archive::MatchedRecord> toWrite{};
+  platform::FileIdentity identity{};
 };
 
 Judged JudgeListed(const RestoreInputs& inputs, archive::HeldDirectory& directory,

@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "jobs/Counted.h"
+
 namespace sw::jobs {
 
 void RunRecord::Start() {
   ReplacedCount = 0;
   ErrorCount = 0;
   Outcomes.clear();
+  GrownEntries = 0;
+  GrownSectors = 0;
 }
 
 void RunRecord::Count(NameOutcome outcome) {
@@ -34,6 +38,16 @@ std::size_t KeptNames(const RunRecord& record) {
              : std::min(static_cast<std::size_t>(record.ErrorCount), RunRecord::NameSlots);
 }
 
+// "... und N weitere" for the failed names past the slots; empty when every one has its slot.
+std::string Unnamed(const RunRecord& record) {
+  const std::size_t kept = KeptNames(record);
+  if (record.ErrorCount <= 0 || static_cast<std::size_t>(record.ErrorCount) == kept) {
+    return {};
+  }
+  return "... und " + std::to_string(static_cast<std::size_t>(record.ErrorCount) - kept) +
+         " weitere";
+}
+
 }  // namespace
 
 std::string JoinErrorNames(const RunRecord& record) {
@@ -46,29 +60,30 @@ std::string JoinErrorNames(const RunRecord& record) {
 }
 
 std::string FailureMessage(const RunRecord& record, const std::string& errorList) {
-  std::string text =
-      "Es sind " + std::to_string(record.ErrorCount) + " Fehler aufgetreten! Dateien: " + errorList;
-  const std::size_t kept = KeptNames(record);
-  if (record.ErrorCount > 0 && static_cast<std::size_t>(record.ErrorCount) > kept) {
-    text += "... und " + std::to_string(static_cast<std::size_t>(record.ErrorCount) - kept) +
-            " weitere";
-  }
-  return text;
+  return "Es sind " + std::to_string(record.ErrorCount) +
+         " Fehler aufgetreten! Dateien: " + errorList + Unnamed(record);
 }
 
-std::string RefusalMessage(const RunRecord& record) {
-  std::string lines;
-  for (const NameOutcome& outcome : record.Outcomes) {
-    if (outcome.fate == Fate::Refused) {
-      lines += "\n" + outcome.name + ": " + outcome.detail;
-    }
-  }
-  if (lines.empty()) {
+std::string ReasonsMessage(const RunRecord& record) {
+  const std::size_t kept = KeptNames(record);
+  if (kept == 0) {
     return {};
   }
-  return "Diese Dateien wurden nicht ersetzt oder nicht zurückgeschrieben, damit keine "
-         "Originaldaten verloren gehen:" +
-         lines;
+  std::string text = "Die Fehler im Einzelnen:";
+  std::size_t listed = 0;
+  for (const NameOutcome& outcome : record.Outcomes) {
+    if (listed == kept) {
+      break;
+    }
+    if (outcome.Failed()) {
+      text += "\n" + outcome.name + ": " + outcome.detail;
+      ++listed;
+    }
+  }
+  if (const std::string unnamed = Unnamed(record); !unnamed.empty()) {
+    text += "\n" + unnamed;
+  }
+  return text;
 }
 
 std::string ReplacedMessage(const RunRecord& record) {
@@ -82,8 +97,8 @@ std::string AlreadyBackMessage(const RunRecord& record) {
     return {};
   }
   std::string text =
-      back == 1 ? std::string("1 Eintrag hielt") : std::to_string(back) + " Einträge hielten";
-  text += " schon das Original; dort wurde nichts geschrieben.";
+      Counted(static_cast<std::uint64_t>(back), "Eintrag hielt", "Einträge hielten") +
+      " schon das Original; dort wurde nichts geschrieben.";
   const auto kept =
       std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
                     [](const NameOutcome& o) { return o.kind == "alreadyOriginalKept"; });
@@ -96,17 +111,7 @@ std::string AlreadyBackMessage(const RunRecord& record) {
 }
 
 std::string ExtractedMessage(std::int32_t count) {
-  return std::to_string(count) + " Dateien extrahiert!";
-}
-
-std::string ReasonLines(const RunRecord& record) {
-  std::string lines;
-  for (const NameOutcome& outcome : record.Outcomes) {
-    if (outcome.Failed()) {
-      lines += (lines.empty() ? "" : "\n") + outcome.name + ": " + outcome.detail;
-    }
-  }
-  return lines;
+  return Counted(static_cast<std::uint64_t>(count), "Datei", "Dateien") + " extrahiert!";
 }
 
 namespace {
@@ -118,9 +123,7 @@ std::size_t CountOf(const RunRecord& record, Fate fate) {
 }
 
 std::string NewEntries(std::size_t count, const char* done) {
-  return (count == 1 ? std::string("1 neuer Eintrag ")
-                     : std::to_string(count) + " neue Einträge ") +
-         done;
+  return Counted(count, "neuer Eintrag", "neue Einträge") + " " + done;
 }
 
 }  // namespace
@@ -133,6 +136,41 @@ std::string AddedMessage(const RunRecord& record) {
 std::string RemovedMessage(const RunRecord& record) {
   const std::size_t removed = CountOf(record, Fate::Removed);
   return removed == 0 ? std::string() : NewEntries(removed, "entfernt.");
+}
+
+std::string GrowthMessage(const RunRecord& record) {
+  const std::string grew =
+      "ist um " + Counted(record.GrownSectors, "Sektor", "Sektoren") + " gewachsen";
+  if (record.GrownEntries <= 0) {
+    // Only new entries went to the end: they have their own message, the growth is told here.
+    return record.GrownSectors == 0 ? std::string() : "Das Archiv " + grew;
+  }
+  const auto entries = static_cast<std::uint64_t>(record.GrownEntries);
+  // With no growth the files took sectors that earlier imports of the set had used and that
+  // were free again.
+  return Counted(entries, "Eintrag wurde", "Einträge wurden") +
+         " ans Archivende geschrieben; das Archiv " +
+         (record.GrownSectors == 0 ? std::string("ist dabei nicht gewachsen") : grew);
+}
+
+std::vector<std::string> SummaryMessages(const RunRecord& record,
+                                         const std::optional<std::string>& errorText) {
+  std::vector<std::string> messages;
+  if (record.ErrorCount > 0) {
+    messages.push_back(FailureMessage(record, JoinErrorNames(record)));
+    messages.push_back(ReasonsMessage(record));
+  }
+  messages.push_back(ReplacedMessage(record));
+  for (const std::string& more : {AddedMessage(record), RemovedMessage(record),
+                                  AlreadyBackMessage(record), GrowthMessage(record)}) {
+    if (!more.empty()) {
+      messages.push_back(more);
+    }
+  }
+  if (errorText) {
+    messages.push_back(AbortMessage(*errorText));
+  }
+  return messages;
 }
 
 std::string AbortMessage(const std::string& errorText) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,12 @@ struct RunRecord {
   // What became of every file of the run, in the order met, every one of them kept.
   std::vector<NameOutcome> Outcomes;
 
-  void Start();  // both counters to 0, no outcomes
+  // An import that grew the archive: the entries whose files it wrote at the archive's end, and
+  // the sectors the data file grew by. Told once the directory that points there is in place.
+  std::int32_t GrownEntries = 0;
+  std::uint64_t GrownSectors = 0;
+
+  void Start();  // the counters to 0, no outcomes
   // One more file handled: it counts as replaced when it went into the archive, as failed, by
   // name, when it did not, and in neither when its entry held its bytes already.
   void Count(NameOutcome outcome);
@@ -36,22 +42,31 @@ std::string JoinErrorNames(const RunRecord& record);
 // "Es sind N Fehler aufgetreten! Dateien: " + the failure list (and a note of the names that
 // had no slot left, when there were more than NameSlots failures).
 std::string FailureMessage(const RunRecord& record, const std::string& errorList);
-// The files the backup-set rules refused, one a line with its reason; empty when none was.
-std::string RefusalMessage(const RunRecord& record);
+// Why each file of the failure message failed, one a line ("<name>: <reason>"), in its order and
+// as far as it names them; empty when none failed.
+std::string ReasonsMessage(const RunRecord& record);
 // N + " Texturen ersetzt!"
 std::string ReplacedMessage(const RunRecord& record);
 // After a restore: how many entries held their originals already; empty when none did.
 std::string AlreadyBackMessage(const RunRecord& record);
-// N + " Dateien extrahiert!"
+// N + " Dateien extrahiert!" ("1 Datei extrahiert!")
 std::string ExtractedMessage(std::int32_t count);
-// Every name that failed, a line each with its reason ("name: reason"), in the order met.
-std::string ReasonLines(const RunRecord& record);
 // After an import: how many files became new entries; after a restore: how many new entries it
 // took away. Empty when none.
 std::string AddedMessage(const RunRecord& record);
 std::string RemovedMessage(const RunRecord& record);
+// After an import that wrote at the archive's end: how many entries went there (moved, or grown
+// where they were its last) and by how many sectors the data file grew. Empty when it did
+// neither.
+std::string GrowthMessage(const RunRecord& record);
 // "Der Vorgang wurde abgebrochen: " + the text of the error that ended the run.
 std::string AbortMessage(const std::string& errorText);
+// The summary of a run, one message a box or a line, in order: the failure message and the
+// reasons when files failed, the replaced message, those of the new entries, of the entries
+// that held their originals already and of the growth when there are any, and, for a run that
+// an error ended, the abort message with the error's text.
+std::vector<std::string> SummaryMessages(const RunRecord& record,
+                                         const std::optional<std::string>& errorText);
 // After an import with backup on: "Die Backups der ersetzten Dateien finden Sie im Ordner
 // "<folder>"".
 std::string BackupFolderMessage(const std::string& backupFolder);

@@ -11,6 +11,7 @@
 #include "archive/DirectoryScan.h"
 #include "archive/RecordWalk.h"
 #include "jobs/BackupSet.h"
+#include "jobs/Counted.h"
 #include "jobs/GrowthRules.h"
 #include "jobs/SetRecord.h"
 #include "platform/FileError.h"
@@ -106,10 +107,6 @@ void JudgeCandidates(const std::string& dirBackup, std::vector<Candidate>& candi
     }
     changes.push_back(change);
   }
-}
-
-std::string Counted(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 std::string TwoDigits(int value) {

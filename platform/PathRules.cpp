@@ -4,7 +4,7 @@
 namespace sw::platform {
 
 const PathRules& PathRules::Windows() {
-  static const PathRules rules('\\', "\\:");
+  static const PathRules rules('\\', "\\/:");
   return rules;
 }
 
@@ -21,6 +21,10 @@ const PathRules& PathRules::Host() {
 #endif
 }
 
+bool PathRules::IsSeparator(char c) const noexcept {
+  return c != ':' && folderEnds_.find(c) != std::string_view::npos;
+}
+
 std::size_t PathRules::LastSeparator(std::string_view path) const noexcept {
   return path.find_last_of(folderEnds_);
 }
@@ -35,7 +39,7 @@ std::string PathRules::FolderPart(std::string_view path) const {
   if (last == std::string_view::npos) {
     return {};
   }
-  const bool keepSeparator = path[last] != separator_ || last == 0 ||
+  const bool keepSeparator = !IsSeparator(path[last]) || last == 0 ||
                              folderEnds_.find(path[last - 1]) != std::string_view::npos;
   return std::string(path.substr(0, keepSeparator ? last + 1 : last));
 }
@@ -47,7 +51,7 @@ std::string PathRules::HoldingFolder(std::string_view path) const {
 
 std::string PathRules::Join(std::string_view folder, std::string_view name) const {
   std::string joined(folder);
-  if (!joined.empty() && joined.back() != separator_) {
+  if (!joined.empty() && !IsSeparator(joined.back())) {
     joined += separator_;
   }
   joined += name;

@@ -8,7 +8,8 @@
 namespace sw::platform {
 
 // How paths are split and joined. Paths are 8-bit text and are never converted.
-// The Windows set: "\" and ":" end a folder, "\" joins, a drive root keeps its "\".
+// The Windows set: "\", "/" and ":" end a folder, "\" joins, a drive root keeps its "\"; "/"
+// separates as "\" does, since the system takes both ("mods/car.txd" is a path there too).
 // The POSIX set: "/" ends a folder and joins, "/" alone is the root.
 class PathRules {
  public:
@@ -18,6 +19,9 @@ class PathRules {
   static const PathRules& Host();
 
   char Separator() const noexcept { return separator_; }
+  // Whether c separates a folder from what it holds: the joining separator, or "/" on Windows.
+  // A drive's ":" ends a folder but is none.
+  bool IsSeparator(char c) const noexcept;
 
   // Everything after the last separator; the whole path when there is none.
   std::string FileNamePart(std::string_view path) const;

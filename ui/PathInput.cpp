@@ -1,8 +1,11 @@
 // Typed paths made absolute against the start folder, and the path fields' browse buttons.
 #include "ui/PathInput.h"
 
+#include "jobs/ArchivePath.h"
+#include "platform/FileSystem.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/OpenDialog.h"
+#include "ui/WindowTexts.h"
 
 namespace sw::ui {
 
@@ -12,6 +15,23 @@ std::string ResolveTypedPath(const std::string& typed, const std::filesystem::pa
     return typed;
   }
   return (startFolder / path).string();
+}
+
+std::string ArchiveFieldProblem(const std::string& typed, const std::string& resolved) {
+  if (!resolved.empty() && platform::FolderExists(resolved)) {
+    return jobs::ArchiveFolderGivenMessage(typed);
+  }
+  if (!platform::FileExists(resolved)) {
+    return NotFoundMessage(typed);
+  }
+  return jobs::WrongArchiveFileMessage(resolved, typed);
+}
+
+std::string SetFieldProblem(const std::string& typed, const std::string& resolved) {
+  if (!resolved.empty() && platform::FolderExists(resolved)) {
+    return SetFolderGivenMessage(typed);
+  }
+  return platform::FileExists(resolved) ? std::string() : NotFoundMessage(typed);
 }
 
 bool BrowseInto(platform::TOpenDialog& dialog, platform::TEdit& field) {

@@ -15,6 +15,13 @@ namespace sw::ui {
 // program was started in) when it is relative. Empty stays empty, so that it names no file.
 std::string ResolveTypedPath(const std::string& typed, const std::filesystem::path& startFolder);
 
+// What the user is told when the path in an archive field (as typed, and resolved) names no
+// archive's data file: a folder, nothing, the directory file or a file that is no ".img";
+// empty when it names one.
+std::string ArchiveFieldProblem(const std::string& typed, const std::string& resolved);
+// The same for the field of a set's directory backup file: a folder, or nothing.
+std::string SetFieldProblem(const std::string& typed, const std::string& resolved);
+
 // The browse buttons beside the path fields: shows dialog and, when the user confirms a file,
 // puts its full path into field. Whether a file was confirmed.
 bool BrowseInto(platform::TOpenDialog& dialog, platform::TEdit& field);

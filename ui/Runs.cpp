@@ -1,6 +1,8 @@
 // A worker let go with its completion handler, and the messages a run's end shows.
 #include "ui/Runs.h"
 
+#include <optional>
+
 namespace sw::ui {
 
 void Launch(platform::TThread& worker, std::function<void()> done) {
@@ -11,26 +13,12 @@ void Launch(platform::TThread& worker, std::function<void()> done) {
 }
 
 std::string ShowRunSummary(const jobs::RunRecord& record, const platform::TThread& worker) {
-  std::string errorList;
-  if (record.ErrorCount > 0) {
-    errorList = jobs::JoinErrorNames(record);
-    platform::ShowMessage(jobs::FailureMessage(record, errorList));
+  const std::optional<std::string> error =
+      worker.FatalException() ? std::optional<std::string>(worker.FatalMessage()) : std::nullopt;
+  for (const std::string& message : jobs::SummaryMessages(record, error)) {
+    platform::ShowMessage(message);
   }
-  // Which of the failed files the backup-set rules refused, and why, so the user can act.
-  if (const std::string refusals = jobs::RefusalMessage(record); !refusals.empty()) {
-    platform::ShowMessage(refusals);
-  }
-  platform::ShowMessage(jobs::ReplacedMessage(record));
-  for (const std::string& more : {jobs::AddedMessage(record), jobs::RemovedMessage(record),
-                                  jobs::AlreadyBackMessage(record)}) {
-    if (!more.empty()) {
-      platform::ShowMessage(more);
-    }
-  }
-  if (worker.FatalException()) {
-    platform::ShowMessage(jobs::AbortMessage(worker.FatalMessage()));
-  }
-  return errorList;
+  return jobs::JoinErrorNames(record);
 }
 
 }  // namespace sw::ui

@@ -31,10 +31,9 @@ auto CreateWorker(Make make) -> decltype(make()) {
 // box.
 void Launch(platform::TThread& worker, std::function<void()> done);
 
-// The summary of a run, one message box after the other: the failure message when files
-// failed, the list of files the backup-set rules refused with their reasons when there are
-// any, the replaced message, and for a run that an error ended, the abort message naming it.
-// Gives the joined failure list (empty when nothing failed).
+// The summary of a run (jobs::SummaryMessages), one message box after the other; for a run that
+// an error ended, the abort message names the error. Gives the joined failure list (empty when
+// nothing failed).
 std::string ShowRunSummary(const jobs::RunRecord& record, const platform::TThread& worker);
 
 }  // namespace sw::ui

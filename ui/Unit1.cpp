@@ -3,9 +3,7 @@
 
 #include <cassert>
 
-#include "jobs/ArchivePath.h"
 #include "jobs/BackupSet.h"
-#include "platform/FileSystem.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/PathInput.h"
 #include "ui/Runs.h"
@@ -59,10 +57,12 @@ TForm1::TForm1()
   Button1.OnClick = [this] { Button1Click(); };
   Button2.OnClick = [this] { Button2Click(); };
   Button3.OnClick = [this] { Button3Click(); };
+  CheckBox1.OnClick = [this] { CheckBox1Click(); };
   Backup1.OnClick = [this] { Backup1Click(); };
   Inhalt1.OnClick = [this] { Inhalt1Click(); };
   Beenden1.OnClick = [this] { Beenden1Click(); };
   ber1.OnClick = [this] { ber1Click(); };
+  EnableBackupOnlyItems();
 }
 
 TForm1::~TForm1() {
@@ -127,12 +127,8 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
   const std::string typed = Edit3.Text();
   const std::string archive = ResolveTypedPath(typed, startFolder_);
-  if (!platform::FileExists(archive)) {
-    platform::ShowMessage(NotFoundMessage(typed));
-    return;
-  }
-  if (jobs::NamesDirectoryFile(archive)) {
-    platform::ShowMessage(jobs::DirectoryFileGivenMessage(typed));
+  if (const std::string problem = ArchiveFieldProblem(typed, archive); !problem.empty()) {
+    platform::ShowMessage(problem);
     return;
   }
   // The run's inputs, taken now: the fields stay enabled while it runs.
@@ -153,8 +149,8 @@ void TForm1::Button2Click() {
   Button1.SetEnabled(false);
   Button2.SetEnabled(false);
   CheckBox1.SetEnabled(false);
-  Archivende1.SetEnabled(false);
   running_ = true;
+  EnableBackupOnlyItems();
   Launch(*ImportThread, [this] { ImportDone(); });
 }
 
@@ -170,8 +166,8 @@ void TForm1::ImportDone() {
   Button2.SetEnabled(true);
   Edit3.Clear();
   CheckBox1.SetEnabled(true);
-  Archivende1.SetEnabled(true);
   running_ = false;
+  EnableBackupOnlyItems();
   // The focus left with the buttons the run disabled: the window gets it back.
   if (Visible()) {
     BringToFront();
@@ -204,6 +200,20 @@ void TForm1::ber1Click() {
 
 void TForm1::Button3Click() {
   GroupBox1.Hide();
+}
+
+void TForm1::CheckBox1Click() {
+  EnableBackupOnlyItems();
+}
+
+std::vector<platform::TMenuItem*> TForm1::BackupOnlyItems() {
+  return {&Archivende1};
+}
+
+void TForm1::EnableBackupOnlyItems() {
+  for (platform::TMenuItem* item : BackupOnlyItems()) {
+    item->SetEnabled(CheckBox1.Checked() && !running_);
+  }
 }
 
 bool TForm1::FormCloseQuery() {

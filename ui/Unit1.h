@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "jobs/RunRecord.h"
 #include "jobs/Workers.h"
@@ -103,6 +104,7 @@ class TForm1 : public platform::TForm {
   void Beenden1Click();
   void ber1Click();
   void Button3Click();
+  void CheckBox1Click();
   bool FormCloseQuery();
 
  protected:
@@ -115,6 +117,11 @@ class TForm1 : public platform::TForm {
  private:
   bool RunsGoing() const;
   void RunEnded();
+  // The "Datei" menu's items that only an import with backup can use (nothing undoes what they
+  // do without a backup set): greyed while the backup switch is off and while an import runs,
+  // each keeping its mark. Another such item joins the list and follows the rule.
+  std::vector<platform::TMenuItem*> BackupOnlyItems();
+  void EnableBackupOnlyItems();
 
   // Tells the contents window that a run wrote into the archive at archivePath.
   void ArchiveWritten(const std::string& archivePath);

@@ -3,14 +3,11 @@
 
 #include <cassert>
 
-#include "jobs/ArchivePath.h"
 #include "jobs/BackupSet.h"
 #include "jobs/RestoreJob.h"
-#include "platform/FileSystem.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/PathInput.h"
 #include "ui/Runs.h"
-#include "ui/WindowTexts.h"
 
 namespace sw::ui {
 
@@ -34,7 +31,9 @@ TForm2::TForm2()
       progress_(ProgressBar1) {
   FileListBox1.SetFolder(startFolder_);
   FileListBox1.Hide();
-  SetTabOrder({&Edit1, &Button1, &Button2, &Edit2, &Button3, &Button4});
+  // Both paths before the buttons that use them; Escape is "Abbrechen".
+  SetTabOrder({&Edit1, &Button1, &Edit2, &Button3, &Button2, &Button4});
+  SetCancelButton(&Button4);
 
   OnShow = [this] { FormShow(); };
   Edit1.OnChange = [this] { Edit1Change(); };
@@ -82,18 +81,14 @@ void TForm2::Button3Click() {
 void TForm2::Button2Click() {
   const std::string typedSet = Edit1.Text();
   const std::string dirBackup = ResolveTypedPath(typedSet, startFolder_);
-  if (!platform::FileExists(dirBackup)) {
-    platform::ShowMessage(NotFoundMessage(typedSet));
+  if (const std::string problem = SetFieldProblem(typedSet, dirBackup); !problem.empty()) {
+    platform::ShowMessage(problem);
     return;
   }
   const std::string typedArchive = Edit2.Text();
   const std::string archive = ResolveTypedPath(typedArchive, startFolder_);
-  if (!platform::FileExists(archive)) {
-    platform::ShowMessage(NotFoundMessage(typedArchive));
-    return;
-  }
-  if (jobs::NamesDirectoryFile(archive)) {
-    platform::ShowMessage(jobs::DirectoryFileGivenMessage(typedArchive));
+  if (const std::string problem = ArchiveFieldProblem(typedArchive, archive); !problem.empty()) {
+    platform::ShowMessage(problem);
     return;
   }
 

@@ -57,7 +57,7 @@ TForm3::TForm3()
   Label1.Names(Edit1);
   Label3.Names(Edit2);
   Label4.Names(ListView1);
-  Button4.SetCancel();
+  SetCancelButton(&Button4);
   Button3.SetEnabled(false);
   SetTabOrder({&Edit1, &Button1, &Button2, &Edit2, &ListView1, &Button3, &Button4});
 
@@ -253,7 +253,7 @@ void TForm3::Button4Click() {
 void TForm3::ExtractDone() {
   if (Record.ErrorCount > 0) {
     platform::ShowMessage(jobs::FailureMessage(Record, jobs::JoinErrorNames(Record)));
-    platform::ShowMessage(jobs::ReasonLines(Record));
+    platform::ShowMessage(jobs::ReasonsMessage(Record));
   }
   platform::ShowMessage(jobs::ExtractedMessage(Record.ReplacedCount));
   if (ExtractThread->FatalException()) {

@@ -1,10 +1,16 @@
 // The windows' own German texts.
 #include "ui/WindowTexts.h"
 
+#include "jobs/Counted.h"
+
 namespace sw::ui {
 
 std::string NotFoundMessage(const std::string& path) {
   return "Datei \"" + path + "\" konnte nicht gefunden werden!";
+}
+
+std::string SetFolderGivenMessage(const std::string& path) {
+  return "\"" + path + "\" ist ein Ordner, erwartet wird die .dirbak-Datei eines Backup-Satzes";
 }
 
 std::string StartFailedMessage(const std::string& errorText) {
@@ -12,12 +18,11 @@ std::string StartFailedMessage(const std::string& errorText) {
 }
 
 std::string CloseWaitsText() {
-  return "Das Programm endet, sobald der laufende Vorgang abgeschlossen ist.";
+  return "Das Programm endet nach dem laufenden Vorgang.";
 }
 
 std::string ShownEntriesText(std::uint64_t shown, std::uint64_t total) {
-  return std::to_string(shown) + " von " + std::to_string(total) +
-         (total == 1 ? " Eintrag" : " Einträgen");
+  return std::to_string(shown) + " von " + jobs::Counted(total, "Eintrag", "Einträgen");
 }
 
 std::string ExtractFolderTitle() {

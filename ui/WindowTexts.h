@@ -13,6 +13,8 @@ inline constexpr char ApplicationTitle[] = "Brask - Sektorwerk";
 
 // "Datei "<path>" konnte nicht gefunden werden!"
 std::string NotFoundMessage(const std::string& path);
+// ""<path>" ist ein Ordner, erwartet wird die .dirbak-Datei eines Backup-Satzes"
+std::string SetFolderGivenMessage(const std::string& path);
 // Shown when the worker of a run could not be started.
 std::string StartFailedMessage(const std::string& errorText);
 // Shown in the status bar while a close waits for the runs to end.

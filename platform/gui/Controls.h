@@ -65,6 +65,8 @@ class TControl {
   std::unique_ptr<NativeControl> native_;
 };
 
+class TButton;
+
 // A control that holds others: a form's client area or a group box.
 class TWinControl : public TControl {
  protected:
@@ -90,12 +92,19 @@ class TForm : public TWinControl {
   // The tab sequence of the window's controls, in order; the others take no part in it. Tab
   // and Shift+Tab go along it, past the controls that are hidden or disabled.
   void SetTabOrder(std::initializer_list<const TControl*> sequence);
+  // The button that Escape presses, wherever the focus is in the window (nothing while the
+  // button is disabled); none by default.
+  void SetCancelButton(TButton* button) noexcept { cancelButton_ = button; }
+  TButton* CancelButton() const noexcept { return cancelButton_; }
 
   // Each time the window changes from hidden to shown (not when it comes back from the task
   // bar).
   std::function<void()> OnShow;
   // Asked before the window closes; false keeps it open.
   std::function<bool()> OnCloseQuery;
+
+ private:
+  TButton* cancelButton_ = nullptr;
 };
 
 class TLabel : public TControl {
@@ -118,8 +127,6 @@ class TButton : public TControl {
   TButton(TWinControl& parent, std::string name, TRect bounds, const std::string& caption);
   // What a press of the button does; nothing while it is disabled.
   void Click();
-  // Escape presses the button, wherever the focus is in its window (one button a window).
-  void SetCancel();
   std::function<void()> OnClick;
 };
 
@@ -128,6 +135,8 @@ class TCheckBox : public TControl {
   TCheckBox(TWinControl& parent, std::string name, TRect bounds, const std::string& caption);
   bool Checked() const;
   void SetChecked(bool checked);
+  // After the mark has turned over, by a click or by SetChecked.
+  std::function<void()> OnClick;
 };
 
 // A single-line field for a path: its text is the disk's 8-bit text, read back byte for byte as

@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"import", "{folder}/OTHER.DIR", "{in}"},
                 "Datei \"{folder}/OTHER.DIR\" ist die Verzeichnisdatei eines Archivs"},
         BadCase{{"list", "{dir}"}, "Datei \"{dir}\" ist die Verzeichnisdatei eines Archivs"},
+        // A file that is no data file by its name, a ".txd" given first by mistake.
+        BadCase{{"import", "{in}{sep}a.txd", "{in}"},
+                "Datei \"{in}{sep}a.txd\" ist keine IMG-Datei (ihr Name endet nicht auf .img)"},
+        BadCase{{"list", "{in}{sep}a.txd"}, "Datei \"{in}{sep}a.txd\" ist keine IMG-Datei"},
         BadCase{{"extract", "{dir}", "a.txd", "--to", "{folder}/out"},
                 "Datei \"{dir}\" ist die Verzeichnisdatei eines Archivs"},
         BadCase{{"check", "{folder}/none.img", "{in}"},

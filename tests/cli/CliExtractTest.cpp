@@ -36,7 +36,7 @@ TEST(CliExtractTest, CopiesEachNamedEntryWholeUnderItsTrimmedName) {
   const std::string imgBefore = ReadBytes(s.archive.img);
   const ProgramRun run = RunProgram({"extract", s.archive.img, "a.txd", "--to", s.out});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.OutLines(), (Strings{"1 Dateien extrahiert!"}));
+  EXPECT_EQ(run.OutLines(), (Strings{"1 Datei extrahiert!"}));
   EXPECT_EQ(Names(s.out), (Strings{"a.txd"}));
   EXPECT_EQ(ReadBytes(s.out + Sep() + "a.txd"), sw::test::SlotBytes(s.archive.img, 1, 2));
   EXPECT_EQ(ReadBytes(s.archive.img), imgBefore);
@@ -95,11 +95,10 @@ TEST(CliExtractTest, WhatCannotBeExtractedFailsWithItsReasonAndNoFileIsOverwritt
       RunProgram({"extract", s.archive.img, "differ.txd", "a.txd", "--to", s.out});
   EXPECT_EQ(text.status, 1);
   const Strings lines = text.OutLines();
-  ASSERT_EQ(lines.size(), 4U);
-  EXPECT_EQ(lines[0], "Es sind 2 Fehler aufgetreten! Dateien: differ.txd, a.txd, ");
-  EXPECT_EQ(lines[1], "differ.txd: " + expectedReasons[1]);
-  EXPECT_EQ(lines[2], "a.txd: " + expectedReasons[0]);
-  EXPECT_EQ(lines[3], "0 Dateien extrahiert!");
+  // The reasons as after an import, in the failure message's order.
+  EXPECT_EQ(lines, (Strings{"Es sind 2 Fehler aufgetreten! Dateien: differ.txd, a.txd, ",
+                            "Die Fehler im Einzelnen:", "differ.txd: " + expectedReasons[1],
+                            "a.txd: " + expectedReasons[0], "0 Dateien extrahiert!"}));
   EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "out"}));
 }
 
@@ -134,9 +133,11 @@ TEST(CliExtractTest, AFileThatAppearsJustBeforeACopyIsNamedIsLeftAsItIsAndReport
   EXPECT_EQ(failed.at(0).at("reason"), "im Zielordner gibt es die Datei inzwischen schon");
   EXPECT_EQ(outcome.document.at("extracted"),
             nlohmann::ordered_json::parse(R"([{"name":"b.dff"}])"));
-  EXPECT_EQ(outcome.lines, (Strings{"Es sind 1 Fehler aufgetreten! Dateien: a.txd, ",
-                                    "a.txd: im Zielordner gibt es die Datei inzwischen schon",
-                                    "1 Dateien extrahiert!"}));
+  EXPECT_EQ(
+      outcome.lines,
+      (Strings{"Es sind 1 Fehler aufgetreten! Dateien: a.txd, ",
+               "Die Fehler im Einzelnen:\na.txd: im Zielordner gibt es die Datei inzwischen schon",
+               "1 Datei extrahiert!"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "jobs/RunRecord.h"
 #include "tests/cli/CliScene.h"
 
 namespace sw::cli::test {
@@ -37,7 +38,12 @@ TEST(CliGrowTest, CheckSaysWhatMovesImportMovesItAndRestorePutsTheArchiveBack) {
 
   const ProgramRun import = RunProgram({"import", "--grow", s.archive.img, s.in});
   EXPECT_EQ(import.status, 0) << import.out;
-  EXPECT_EQ(import.OutLines().at(0), "3 Texturen ersetzt!");
+  // After the replaced message: b.dff at the end and long.txd grown there, four sectors more.
+  EXPECT_EQ(import.OutLines(),
+            (Strings{"3 Texturen ersetzt!",
+                     "2 Eintr\xc3\xa4ge wurden ans Archivende geschrieben; das Archiv ist um 4 "
+                     "Sektoren gewachsen",
+                     jobs::BackupFolderMessage(s.backupFolder)}));
   const ProgramRun list = RunProgram({"list", "--json", s.archive.img});
   const nlohmann::json records = Document(list).at("records");
   ASSERT_EQ(records.size(), 7U);
@@ -53,7 +59,7 @@ TEST(CliGrowTest, CheckSaysWhatMovesImportMovesItAndRestorePutsTheArchiveBack) {
   EXPECT_EQ(game.status, 0) << game.out;
   EXPECT_EQ(Document(game).at("trips"), nlohmann::json::array());
   EXPECT_EQ(RunProgram({"check", s.archive.img}).OutLines(),
-            (Strings{"Das Spiel liest das Archiv ohne Ansto\xc3\x9f, nichts wurde geschrieben"}));
+            (Strings{"Das Spiel kann das Archiv ohne Fehler lesen; nichts wurde geschrieben"}));
 
   const ProgramRun restore = RunProgram({"restore", s.dirBackup});
   EXPECT_EQ(restore.status, 0) << restore.out;
@@ -83,6 +89,7 @@ TEST(CliGrowTest, CheckSaysWhatWouldBeAddedImportAddsItAndRestoreTakesItAway) {
   EXPECT_EQ(import.status, 0) << import.out;
   EXPECT_EQ(import.OutLines().at(0), "2 Texturen ersetzt!");
   EXPECT_EQ(import.OutLines().at(1), "1 neuer Eintrag ans Archiv angehängt.");
+  EXPECT_EQ(import.OutLines().at(2), "Das Archiv ist um 2 Sektoren gewachsen");
   const nlohmann::json records =
       Document(RunProgram({"list", "--json", s.archive.img})).at("records");
   ASSERT_EQ(records.size(), 6U);
@@ -125,7 +132,7 @@ TEST(CliGrowTest, CheckWithoutFilesNamesWhatTheGameTripsOverAndExitsWithOne) {
                      "Sektor 2 statt bei 6; das Spiel liest beide in einem Zug und bek\xc3\xa4me "
                      "falsche Bytes",
                      "Nr. 2 \"A.TXD\": der Name steht schon in Nr. 0 \"a.txd\"; das Spiel liest "
-                     "nur jenen",
+                     "nur den ersten",
                      "3 Stellen, \xc3\xbc"
                      "ber die das Spiel beim Lesen stolpert; nichts wurde "
                      "geschrieben"}));

@@ -5,6 +5,8 @@
 #include <windows.h>
 #endif
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "jobs/ImportJob.h"
@@ -95,17 +97,27 @@ Strings PrepareMisses(const JobScene& s) {
   return args;
 }
 
-TEST(CliImportTest, FailuresExitWithOneAndTheDocumentGivesEachReason) {
+TEST(CliImportTest, FailuresExitWithOneAndTheTextAndTheDocumentGiveEachReason) {
   JobScene s;
+  Strings check = PrepareMisses(s);
+  check.front() = "check";
+  const Strings verdicts = RunProgram(check).OutLines();
   const ProgramRun run = RunProgram(PrepareMisses(s));
   EXPECT_EQ(run.status, 1);
-  // A.TXD has no entry of its own (a.txd differs in case): a plain failure, whose reason the
-  // document gives.
+  // A.TXD has no entry of its own (a.txd differs in case): a plain failure. Each failure's
+  // reason follows the failure message, as check gave it before.
   const Strings lines = run.OutLines();
-  ASSERT_EQ(lines.size(), 3U);
+  ASSERT_EQ(lines.size(), 7U);
   EXPECT_EQ(lines[0], "Es sind 3 Fehler aufgetreten! Dateien: missing.txd, A.TXD, big.txd, ");
-  EXPECT_EQ(lines[1], "1 Texturen ersetzt!");
-  EXPECT_EQ(lines[2], BackupLine(s));
+  EXPECT_EQ(lines[1], "Die Fehler im Einzelnen:");
+  ASSERT_EQ(verdicts.size(), 5U);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string name = lines[2 + i].substr(0, lines[2 + i].find(':'));
+    EXPECT_EQ(verdicts[i],
+              name + ": wird nicht ersetzt (" + lines[2 + i].substr(name.size() + 2) + ")");
+  }
+  EXPECT_EQ(lines[5], "1 Texturen ersetzt!");
+  EXPECT_EQ(lines[6], BackupLine(s));
   EXPECT_EQ(s.Data(), s.OriginalWith(1, "new"));
 
   JobScene t;
@@ -125,9 +137,38 @@ TEST(CliImportTest, FailuresExitWithOneAndTheDocumentGivesEachReason) {
   EXPECT_EQ(failed[1].at("kind"), "caseOnly");
   EXPECT_NE(failed[1].at("reason").get<std::string>().find("\"a.txd\""), std::string::npos);
   EXPECT_EQ(failed[2].at("kind"), "tooLarge");
-  EXPECT_NE(failed[2].at("reason").get<std::string>().find("um 1 Bytes"), std::string::npos);
+  EXPECT_NE(failed[2].at("reason").get<std::string>().find("um 1 Byte größer"), std::string::npos);
   EXPECT_EQ(failed[2].at("file"), t.in + Sep() + "big.txd");
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(lines[2 + i], failed[i].at("name").get<std::string>() + ": " +
+                                failed[i].at("reason").get<std::string>());
+  }
   EXPECT_EQ(t.Data(), s.Data());
+}
+
+// "/" separates as "\" does on Windows: a file, a folder and a backup folder written with it are
+// paths there too, never entry names.
+TEST(CliImportTest, PathsWrittenWithSlashesArePathsOnEverySystem) {
+  JobScene s;
+  const std::string a = s.Input("a.txd", "new a");
+  const std::string other = s.MakeFolder("other");
+  WriteBytes(fs::path(other) / "c.txd", "new c");
+  const ProgramRun check = RunProgram({"check", "gta3.img", "in/a.txd"}, s.folder.Path());
+  EXPECT_EQ(check.OutLines().front(), "a.txd: wird ersetzt") << check.out;
+
+  const ProgramRun run =
+      RunProgram({"import", "--json", "gta3.img", "in/a.txd", "other/"}, s.folder.Path());
+  EXPECT_EQ(run.status, 0) << run.out;
+  const nlohmann::json d = Document(run);
+  EXPECT_EQ(d.at("replaced"), 2);
+  EXPECT_EQ(d.at("failed"), nlohmann::json::array());
+  std::string expected = s.OriginalWith(1, a);
+  expected.replace(std::size_t{4} * 2048, 5, "new c");
+  EXPECT_TRUE(s.Data() == expected);
+
+  const ProgramRun restore = RunProgram({"restore", "gta3_img/"}, s.folder.Path());
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_TRUE(s.Data() == s.original);
 }
 
 TEST(CliImportTest, AFolderStandsForItsFilesAsTheFileListShowsThem) {
@@ -323,9 +364,19 @@ TEST(CliImportTest, TheProgramLeavesTheBytesTheJobLeaves) {
     jobs::RunImport({job.archive.img, backup, job.in, names}, job.record, job.progress);
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.OutLines().front(),
-              jobs::FailureMessage(job.record, jobs::JoinErrorNames(job.record)));
-    EXPECT_EQ(run.OutLines()[1], jobs::ReplacedMessage(job.record));
+    // The windows' summary, its messages one a line.
+    Strings summary;
+    for (const std::string& message : jobs::SummaryMessages(job.record, std::nullopt)) {
+      for (std::size_t start = 0; start <= message.size();) {
+        const std::size_t end = std::min(message.find('\n', start), message.size());
+        summary.push_back(message.substr(start, end - start));
+        start = end + 1;
+      }
+    }
+    const Strings lines = run.OutLines();
+    ASSERT_GE(lines.size(), summary.size());
+    EXPECT_EQ(Strings(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(summary.size())),
+              summary);
     EXPECT_EQ(cli.Data(), job.Data());
     EXPECT_NE(cli.Data(), cli.original);
     EXPECT_EQ(Tree(cli.folder.Path()), Tree(job.folder.Path()));

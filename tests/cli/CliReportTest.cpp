@@ -209,8 +209,9 @@ TEST_P(CliCheckTest, TellsWhetherAnImportWouldReplaceAndWritesNothing) {
   const std::string expectedLine =
       c.file + (c.replaces ? ": wird ersetzt" : ": wird nicht ersetzt") + note;
   EXPECT_EQ(text.OutLines(),
-            (Strings{expectedLine, std::string(c.replaces ? "1" : "0") +
-                                       " von 1 Dateien würden ersetzt, nichts wurde geschrieben"}));
+            (Strings{expectedLine,
+                     c.replaces ? "1 von 1 Datei würde ersetzt, nichts wurde geschrieben"
+                                : "0 von 1 Datei würden ersetzt, nichts wurde geschrieben"}));
   EXPECT_EQ(Tree(folder.Path()), before) << c.what;
 }
 
@@ -259,7 +260,7 @@ TEST(CliTextTest, ALineNamingAFileIsInOneEncodingThroughout) {
 #endif
   EXPECT_EQ(run.OutLines(),
             (Strings{name + ": wird nicht ersetzt (kein Eintrag dieses Namens im Archiv)",
-                     "0 von 1 Dateien w\xc3\xbcrden ersetzt, nichts wurde geschrieben"}));
+                     "0 von 1 Datei w\xc3\xbcrden ersetzt, nichts wurde geschrieben"}));
 }
 
 TEST(CliCheckFolderTest, EachFileOfAFolderIsJudgedInTheOrderAnImportTakesThem) {

@@ -83,7 +83,9 @@ TEST(CliRestoreTest, IntoAnotherArchiveNothingGoesBackUnlessAskedAndWhatHasNoEnt
   const ProgramRun text = RunProgram({"restore", s.backupFolder, other.img});
   EXPECT_EQ(text.status, 1);
   EXPECT_EQ(text.OutLines(),
-            (Strings{"Es sind 1 Fehler aufgetreten! Dateien: a.txd, ", "0 Texturen ersetzt!"}));
+            (Strings{"Es sind 1 Fehler aufgetreten! Dateien: a.txd, ", "Die Fehler im Einzelnen:",
+                     "a.txd: " + d.at("failed")[0].at("reason").get<std::string>(),
+                     "0 Texturen ersetzt!"}));
 }
 
 TEST(CliRestoreTest, ACopyCutShortIsRefusedWithItsReasonAndStays) {

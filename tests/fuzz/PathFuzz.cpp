@@ -49,7 +49,7 @@ void CheckPathRules(const PathRules& rules, std::string_view folderEnds, const s
     Check(!folder.empty() && isFolderEnd(folder.back()), "a kept separator is missing");
   } else {
     Check(folder.size() + 1 + name.size() == path.size(), "folder and name do not cover the path");
-    Check(path[folder.size()] == rules.Separator(), "only the separator itself may be dropped");
+    Check(rules.IsSeparator(path[folder.size()]), "only a separator itself may be dropped");
     Check(!folder.empty() && !isFolderEnd(folder.back()),
           "a separator was dropped after a root or another separator");
   }
@@ -76,7 +76,7 @@ void CheckPathRules(const PathRules& rules, std::string_view folderEnds, const s
   const std::string dirBackup = sw::jobs::DirBackupFileOfArchive(path);
   Check(base == sw::platform::DropLast(name, 4), "the base name is not the name less four");
   Check(rules.FileNamePart(backupFolder) == base + "_img", "the backup folder's name is wrong");
-  if (folder.empty() || !isFolderEnd(folder.back()) || folder.back() == rules.Separator()) {
+  if (folder.empty() || !isFolderEnd(folder.back()) || rules.IsSeparator(folder.back())) {
     Check(rules.FolderPart(backupFolder) == folder, "the backup folder is not beside the archive");
   }
   Check(dirBackup == sw::platform::DropLast(path, 4) + ".dirbak", "the .dirbak path is wrong");
@@ -121,6 +121,8 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
                          "x.img",
                          "ab",
                          "C:\\a/b\\..",
+                         "mods/car.txd",
+                         "C:/game/gta3.img",
                          "\x01 gta3.img. "};
   int n = 0;
   for (const char* seed : seeds) {
@@ -131,7 +133,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(input), size);
-  CheckPathRules(PathRules::Windows(), "\\:", text);
+  CheckPathRules(PathRules::Windows(), "\\/:", text);
   CheckPathRules(PathRules::Posix(), "/", text);
   CheckNameRules(text);
   for (const std::size_t count : {0U, 1U, 4U, 7U, 1000U}) {

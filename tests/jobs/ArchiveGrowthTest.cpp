@@ -12,6 +12,7 @@
 
 #include "archive/DirRecord.h"
 #include "archive/EntryOperations.h"
+#include "jobs/ImportPlan.h"
 #include "jobs/SetRecord.h"
 #include "platform/FileError.h"
 #include "tests/jobs/JobScene.h"
@@ -210,9 +211,26 @@ TEST(ArchiveGrowthTest, EveryScenePointsItsEntriesAtTheirFilesAndRestoresByteFor
         offered[put.name] = s.Input(put.name, Pattern(put.bytes, seed++));
         names.push_back(put.name);
       }
+      std::vector<std::vector<archive::MatchedRecord>> recordsBefore;
+      recordsBefore.reserve(names.size());
+      for (const std::string& name : names) {
+        recordsBefore.push_back(archive::FindRecords(s.archive.img, name));
+      }
+      const std::uint64_t lengthBefore = std::filesystem::file_size(s.archive.img);
       s.record = RunRecord{};
       s.Import(names);
       EXPECT_EQ(Failed(s.record), step.failed);
+      // The record tells as many entries grown as have another slot now (a new entry had none
+      // before), and the data file's growth as the disk has it.
+      std::int32_t grown = 0;
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto now = archive::FindRecords(s.archive.img, names[i]);
+        grown += !recordsBefore[i].empty() && !SameRecords(now, recordsBefore[i]) ? 1 : 0;
+      }
+      EXPECT_EQ(s.record.GrownEntries, grown);
+      EXPECT_EQ(s.record.GrownSectors,
+                archive::SectorsOf(std::filesystem::file_size(s.archive.img)) -
+                    archive::SectorsOf(lengthBefore));
       for (const auto& [name, bytes] : offered) {
         if (std::find(step.failed.begin(), step.failed.end(), name) == step.failed.end()) {
           latest[name] = bytes;

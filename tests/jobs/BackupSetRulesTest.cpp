@@ -125,7 +125,7 @@ TEST(BackupSetRulesTest, AFileAtTheCopysPlaceIsKeptOnlyWhenTheSetCanTellItIsItsO
     EXPECT_EQ(s.record.ReplacedCount, 1);  // c.txd
     EXPECT_EQ(Refused(s.record), Strings{"a.txd"});
     EXPECT_EQ(s.Slot(1, 2), s.OriginalSlot(1, 2)) << "replaced without a copy of its own";
-    EXPECT_NE(RefusalMessage(s.record).find("a.txd: "), std::string::npos);
+    EXPECT_NE(ReasonsMessage(s.record).find("\na.txd: "), std::string::npos);
     // The restore gives every replaced byte back and leaves the user's file as it is (a set of
     // an earlier version counts a file it does not write back as failed; a set with a record
     // knows the file is none of its own).
@@ -612,21 +612,6 @@ TEST(BackupSetRulesTest, ABackupFolderThatMayNotBeWrittenEndsTheRunBeforeAnySlot
 }
 
 #endif
-
-TEST(BackupSetRulesTest, RefusalsAreListedOneALineWithTheirReasons) {
-  RunRecord record;
-  record.Start();
-  EXPECT_EQ(RefusalMessage(record), "");
-  record.Count(jobs::Refused("a.txd", "in/a.txd", "foreignFile", "Grund eins"));
-  record.Count(NoEntry("x.txd", "in/x.txd"));
-  record.Count(jobs::Refused("b.dff", "in/b.dff", "overlap", "Grund zwei"));
-  EXPECT_EQ(record.ErrorCount, 3);
-  const std::string text = RefusalMessage(record);
-  EXPECT_NE(text.find("\na.txd: Grund eins\nb.dff: Grund zwei"), std::string::npos) << text;
-  EXPECT_EQ(text.find("x.txd"), std::string::npos);
-  record.Start();
-  EXPECT_TRUE(record.Outcomes.empty());
-}
 
 }  // namespace
 }  // namespace sw::jobs

@@ -121,7 +121,11 @@ TEST(NewEntriesTest, EverySceneAddsWhatTheGameReadsAndTheRestoreTakesItAway) {
       ImportInputs inputs{s.archive.img, true, s.in, names, sources};
       inputs.grow = true;
       inputs.add = true;
+      const std::uint64_t lengthBefore = fs::file_size(s.archive.img);
       RunImport(inputs, s.record, s.progress);
+      // The growth told is the data file's, new entries' sectors included.
+      EXPECT_EQ(s.record.GrownSectors, archive::SectorsOf(fs::file_size(s.archive.img)) -
+                                           archive::SectorsOf(lengthBefore));
     }
     Strings kinds;
     for (const NameOutcome& outcome : s.record.Outcomes) {

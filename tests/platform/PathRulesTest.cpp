@@ -21,7 +21,7 @@ void ExpectSplits(const PathRules& rules, std::initializer_list<SplitCase> cases
   }
 }
 
-TEST(PathRulesTest, WindowsSplitsAtTheLastBackslashOrColonAndKeepsRootsWhole) {
+TEST(PathRulesTest, WindowsSplitsAtTheLastBackslashSlashOrColonAndKeepsRootsWhole) {
   ExpectSplits(PathRules::Windows(),
                {
                    {R"(D:\game\models\gta3.img)", R"(D:\game\models)", "gta3.img"},
@@ -33,6 +33,13 @@ TEST(PathRulesTest, WindowsSplitsAtTheLastBackslashOrColonAndKeepsRootsWhole) {
                    {R"(\\server\share\gta3.img)", R"(\\server\share)", "gta3.img"},
                    {R"(D:\game\)", R"(D:\game)", ""},
                    {R"(D:\game:gta3.img)", R"(D:\game:)", "gta3.img"},
+                   // The system takes "/" for "\", also mixed with it.
+                   {"mods/car.txd", "mods", "car.txd"},
+                   {"C:/game/gta3.img", "C:/game", "gta3.img"},
+                   {"C:/gta3.img", "C:/", "gta3.img"},
+                   {"/gta3.img", "/", "gta3.img"},
+                   {R"(D:\game/models\gta3.img)", R"(D:\game/models)", "gta3.img"},
+                   {R"(D:\game\/gta3.img)", R"(D:\game\/)", "gta3.img"},
                    {"", "", ""},
                });
 }
@@ -57,6 +64,7 @@ TEST(PathRulesTest, TheFolderHoldingABareNameIsTheCurrentOne) {
   EXPECT_EQ(PathRules::Windows().HoldingFolder("gta3.dir"), ".");
   EXPECT_EQ(PathRules::Windows().HoldingFolder("D:gta3.dir"), "D:");
   EXPECT_EQ(PathRules::Windows().HoldingFolder(R"(D:\gta3.dir)"), R"(D:\)");
+  EXPECT_EQ(PathRules::Windows().HoldingFolder("models/gta3.dir"), "models");
 }
 
 struct JoinCase {
@@ -74,6 +82,8 @@ TEST(PathRulesTest, JoinAddsTheSeparatorOnlyWhereTheFolderLacksIt) {
        {{R"(D:\game)", "x.txd", R"(D:\game\x.txd)"},
         {R"(D:\)", "x.txd", R"(D:\x.txd)"},
         {"D:", "x.txd", R"(D:\x.txd)"},
+        {"mods/", "x.txd", "mods/x.txd"},
+        {"C:/", "x.txd", "C:/x.txd"},
         {"", "x.txd", "x.txd"}}},
       {PathRules::Posix(),
        {{"/game", "x.txd", "/game/x.txd"},

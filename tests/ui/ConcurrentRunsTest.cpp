@@ -78,6 +78,7 @@ TEST(ConcurrentRuns, ImportAndRestoreRunAtTheSameTimeWithoutBlockingTheWindows) 
 
   EXPECT_EQ(Messages().Texts(),
             (Texts{"1 Texturen ersetzt!", "Es sind 1 Fehler aufgetreten! Dateien: unknown.txd, ",
+                   "Die Fehler im Einzelnen:\nunknown.txd: kein Eintrag dieses Namens im Archiv",
                    "1 Texturen ersetzt!",
                    "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
                        target.backupFolder + "\""}));

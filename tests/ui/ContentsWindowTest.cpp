@@ -211,7 +211,8 @@ TEST_F(ContentsWindowTest, TheSelectedEntriesAreExtractedAndAFileInTheWayStaysAs
   EXPECT_EQ(FileDialogs().FolderTitles(), Texts{ExtractFolderTitle()});
   EXPECT_EQ(Messages().Texts(),
             (Texts{"Es sind 1 Fehler aufgetreten! Dateien: car.txd, ",
-                   "car.txd: im Zielordner gibt es schon \"car.txd\"; es bleibt unverändert",
+                   "Die Fehler im Einzelnen:\ncar.txd: im Zielordner gibt es schon \"car.txd\"; es "
+                   "bleibt unverändert",
                    "2 Dateien extrahiert!"}));
   EXPECT_EQ(AllNames(out), (Names{"bridge.txd", "car.txd", "tree.dff"}));
   EXPECT_EQ(sw::test::ReadBytes(out / "car.txd"), "mine");
@@ -238,7 +239,7 @@ TEST_F(ContentsWindowTest, EnterOnAnEntryExtractsItAndEscapeClosesTheWindow) {
   FileDialogs().Answer(out.string());
   sw::test::PressEnter(form.ListView1);
   ASSERT_TRUE(WaitForRun(form));
-  EXPECT_EQ(Messages().Texts(), Texts{"1 Dateien extrahiert!"});
+  EXPECT_EQ(Messages().Texts(), Texts{"1 Datei extrahiert!"});
   EXPECT_EQ(AllNames(out), Names{"bridge.txd"});
   // A cancelled folder dialog starts nothing.
   FileDialogs().Answer(std::nullopt);

@@ -28,7 +28,7 @@ class ListViewTest : public ::testing::Test {
     list.OnActivate = [this](int row) { activated.push_back(row); };
     list.OnColumnClick = [this](int column) { clicked.push_back(column); };
     label.Names(list);
-    close.SetCancel();
+    form.SetCancelButton(&close);
     close.OnClick = [this] { ++closes; };
     form.SetTabOrder({&list, &close});
   }

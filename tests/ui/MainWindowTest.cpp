@@ -1,6 +1,7 @@
 // The main window driven through its controls: imports, their messages and the disk.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <system_error>
 
 #include "jobs/SetHold.h"
@@ -53,15 +54,33 @@ class MainWindowTest : public ::testing::Test {
   TestForm1 form;
 };
 
-TEST_F(MainWindowTest, ImportWithoutAnExistingArchiveShowsTheNotFoundMessageAndStartsNothing) {
-  for (const std::string& path : {std::string(), scene.folder / "fehlt.img", scene.mods.string()}) {
+// Nothing, a folder or a file that is no archive's data file: the window says which, and starts
+// nothing.
+TEST_F(MainWindowTest, AnArchivePathThatNamesNoDataFileSaysWhatItIsAndStartsNothing) {
+  const std::string txd = (scene.mods / "car.txd").string();
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"", "Datei \"\" konnte nicht gefunden werden!"},
+      {scene.folder / "fehlt.img",
+       "Datei \"" + scene.folder / "fehlt.img" + "\" konnte nicht gefunden werden!"},
+      {scene.mods.string(), "\"" + scene.mods.string() +
+                                "\" ist ein Ordner, erwartet wird die .img-Datei eines Archivs"},
+      {txd, "Datei \"" + txd +
+                "\" ist keine IMG-Datei (ihr Name endet nicht auf .img); bitte die IMG-Datei des "
+                "Archivs angeben"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     Messages().Clear();
-    form.Edit3.SetText(path);
-    Press(form.Button2);
-    EXPECT_EQ(Messages().Texts(), Texts({"Datei \"" + path + "\" konnte nicht gefunden werden!"}));
+    StartImport(c.path, {"car.txd"});
+    EXPECT_EQ(Messages().Texts(), Texts({c.message}));
     EXPECT_EQ(form.WorkersMade, 0);
     ExpectRunControlsEnabled(form, true);
   }
+  EXPECT_EQ(sw::test::ReadBytes(txd), scene.car);
+  EXPECT_FALSE(fs::exists(scene.backupFolder));
 }
 
 TEST_F(MainWindowTest, AnArchivesDirectoryFileIsRefusedAsTheArchiveAndStartsNothing) {
@@ -89,12 +108,16 @@ TEST_F(MainWindowTest, WholeImportWritesTheFitsKeepsTheBackupSetAndReportsInOrde
   ExpectRunControlsEnabled(form, false);
   ASSERT_TRUE(WaitForRun(form));
 
+  // Each failed file's reason follows the failure message, a row each in its order.
   EXPECT_EQ(Messages().Texts(),
             Texts({"Es sind 2 Fehler aufgetreten! Dateien: bridge.txd, unknown.txd, ",
+                   "Die Fehler im Einzelnen:\n"
+                   "bridge.txd: um 1 Byte größer als der Platz des Eintrags (2048 Bytes)\n"
+                   "unknown.txd: kein Eintrag dieses Namens im Archiv",
                    "1 Texturen ersetzt!",
                    "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
                        scene.backupFolder + "\""}));
-  EXPECT_EQ(Messages().Captions(), Texts(3, "Brask - Sektorwerk"));
+  EXPECT_EQ(Messages().Captions(), Texts(4, "Brask - Sektorwerk"));
   EXPECT_EQ(form.ErrorListText, "bridge.txd, unknown.txd, ");
 
   // car.txd in its slot, followed by the rest of the old slot; nothing else changed.
@@ -158,6 +181,38 @@ TEST_F(MainWindowTest, TheArchiveEndSwitchCannotBeChosenDuringARunAndKeepsItsMar
   EXPECT_EQ(scene.Slots("bridge.txd"), (SectorSlots{{5, 2}}));
 }
 
+// Nothing could undo a grown archive without a backup set: the item is greyed while the backup
+// switch is off, also after a run, and keeps its mark throughout.
+TEST_F(MainWindowTest, TheArchiveEndSwitchIsGreyedWhileTheBackupSwitchIsOff) {
+  ChooseArchiveEnd(form);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool enabled;
+  } steps[] = {
+      {"backup switched off", [&] { Press(form.CheckBox1); }, false},
+      {"chosen while greyed", [&] { ChooseArchiveEnd(form); }, false},
+      {"backup switched on", [&] { Press(form.CheckBox1); }, true},
+      {"backup off in code", [&] { form.CheckBox1.SetChecked(false); }, false},
+      {"a run without backup ended",
+       [&] {
+         StartImport(scene.archive.img, {"bridge.txd"});
+         ASSERT_TRUE(WaitForRun(form));
+       },
+       false},
+      {"backup on in code", [&] { form.CheckBox1.SetChecked(true); }, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    const sw::test::ShownMenuItem shown = ShownArchiveEnd(form);
+    EXPECT_EQ(shown.enabled, step.enabled);
+    EXPECT_TRUE(shown.checked) << "the item keeps its mark";
+  }
+  // The run without backup left the archive as it was: bridge.txd is too large for its slot.
+  EXPECT_EQ(scene.Slots("bridge.txd"), (SectorSlots{{3, 1}}));
+}
+
 // bridge.txd is larger than its one-sector slot, which tree.dff follows.
 struct GrowCase {
   const char* what;
@@ -182,7 +237,12 @@ TEST_P(MainWindowGrowTest, AFileLargerThanItsSlotGoesToTheArchivesEndOnlyWithSwi
   const std::string data = scene.Data();
   const Texts texts = Messages().Texts();
   if (GetParam().grown) {
-    EXPECT_EQ(FirstOf(texts), "1 Texturen ersetzt!");
+    // A box after the replaced message says that the archive grew, and by how much.
+    EXPECT_EQ(texts, (Texts{"1 Texturen ersetzt!",
+                            "1 Eintrag wurde ans Archivende geschrieben; das Archiv ist um 2 "
+                            "Sektoren gewachsen",
+                            "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
+                                scene.backupFolder + "\""}));
     // The set's record tells a restore how to cut the data file back.
     EXPECT_TRUE(fs::exists(scene.backupFolder + "/" + std::string(jobs::SetRecordName)));
     // A slot of two sectors past the data file's old end; the old slot stays as it was.
@@ -190,10 +250,12 @@ TEST_P(MainWindowGrowTest, AFileLargerThanItsSlotGoesToTheArchivesEndOnlyWithSwi
     EXPECT_EQ(data.substr(0, scene.original.size()), scene.original);
     EXPECT_EQ(data.substr(scene.original.size(), scene.bridge.size()), scene.bridge);
   } else {
-    ASSERT_GE(texts.size(), 2);
-    EXPECT_EQ(
-        Texts(texts.begin(), texts.begin() + 2),
-        (Texts{"Es sind 1 Fehler aufgetreten! Dateien: bridge.txd, ", "0 Texturen ersetzt!"}));
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_EQ(Texts(texts.begin(), texts.begin() + 3),
+              (Texts{"Es sind 1 Fehler aufgetreten! Dateien: bridge.txd, ",
+                     "Die Fehler im Einzelnen:\nbridge.txd: um 1 Byte größer als der Platz des "
+                     "Eintrags (2048 Bytes)",
+                     "0 Texturen ersetzt!"}));
     EXPECT_EQ(scene.Slots("bridge.txd"), (SectorSlots{{3, 1}}));
     EXPECT_EQ(data, scene.original);
   }

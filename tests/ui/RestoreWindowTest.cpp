@@ -147,22 +147,40 @@ TEST_F(RestoreWindowTest, StartButtonIsEnabledOnlyOnceBothFieldsHoldTextAndNever
   }
 }
 
-TEST_F(RestoreWindowTest, StartWithAMissingFileNamesTheFirstMissingPathAndStartsNothing) {
+// The first path that names nothing, a folder, or (for the archive) a file that is no data file:
+// the window says which, and starts nothing.
+TEST_F(RestoreWindowTest, StartWithAWrongPathSaysWhatTheFirstWrongOneIsAndStartsNothing) {
   const std::string missing = scene.folder / "fehlt.dirbak";
+  const std::string txd = (scene.mods / "car.txd").string();
+  const auto notFound = [](const std::string& path) {
+    return "Datei \"" + path + "\" konnte nicht gefunden werden!";
+  };
   struct Case {
     std::string edit1;
     std::string edit2;
-    std::string named;
+    std::string message;
   };
-  for (const Case& c : {Case{"", scene.archive.img, ""}, Case{missing, scene.archive.img, missing},
-                        Case{missing, "", missing}, Case{scene.dirBackup, "", ""},
-                        Case{scene.dirBackup, scene.backupFolder, scene.backupFolder}}) {
+  for (const Case& c :
+       {Case{"", scene.archive.img, notFound("")},
+        Case{missing, scene.archive.img, notFound(missing)}, Case{missing, "", notFound(missing)},
+        Case{scene.dirBackup, "", notFound("")},
+        Case{scene.dirBackup, scene.backupFolder,
+             "\"" + scene.backupFolder +
+                 "\" ist ein Ordner, erwartet wird die .img-Datei eines Archivs"},
+        Case{scene.backupFolder, scene.archive.img,
+             "\"" + scene.backupFolder +
+                 "\" ist ein Ordner, erwartet wird die .dirbak-Datei eines Backup-Satzes"},
+        Case{scene.dirBackup, txd,
+             "Datei \"" + txd +
+                 "\" ist keine IMG-Datei (ihr Name endet nicht auf .img); bitte die IMG-Datei "
+                 "des Archivs angeben"}}) {
+    SCOPED_TRACE(c.edit1 + " | " + c.edit2);
     Messages().Clear();
     form2.Edit1.SetText(c.edit1);
     form2.Edit2.SetText(c.edit2);
     form2.Button2.SetEnabled(true);
     Press(form2.Button2);
-    EXPECT_EQ(Messages().Texts(), Texts{"Datei \"" + c.named + "\" konnte nicht gefunden werden!"});
+    EXPECT_EQ(Messages().Texts(), Texts{c.message});
     ExpectRunControlsEnabled(form2, true);
   }
   EXPECT_EQ(form2.WorkersMade, 0);

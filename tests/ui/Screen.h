@@ -1,6 +1,7 @@
 // The windows as a person meets them: what the screen shows, and clicks and keys.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,12 +88,17 @@ struct ShownStatusBar {
   // One simple panel across the bar, not a bar of parts.
   bool simple = false;
   std::string text;
+  // The width the text takes in the bar's font, and the width the panel leaves it.
+  int textWidth = 0;
+  int textRoom = 0;
 };
 ShownStatusBar Shown(const platform::TStatusBar& bar);
 
 // The text a list shows on a line, and the line's height.
 std::string LineText(const platform::TListBox& list, int row);
 int LineHeight(const platform::TListBox& list, int row);
+// The line as the list draws it now: a colour (0xRRGGBB) per pixel, row after row.
+std::vector<std::uint32_t> LinePixels(const platform::TListBox& list, int row);
 
 enum class HeldKey { None, Control, Shift };
 // A click of the mouse on a line of the list, with a key held; and a double click.
@@ -101,6 +107,8 @@ void DoubleClickLine(const platform::TListBox& list, int row);
 
 // A click of the mouse on the button: nothing when it is disabled or hidden.
 void Press(const platform::TButton& button);
+// A click of the mouse on the check box: its mark turns over; nothing when it is disabled.
+void Press(const platform::TCheckBox& box);
 // The Enter key in a list.
 void PressEnter(const platform::TListBox& list);
 // Types text into the field, key by key, at its end.
@@ -130,12 +138,12 @@ void PressSelectAll(const platform::TListView& list);
 // that names it.
 std::string AccessibleName(const platform::TControl& control);
 
-// Escape pressed while form is the window in front, at the control that has the focus.
-void PressEscape(const platform::TForm& form);
-
 // Tab, or Shift+Tab, pressed while form is the window in front: to the control that has the
 // focus, or to the window when none has.
 void PressTab(const platform::TForm& form, bool backwards = false);
+// Escape pressed while form is the window in front, to the control that has the focus or to
+// the window when none has.
+void PressEscape(const platform::TForm& form);
 // The name of the control of form that has the keyboard focus; empty when none of them has it.
 std::string FocusedControl(const platform::TForm& form);
 // Whether form is the program's active window.

@@ -10,6 +10,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/WindowTexts.h"
 
 namespace sw::ui {
 namespace {
@@ -187,6 +188,13 @@ TEST(WindowLayout, NoTextIsCutOffAtTheGivenBounds) {
   ExpectTextFits(form1);
   ExpectTextFits(form2);
   ExpectTextFits(form3);
+  // The status bar's texts: the credit line, and what it says while a close waits.
+  for (const std::string& text : {CreditLine(), CloseWaitsText()}) {
+    form1.StatusBar1.SetSimpleText(text);
+    const sw::test::ShownStatusBar status = sw::test::Shown(form1.StatusBar1);
+    EXPECT_EQ(status.text, text);
+    EXPECT_LE(status.textWidth, status.textRoom) << text;
+  }
   const platform::TRect longest = form2.Label2.Bounds();
   EXPECT_LE(longest.left + longest.width, sw::test::Shown(form2).clientWidth)
       << "the label stays inside its window";

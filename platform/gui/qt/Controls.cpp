@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -12,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -54,6 +54,16 @@ class FormWindow : public QWidget {
     if (form_.OnShow) {
       Guarded(form_.OnShow)();
     }
+  }
+
+  // Escape that no control of the window took presses its cancel button, as in a dialog.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        form_.CancelButton() != nullptr) {
+      form_.CancelButton()->Click();
+      return;
+    }
+    QWidget::keyPressEvent(event);
   }
 
   void closeEvent(QCloseEvent* event) override {
@@ -269,21 +279,17 @@ void TButton::Click() {
   qt::Widget(*this)->click();
 }
 
-void TButton::SetCancel() {
-  QPushButton* button = qt::Widget(*this);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), button->window());
-  escape->setContext(Qt::WindowShortcut);
-  QObject::connect(escape, &QShortcut::activated, button, [button] {
-    if (button->isEnabled() && button->isVisible()) {
-      button->click();
-    }
-  });
-}
-
 TCheckBox::TCheckBox(TWinControl& parent, std::string name, TRect bounds,
                      const std::string& caption)
     : TControl(std::move(name),
-               Made(new QCheckBox(ToQString(caption), qt::ClientArea(parent)), bounds)) {}
+               Made(new QCheckBox(ToQString(caption), qt::ClientArea(parent)), bounds)) {
+  // toggled comes with a click and with setChecked, whenever the mark turns over.
+  QObject::connect(qt::Widget(*this), &QCheckBox::toggled, qt::Widget(*this), [this] {
+    if (OnClick) {
+      Guarded(OnClick)();
+    }
+  });
+}
 
 bool TCheckBox::Checked() const {
   return qt::Widget(*this)->isChecked();

@@ -6,7 +6,8 @@
 namespace sw::platform {
 
 // Draws the items of the folder and file lists at a fixed height, each indented by its level
-// (the folder list shows the path to its folder as a staircase).
+// (the folder list shows the path to its folder as a staircase), the line that has the
+// keyboard focus in a dotted frame.
 class ListItemDelegate : public QStyledItemDelegate {
  public:
   // The item data role that holds an item's level (int, 0 when absent).

@@ -157,6 +157,18 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         win32::FocusInside(*native);
       }
       return 0;
+    case WM_COMMAND:
+      // Escape, as the dialog keys of the message loop deliver it: the cancel button is pressed,
+      // without the focus that a click would give it.
+      if (lParam == 0 && LOWORD(wParam) == IDCANCEL) {
+        const TButton* cancel = form.CancelButton();
+        if (cancel != nullptr && cancel->Enabled() &&
+            IsWindowVisible(win32::Window(*cancel)) != FALSE && cancel->OnClick) {
+          Guarded(cancel->OnClick)();
+        }
+        return 0;
+      }
+      return Notified(hwnd, message, wParam, lParam);
     case WM_CLOSE: {
       bool mayClose = true;
       if (form.OnCloseQuery) {
@@ -454,8 +466,7 @@ TButton::TButton(TWinControl& parent, std::string name, TRect bounds, const std:
     : TControl(std::move(name),
                win32::MakeChild(parent, L"BUTTON", win32::Widen(caption), BS_PUSHBUTTON, bounds)) {
   Native().onCommand = [this](int code) {
-    // Escape reaches a cancel button also while it is disabled.
-    if (code == BN_CLICKED && OnClick && Enabled()) {
+    if (code == BN_CLICKED && OnClick) {
       OnClick();
     }
   };
@@ -467,22 +478,31 @@ void TButton::Click() {
   }
 }
 
-void TButton::SetCancel() {
-  // The dialog keys send Escape to the window's control of this number, as its click.
-  SetWindowLongPtrW(Native().hwnd, GWLP_ID, IDCANCEL);
-}
-
 TCheckBox::TCheckBox(TWinControl& parent, std::string name, TRect bounds,
                      const std::string& caption)
     : TControl(std::move(name), win32::MakeChild(parent, L"BUTTON", win32::Widen(caption),
-                                                 BS_AUTOCHECKBOX, bounds)) {}
+                                                 BS_AUTOCHECKBOX, bounds)) {
+  // A click turns the mark over before the box tells its parent.
+  Native().onCommand = [this](int code) {
+    if (code == BN_CLICKED && OnClick) {
+      OnClick();
+    }
+  };
+}
 
 bool TCheckBox::Checked() const {
   return SendMessageW(Native().hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TCheckBox::SetChecked(bool checked) {
+  if (checked == Checked()) {
+    return;
+  }
+  // The box tells its parent of no mark set by a message: OnClick runs here.
   SendMessageW(Native().hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (OnClick) {
+    Guarded(OnClick)();
+  }
 }
 
 TEdit::TEdit(TWinControl& parent, std::string name, TRect bounds)

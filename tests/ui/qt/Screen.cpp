@@ -85,6 +85,14 @@ QMenu* MenuAt(const platform::TMainMenu& bar, int menu) {
   return Bar(bar)->actions().at(menu)->menu();
 }
 
+// Where a key pressed while form is in front goes: to its widget that has the focus, or to the
+// window when none has.
+QWidget* KeyTarget(const platform::TForm& form) {
+  QWidget* window = Widget(form);
+  QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr && focus->window() == window ? focus : window;
+}
+
 }  // namespace
 
 void PrepareToolkit() {
@@ -191,9 +199,11 @@ ShownBar Shown(const platform::TProgressBar& bar) {
 
 ShownStatusBar Shown(const platform::TStatusBar& bar) {
   QStatusBar* shown = Widget(bar);
-  // Widgets added to the bar would stand beside its message as parts of their own.
+  // Widgets added to the bar would stand beside its message as parts of their own. The bar
+  // draws its message from 6 pixels in to 12 pixels before its end.
   return {shown->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty(),
-          Text(shown->currentMessage())};
+          Text(shown->currentMessage()),
+          shown->fontMetrics().horizontalAdvance(shown->currentMessage()), shown->width() - 18};
 }
 
 std::string LineText(const platform::TListBox& list, int row) {
@@ -203,6 +213,18 @@ std::string LineText(const platform::TListBox& list, int row) {
 int LineHeight(const platform::TListBox& list, int row) {
   QListWidget* view = Widget(list);
   return view->visualItemRect(view->item(row)).height();
+}
+
+std::vector<std::uint32_t> LinePixels(const platform::TListBox& list, int row) {
+  QListWidget* view = Widget(list);
+  const QImage line = view->viewport()->grab(view->visualItemRect(view->item(row))).toImage();
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < line.height(); ++y) {
+    for (int x = 0; x < line.width(); ++x) {
+      pixels.push_back(line.pixel(x, y) & 0xFFFFFFU);
+    }
+  }
+  return pixels;
 }
 
 void ClickLine(const platform::TListBox& list, int row, HeldKey key) {
@@ -224,6 +246,10 @@ void DoubleClickLine(const platform::TListBox& list, int row) {
 
 void Press(const platform::TButton& button) {
   QTest::mouseClick(Widget(button), Qt::LeftButton);
+}
+
+void Press(const platform::TCheckBox& box) {
+  QTest::mouseClick(Widget(box), Qt::LeftButton);
 }
 
 void PressEnter(const platform::TListBox& list) {
@@ -316,24 +342,15 @@ std::string AccessibleName(const platform::TControl& control) {
   return accessible != nullptr ? Text(accessible->text(QAccessible::Name)) : std::string();
 }
 
-void PressEscape(const platform::TForm& form) {
-  QWidget* window = Widget(form);
-  QWidget* target = QApplication::focusWidget();
-  if (target == nullptr || target->window() != window) {
-    target = window;
-  }
-  QTest::keyClick(target, Qt::Key_Escape);
-}
-
 void PressTab(const platform::TForm& form, bool backwards) {
-  QWidget* window = Widget(form);
-  QWidget* target = QApplication::focusWidget();
-  if (target == nullptr || target->window() != window) {
-    target = window;
-  }
+  QWidget* target = KeyTarget(form);
   // Shift+Tab reaches a widget as Qt's own key for it, with Shift held.
   QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
                   backwards ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+void PressEscape(const platform::TForm& form) {
+  QTest::keyClick(KeyTarget(form), Qt::Key_Escape);
 }
 
 std::string FocusedControl(const platform::TForm& form) {

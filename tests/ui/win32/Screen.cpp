@@ -175,6 +175,14 @@ void DoubleClickAt(HWND hwnd, LPARAM at) {
   HandlePendingEvents();
 }
 
+// Where a key pressed while form is in front goes: to its control that has the focus, or to
+// the window when none has.
+HWND KeyTarget(const platform::TForm& form) {
+  HWND window = Window(form);
+  HWND focus = GetFocus();
+  return focus != nullptr && IsChild(window, focus) != FALSE ? focus : window;
+}
+
 }  // namespace
 
 void PrepareToolkit() {}
@@ -284,7 +292,14 @@ ShownStatusBar Shown(const platform::TStatusBar& bar) {
   std::wstring text(length + 1, L'\0');
   SendMessageW(hwnd, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
   text.resize(length);
-  return {SendMessageW(hwnd, SB_ISSIMPLE, 0, 0) != FALSE, NarrowUtf8(text)};
+  // The panel's text lies inside its borders, a few pixels in from the left one.
+  int borders[3] = {};
+  SendMessageW(hwnd, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+  RECT bounds{};
+  GetClientRect(hwnd, &bounds);
+  return {SendMessageW(hwnd, SB_ISSIMPLE, 0, 0) != FALSE, NarrowUtf8(text),
+          Unscale(TextExtent(hwnd, text).cx),
+          Unscale(bounds.right - 2 * borders[0] - 2 * GetSystemMetrics(SM_CXEDGE))};
 }
 
 std::string LineText(const platform::TListBox& list, int row) {
@@ -298,6 +313,32 @@ std::string LineText(const platform::TListBox& list, int row) {
 
 int LineHeight(const platform::TListBox& list, int row) {
   return Unscale(LineRect(list, row).bottom - LineRect(list, row).top);
+}
+
+std::vector<std::uint32_t> LinePixels(const platform::TListBox& list, int row) {
+  HWND hwnd = Window(list);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const RECT line = LineRect(list, row);
+  // The list draws itself into a bitmap of ours, as for printing, its lines drawn as on screen.
+  HDC screen = GetDC(hwnd);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  std::vector<std::uint32_t> pixels;
+  for (int y = line.top; y < line.bottom; ++y) {
+    for (int x = line.left; x < line.right; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      pixels.push_back((std::uint32_t{GetRValue(c)} << 16U) | (std::uint32_t{GetGValue(c)} << 8U) |
+                       GetBValue(c));
+    }
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(hwnd, screen);
+  return pixels;
 }
 
 void ClickLine(const platform::TListBox& list, int row, HeldKey key) {
@@ -314,6 +355,18 @@ void Press(const platform::TButton& button) {
   // the button reports it to its parent: the button's own press and release would need the
   // focus, which another test program's window may take meanwhile.
   if (IsWindowVisible(hwnd) != FALSE && IsWindowEnabled(hwnd) != FALSE) {
+    SendMessageW(GetParent(hwnd), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(hwnd), static_cast<WORD>(BN_CLICKED)),
+                 reinterpret_cast<LPARAM>(hwnd));
+  }
+}
+
+void Press(const platform::TCheckBox& box) {
+  HWND hwnd = Window(box);
+  // As the system's click does: the box turns its mark over, then tells its parent.
+  if (IsWindowVisible(hwnd) != FALSE && IsWindowEnabled(hwnd) != FALSE) {
+    const bool checked = SendMessageW(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    SendMessageW(hwnd, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
     SendMessageW(GetParent(hwnd), WM_COMMAND,
                  MAKEWPARAM(GetDlgCtrlID(hwnd), static_cast<WORD>(BN_CLICKED)),
                  reinterpret_cast<LPARAM>(hwnd));
@@ -476,16 +529,8 @@ std::string AccessibleName(const platform::TControl& control) {
                                                          : std::string();
 }
 
-void PressEscape(const platform::TForm& form) {
-  HWND window = Window(form);
-  HWND focus = GetFocus();
-  DeliverKey(focus != nullptr && IsChild(window, focus) != FALSE ? focus : window, VK_ESCAPE);
-}
-
 void PressTab(const platform::TForm& form, bool backwards) {
-  HWND window = Window(form);
-  HWND focus = GetFocus();
-  HWND target = focus != nullptr && IsChild(window, focus) != FALSE ? focus : window;
+  HWND target = KeyTarget(form);
   // A posted key leaves the keyboard's state as it is: Shift is held in it for the key's time.
   BYTE keys[256] = {};
   GetKeyboardState(keys);
@@ -498,6 +543,12 @@ void PressTab(const platform::TForm& form, bool backwards) {
   Deliver(target, WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC00F0001U));
   keys[VK_SHIFT] = shift;
   SetKeyboardState(keys);
+}
+
+void PressEscape(const platform::TForm& form) {
+  HWND target = KeyTarget(form);
+  Deliver(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+  Deliver(target, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0010001U));
 }
 
 std::string FocusedControl(const platform::TForm& form) {
