@@ -136,9 +136,10 @@ std::vector<std::string> UniqueNames(Draw& draw, std::size_t count) {
   return names;
 }
 
-std::uint32_t SlotLength(Draw& draw) {
+std::uint32_t SlotLength(Draw& draw, std::uint32_t maxSectors) {
   const double sectors = std::exp(kLengthMu + kLengthSigma * draw.Normal());
-  return static_cast<std::uint32_t>(std::clamp(std::ceil(sectors), 1.0, double{kMaxSectors}));
+  return static_cast<std::uint32_t>(
+      std::clamp(std::ceil(sectors), 1.0, static_cast<double>(std::min(maxSectors, kMaxSectors))));
 }
 
 std::string Head(const char* tag, std::uint32_t start) {
@@ -341,7 +342,7 @@ GeneratedArchive GenerateArchive(const std::filesystem::path& folder,
   std::unordered_map<std::string, int> uses;
   std::uint32_t start = 0;
   for (std::string& name : names) {
-    const std::uint32_t length = SlotLength(draw);
+    const std::uint32_t length = SlotLength(draw, options.maxSlotSectors);
     archive.entries.push_back(GeneratedEntry{name, start, length, 0});
     start += length;
     ++uses[name];

@@ -20,6 +20,9 @@ struct GeneratorOptions {
   // of the data file is left a hole of its full length, so that a directory of any size needs
   // little disk.
   bool sparseData = false;
+  // The longest slot drawn, in sectors: smaller for large directories, whose data file would
+  // otherwise end past 4 GiB, where the game reads nothing and no import writes.
+  std::uint32_t maxSlotSectors = 400;
   // With largerCount > 0: a second folder of replacement files for the entries of
   // Selection(largerOf), the same files but that largerCount of them, spread evenly, are 1 to 3
   // sectors larger than their slots. The first folder and the archive stay as they are.

@@ -16,7 +16,7 @@ namespace {
                "%s: unknown argument '%.*s'\n"
                "usage: %s [--smoke] [--entries=N] [--files=N,N,...] [--reps=N] "
                "[--large-mib=N] [--sizes=N,N,...] [--list-records=N] "
-               "[--contents-records=N,N,...] [--dir=PATH]\n",
+               "[--contents-records=N,N,...] [--dir=PATH] [--sparse]\n",
                program, static_cast<int>(bad.size()), bad.data(), program);
   std::exit(2);
 }
@@ -64,6 +64,8 @@ BenchOptions ParseBenchOptions(int argc, char** argv) {
       options.directorySizes = {300, 3000, 30000};
       options.listRecords = 20000;
       options.contentsSizes = {300, 3000};
+    } else if (arg == "--sparse") {
+      options.sparse = true;
     } else if (auto n = value("--entries=")) {
       options.entries = Number(argv[0], arg, *n);
     } else if (auto n = value("--reps=")) {

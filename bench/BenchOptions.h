@@ -20,6 +20,9 @@ struct BenchOptions {
   // The directories the contents window is opened on: the game's size and a large one.
   std::vector<std::size_t> contentsSizes{16000, 800000};  // --contents-records=N,N,...
   std::filesystem::path scratchParent;                    // --dir=PATH (default: the temp folder)
+  // --sparse: a data file of which only the slots of the files to import are written, with
+  // slots small enough that it ends within 4 GiB, for archives of many entries (--entries=).
+  bool sparse = false;
 };
 
 // Parses the options above; --smoke first sets a small archive and one repetition, so that

@@ -1,15 +1,19 @@
-// Whole import and restore jobs on a game-size archive, each beside the raw file work it cannot
-// do without, measured in the same run, with plain read()/write() and the job's copy buffer:
-// for an import the directory copied once to a directory backup file, then per file the same
-// number of full directory reads, the slot copied out to a new file and the file copied into
-// its slot, the directory and every copy hashed (SHA-256, the same library) on the way, and a
-// record of the copies written; for a restore the directory backup file deleted, the record
-// read, then per file a directory read, the copy hashed, written back into its slot and
-// deleted, and the record deleted. The imports are also set beside copying the
-// whole data file once. The jobs run durably on the host's disk, beside raw work that makes the
-// same bytes durable with barriers of the same kind at the same points (bench/DurableRawWork);
-// both also run without any sync (the jobs on the host's disk less its barriers), so that the
-// price of durability and the cost of the jobs' own work each stay visible.
+// Whole import and restore jobs on a game-size archive, each beside the least work a correct
+// program could do for the same result, measured in the same run, with plain read()/write()
+// and the job's copy buffer: for an import the directory copied once to a directory backup
+// file and hashed, one pass over the directory that finds every selected name, then per file
+// the slot copied out to a new file and hashed and the file copied into its slot (the data file
+// open once for the run), and a record of the copies written; for a restore the record read,
+// one pass over the directory, per file the copy hashed and written back into its slot and
+// deleted, and the directory backup file and the record deleted. The imports are also set
+// beside copying the whole data file once. With --sparse (and --entries=80000 or more) the
+// archive's data file is sparse, only the imported slots written, so that directories of any
+// size fit the disk; whole copies and rebuilds of it mean nothing then and are left out. The jobs
+// run durably on the host's disk, beside raw work that makes the same bytes durable with barriers
+// of the same kind at the same points (bench/DurableRawWork); both also run without any sync (the
+// jobs on the host's disk less its barriers), so that the price of durability and the cost of the
+// jobs' own work each stay visible. Made durable, the least work has one barrier for all its new
+// files and syncs the data file once.
 //
 // An import of 100 files of which 30 are larger than their slots grows the archive: beside it,
 // its raw work made durable alike (the copies of the slots written in place, the larger files
@@ -33,12 +37,14 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "archive/DirRecord.h"
 #include "bench/ArchiveGenerator.h"
 #include "bench/BenchOptions.h"
 #include "bench/DurableRawWork.h"
+#include "bench/PlainScan.h"
 #include "bench/RawWork.h"
 #include "bench/Report.h"
 #include "bench/ScratchFolder.h"
@@ -56,13 +62,7 @@ namespace {
 using namespace sw::bench;
 
 constexpr std::uint64_t kSector = sw::archive::SectorSize;
-// Full reads of the directory per imported file, as the import job makes them with backup on:
-// the scan of the backup copy's extraction and the scan of the replacement. The restore scans
-// once per file.
-constexpr int kImportDirectoryReads = 2;
-constexpr int kRestoreDirectoryReads = 1;
-// As many unnamed copies as the import keeps open before a barrier.
-constexpr std::size_t kCopiesPerBarrier = 256;
+constexpr std::size_t kReadBuffer = sw::platform::BufferedReader::DefaultBufferSize;
 // The import that grows the archive: this many files, of which so many are larger than their
 // slots.
 constexpr std::size_t kGrownFiles = 100;
@@ -102,8 +102,9 @@ struct GrownPlace {
 
 class JobBench {
  public:
-  JobBench(const GeneratedArchive& archive, const std::filesystem::path& scratch)
+  JobBench(const GeneratedArchive& archive, const std::filesystem::path& scratch, bool sparse)
       : archive_(archive),
+        sparse_(sparse),
         dirBackup_(sw::jobs::DirBackupFileOfArchive(archive.img)),
         backupFolder_(sw::jobs::BackupFolderOfArchive(archive.img)),
         rawFolder_((scratch / "raw_img").string()),
@@ -118,7 +119,9 @@ class JobBench {
   }
 
   void Warm(std::size_t count) {
-    raw::ReadWhole(archive_.img, raw::CopyBufferSize);
+    if (!sparse_) {
+      raw::ReadWhole(archive_.img, raw::CopyBufferSize);
+    }
     raw::ReadWhole(archive_.dir, raw::CopyBufferSize);
     for (const std::string& name : archive_.Selection(count)) {
       raw::ReadWhole(Replacement(name), raw::CopyBufferSize);
@@ -128,7 +131,9 @@ class JobBench {
       OursRestore(count, true, durable);
       RawImport(count, true, durable);
       RawRestore(count, true, durable);
-      WholeCopy(durable);
+      if (!sparse_) {
+        WholeCopy(durable);
+      }
     }
     if (!archive_.largerSelection.empty()) {
       for (const std::string& name : archive_.largerSelection) {
@@ -137,7 +142,9 @@ class JobBench {
       OursGrownImport(true);
       OursGrownRestore(true);
       RawGrownImport(true);
-      Rebuild(true);
+      if (!sparse_) {
+        Rebuild(true);
+      }
     }
   }
 
@@ -273,16 +280,15 @@ class JobBench {
       sw::platform::Sha256 dirHash;
       raw::CopyWhole(archive_.dir, rawDirBackup_, &dirHash);
       std::string record = RecordHead(dirHash.Finish());
+      const raw::FoundByName found = raw::FindAllNamed(archive_.dir, SetOf(names), kReadBuffer);
+      raw::DataFile data(archive_.img);
       for (const std::string& name : names) {
-        const GeneratedEntry& e = *byName_.at(name);
-        for (int i = 0; i < kImportDirectoryReads; ++i) {
-          raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
-        }
+        const raw::FoundRecord slot = SlotOf(found, name);
         sw::platform::Sha256 hash;
-        raw::CopyOutToNewFile(archive_.img, e.start * kSector, e.length * kSector,
+        raw::CopyOutToNewFile(archive_.img, slot.start * kSector, slot.length * kSector,
                               rawFolder_ + "/" + name, &hash);
-        record += RecordLine(e, hash.Finish());
-        raw::CopyInAt(Replacement(name), archive_.img, e.start * kSector);
+        record += RecordLine(name, slot, hash.Finish());
+        data.CopyIn(Replacement(name), slot.start * kSector);
       }
       raw::WriteNewFile(RawRecord(), record);
     });
@@ -301,19 +307,22 @@ class JobBench {
       return seconds;
     }
     const double seconds = TimeOnce([&] {
-      raw::Unlink(rawDirBackup_);
       raw::ReadWhole(RawRecord(), raw::CopyBufferSize);
-      for (const std::string& name : CopiesIn(rawFolder_)) {
-        const GeneratedEntry& e = *byName_.at(name);
-        for (int i = 0; i < kRestoreDirectoryReads; ++i) {
-          raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
+      const std::vector<std::string> names = CopiesIn(rawFolder_);
+      const raw::FoundByName found = raw::FindAllNamed(archive_.dir, SetOf(names), kReadBuffer);
+      {
+        raw::DataFile data(archive_.img);
+        for (const std::string& name : names) {
+          const std::string source = rawFolder_ + "/" + name;
+          // Only a copy whose bytes are the ones kept is written back.
+          (void)raw::HashWhole(source);
+          data.CopyIn(source, SlotOf(found, name).start * kSector);
         }
-        const std::string source = rawFolder_ + "/" + name;
-        // Only a copy whose bytes are the ones kept is written back.
-        (void)raw::HashWhole(source);
-        raw::CopyInAt(source, archive_.img, e.start * kSector);
-        raw::Unlink(source);
       }
+      for (const std::string& name : names) {
+        raw::Unlink(rawFolder_ + "/" + name);
+      }
+      raw::Unlink(rawDirBackup_);
       raw::Unlink(RawRecord());
       ::rmdir(rawFolder_.c_str());
     });
@@ -337,54 +346,47 @@ class JobBench {
  private:
   // Copies staged unnamed, hashed on the way, and synced as one barrier with the directory
   // backup and a record of the copies; the record named first and its folder synced, then the
-  // directory backup, then the copies' names, their folder synced, and only then the slots.
+  // directory backup, then the copies' names, their folder synced, and only then the slots,
+  // the data file synced once at the end.
   void DurableRawImport(const std::vector<std::string>& names) {
     ::mkdir(rawFolder_.c_str(), 0777);
     const std::string scratch = std::filesystem::path(rawDirBackup_).parent_path().string();
-    std::optional<raw::UnnamedFile> dirBackup(std::in_place, scratch);
+    raw::UnnamedFile dirBackup(scratch);
     sw::platform::Sha256 dirHash;
-    dirBackup->CopyFrom(archive_.dir, 0, std::filesystem::file_size(archive_.dir), &dirHash);
+    dirBackup.CopyFrom(archive_.dir, 0, std::filesystem::file_size(archive_.dir), &dirHash);
     std::string record = RecordHead(dirHash.Finish());
-    for (std::size_t next = 0; next < names.size() || dirBackup;) {
-      std::vector<raw::UnnamedFile> batch;
-      std::vector<const raw::UnnamedFile*> barrier;
-      batch.reserve(kCopiesPerBarrier);
-      for (; next < names.size() && batch.size() < kCopiesPerBarrier; ++next) {
-        const GeneratedEntry& e = *byName_.at(names[next]);
-        raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
-        batch.emplace_back(rawFolder_);
-        sw::platform::Sha256 hash;
-        batch.back().CopyFrom(archive_.img, e.start * kSector, e.length * kSector, &hash);
-        record += RecordLine(e, hash.Finish());
-      }
-      raw::UnnamedFile recordFile(rawFolder_);
-      recordFile.Write(record);
-      barrier.reserve(batch.size() + 2);
-      for (const raw::UnnamedFile& file : batch) {
-        barrier.push_back(&file);
-      }
-      barrier.push_back(&recordFile);
-      if (dirBackup) {
-        barrier.push_back(&*dirBackup);
-      }
-      raw::SyncAll(barrier);
-      raw::LinkOver(recordFile, RawRecord());
-      raw::SyncFolder(rawFolder_);
-      if (dirBackup) {
-        raw::LinkOver(*dirBackup, rawDirBackup_);
-        raw::SyncFolder(scratch);
-        dirBackup.reset();
-      }
-      for (std::size_t i = 0; i < batch.size(); ++i) {
-        batch[i].LinkAs(rawFolder_ + "/" + names[next - batch.size() + i]);
-      }
+    const raw::FoundByName found = raw::FindAllNamed(archive_.dir, SetOf(names), kReadBuffer);
+    std::vector<raw::UnnamedFile> copies;
+    copies.reserve(names.size());
+    for (const std::string& name : names) {
+      const raw::FoundRecord slot = SlotOf(found, name);
+      copies.emplace_back(rawFolder_);
+      sw::platform::Sha256 hash;
+      copies.back().CopyFrom(archive_.img, slot.start * kSector, slot.length * kSector, &hash);
+      record += RecordLine(name, slot, hash.Finish());
+    }
+    raw::UnnamedFile recordFile(rawFolder_);
+    recordFile.Write(record);
+    std::vector<const raw::UnnamedFile*> barrier;
+    barrier.reserve(copies.size() + 2);
+    for (const raw::UnnamedFile& copy : copies) {
+      barrier.push_back(&copy);
+    }
+    barrier.insert(barrier.end(), {&recordFile, &dirBackup});
+    raw::SyncAll(barrier);
+    raw::LinkOver(recordFile, RawRecord());
+    raw::SyncFolder(rawFolder_);
+    raw::LinkOver(dirBackup, rawDirBackup_);
+    raw::SyncFolder(scratch);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      copies[i].LinkAs(rawFolder_ + "/" + names[i]);
     }
     raw::SyncFolder(rawFolder_);
+    raw::DataFile data(archive_.img);
     for (const std::string& name : names) {
-      const GeneratedEntry& e = *byName_.at(name);
-      raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
-      raw::CopyInAt(Replacement(name), archive_.img, e.start * kSector);
+      data.CopyIn(Replacement(name), SlotOf(found, name).start * kSector);
     }
+    data.Sync();
   }
 
   // As the import that grows the archive: the new directory staged beside the old one and
@@ -416,17 +418,18 @@ class JobBench {
     std::vector<raw::UnnamedFile> copies;
     std::vector<std::string> copyNames;
     copies.reserve(places.size());
+    const raw::FoundByName found = raw::FindAllNamedIn(begun, SetOf(archive_.largerSelection));
     for (const GrownPlace& place : places) {
       if (place.moved) {
         continue;
       }
-      const GeneratedEntry& e = *place.entry;
-      raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
+      const std::string& name = place.entry->name;
+      const raw::FoundRecord slot = SlotOf(found, name);
       copies.emplace_back(rawFolder_);
       sw::platform::Sha256 hash;
-      copies.back().CopyFrom(archive_.img, e.start * kSector, e.length * kSector, &hash);
-      record += RecordLine(e, hash.Finish());
-      copyNames.push_back(e.name);
+      copies.back().CopyFrom(archive_.img, slot.start * kSector, slot.length * kSector, &hash);
+      record += RecordLine(name, slot, hash.Finish());
+      copyNames.push_back(name);
     }
     raw::UnnamedFile recordFile(rawFolder_);
     recordFile.Write(record);
@@ -445,16 +448,15 @@ class JobBench {
       copies[i].LinkAs(rawFolder_ + "/" + copyNames[i]);
     }
     raw::SyncFolder(rawFolder_);
+    raw::DataFile data(archive_.img);
     for (const GrownPlace& place : places) {
-      raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
       if (place.sectors == place.entry->length) {
-        raw::CopyInAt(place.source, archive_.img, place.start * kSector);
+        data.CopyIn(place.source, place.start * kSector);
       } else {
-        raw::CopyInPadded(place.source, archive_.img, place.start * kSector,
-                          place.sectors * kSector);
+        data.CopyInPadded(place.source, place.start * kSector, place.sectors * kSector);
       }
     }
-    raw::SyncFile(archive_.img);
+    data.Sync();
     raw::LinkOver(grown, archive_.dir);
     raw::SyncFolder(folder_);
   }
@@ -555,13 +557,15 @@ class JobBench {
   void DurableRawRestore() {
     raw::ReadWhole(RawRecord(), raw::CopyBufferSize);
     const std::vector<std::string> names = CopiesIn(rawFolder_);
-    for (const std::string& name : names) {
-      const GeneratedEntry& e = *byName_.at(name);
-      raw::ReadWhole(archive_.dir, sw::platform::BufferedReader::DefaultBufferSize);
-      (void)raw::HashWhole(rawFolder_ + "/" + name);
-      raw::CopyInAt(rawFolder_ + "/" + name, archive_.img, e.start * kSector);
+    const raw::FoundByName found = raw::FindAllNamed(archive_.dir, SetOf(names), kReadBuffer);
+    {
+      raw::DataFile data(archive_.img);
+      for (const std::string& name : names) {
+        (void)raw::HashWhole(rawFolder_ + "/" + name);
+        data.CopyIn(rawFolder_ + "/" + name, SlotOf(found, name).start * kSector);
+      }
+      data.Sync();
     }
-    raw::SyncFile(archive_.img);
     for (const std::string& name : names) {
       raw::Unlink(rawFolder_ + "/" + name);
     }
@@ -583,10 +587,25 @@ class JobBench {
            sw::platform::HexOf(dirHash) + "\ndaten " +
            std::to_string(std::filesystem::file_size(archive_.img)) + "\n";
   }
-  static std::string RecordLine(const GeneratedEntry& e, const sw::platform::Sha256Digest& hash) {
-    return "kopie " + e.name + " " + std::to_string(e.length * kSector) + " " +
-           sw::platform::HexOf(hash) + " " + std::to_string(e.start) + ":" +
-           std::to_string(e.length) + "\n";
+  static std::string RecordLine(const std::string& name, const raw::FoundRecord& slot,
+                                const sw::platform::Sha256Digest& hash) {
+    return "kopie " + name + " " + std::to_string(std::uint64_t{slot.length} * kSector) + " " +
+           sw::platform::HexOf(hash) + " " + std::to_string(slot.start) + ":" +
+           std::to_string(slot.length) + "\n";
+  }
+  static std::unordered_set<std::string> SetOf(const std::vector<std::string>& names) {
+    return {names.begin(), names.end()};
+  }
+  // The one record of name that the least work found: the generated names it imports stand
+  // once in the directory, and where the generator put them.
+  raw::FoundRecord SlotOf(const raw::FoundByName& found, const std::string& name) const {
+    const auto records = found.find(name);
+    const GeneratedEntry& e = *byName_.at(name);
+    if (records == found.end() || records->second.size() != 1 ||
+        records->second.front().start != e.start || records->second.front().length != e.length) {
+      Broken("the one pass did not find the record of " + name);
+    }
+    return records->second.front();
   }
   // The copies in a raw set's folder, without its record.
   std::vector<std::string> CopiesIn(const std::string& folder) const {
@@ -699,6 +718,7 @@ class JobBench {
   }
 
   const GeneratedArchive& archive_;
+  bool sparse_;  // the data file is sparse: no whole copies or rebuilds of it
   std::string dirBackup_;
   std::string backupFolder_;
   std::string rawFolder_;
@@ -720,6 +740,12 @@ void Run(const BenchOptions& options) {
   GeneratorOptions generator;
   generator.entryCount = options.entries;
   generator.replacementCount = most;
+  if (options.sparse) {
+    // Slots short enough that the data file of this many entries ends within 3.5 GiB.
+    generator.sparseData = true;
+    generator.maxSlotSectors = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(
+        (std::uint64_t{7} << 29U) / kSector / std::max<std::size_t>(options.entries, 1), 1, 400));
+  }
   const bool grows = std::find(options.importCounts.begin(), options.importCounts.end(),
                                kGrownFiles) != options.importCounts.end();
   if (grows) {
@@ -730,7 +756,7 @@ void Run(const BenchOptions& options) {
   std::printf("archive: %zu entries, %.1f MiB data file; warm page cache\n", archive.entries.size(),
               static_cast<double>(archive.DataBytes()) / (1 << 20));
 
-  JobBench bench(archive, scratch.Path());
+  JobBench bench(archive, scratch.Path(), options.sparse);
   bench.Warm(most);
 
   for (const std::size_t count : options.importCounts) {
@@ -758,28 +784,31 @@ void Run(const BenchOptions& options) {
           ours();
         }
         // Among the imports, so that both meet the same load; fewer, as each takes long.
-        if (rep < options.repetitions) {
+        if (rep < options.repetitions && !options.sparse) {
           wholeCopy[d].push_back(bench.WholeCopy(durable));
         }
       }
     }
-    const std::string files = std::to_string(count) + (count == 1 ? " file" : " files");
+    const std::string files = std::to_string(count) + (count == 1 ? " file" : " files") + " into " +
+                              std::to_string(archive.entries.size()) + " records";
     const std::string import_ = "import of " + files + ", backup on";
-    ReportRatio(import_, "raw work, made durable alike", Median(import[1][0]), Median(import[1][1]),
-                count >= 100 ? 1.3 : 0);
-    ReportRatio(import_, "raw work without any sync", Median(import[1][0]), Median(import[0][1]),
+    ReportRatio(import_, "least work, made durable alike", Median(import[1][0]),
+                Median(import[1][1]), count >= 100 ? 1.3 : 0);
+    ReportRatio(import_, "least work without any sync", Median(import[1][0]), Median(import[0][1]),
                 0);
-    ReportRatio(import_ + ", no sync", "raw work without any sync", Median(import[0][0]),
+    ReportRatio(import_ + ", no sync", "least work without any sync", Median(import[0][0]),
                 Median(import[0][1]), 0);
-    ReportRatio(import_, "copying the whole data file, synced", Median(import[1][0]),
-                Median(wholeCopy[1]), count == 100 ? 0.05 : 0);
-    if (count == most) {
+    if (!options.sparse) {
+      ReportRatio(import_, "copying the whole data file, synced", Median(import[1][0]),
+                  Median(wholeCopy[1]), count == 100 ? 0.05 : 0);
+    }
+    if (count >= 100 || count == most) {
       const std::string restore_ = "restore of " + files;
-      ReportRatio(restore_, "raw work, made durable alike", Median(restore[1][0]),
+      ReportRatio(restore_, "least work, made durable alike", Median(restore[1][0]),
                   Median(restore[1][1]), 1.3);
-      ReportRatio(restore_, "raw work without any sync", Median(restore[1][0]),
+      ReportRatio(restore_, "least work without any sync", Median(restore[1][0]),
                   Median(restore[0][1]), 0);
-      ReportRatio(restore_ + ", no sync", "raw work without any sync", Median(restore[0][0]),
+      ReportRatio(restore_ + ", no sync", "least work without any sync", Median(restore[0][0]),
                   Median(restore[0][1]), 0);
     }
   }
@@ -800,14 +829,17 @@ void Run(const BenchOptions& options) {
         raw.push_back(bench.RawGrownImport(check));
         oursOnce();
       }
-      if (rep < options.repetitions) {
+      if (rep < options.repetitions && !options.sparse) {
         rebuild.push_back(bench.Rebuild(check));
       }
     }
-    const std::string grown = "import of " + std::to_string(kGrownFiles) + " files, " +
+    const std::string grown = "import of " + std::to_string(kGrownFiles) + " files into " +
+                              std::to_string(archive.entries.size()) + " records, " +
                               std::to_string(kLargerFiles) + " of them larger than their slot";
-    ReportRatio(grown, "raw work, made durable alike", Median(ours), Median(raw), 1.3);
-    ReportRatio(grown, "rebuilding the data file, synced", Median(ours), Median(rebuild), 0.1);
+    ReportRatio(grown, "least work, made durable alike", Median(ours), Median(raw), 1.3);
+    if (!options.sparse) {
+      ReportRatio(grown, "rebuilding the data file, synced", Median(ours), Median(rebuild), 0.1);
+    }
   }
 }
 

@@ -25,16 +25,36 @@ bool Trimmed(unsigned char c) {
   return c >= 1 && c <= 32;
 }
 
-}  // namespace
+// Decodes the whole records of bytes, passing each one's trimmed name and slot to found.
+template <typename Found>
+std::size_t DecodeRecords(const unsigned char* bytes, std::size_t size, const Found& found) {
+  std::size_t at = 0;
+  for (; at + kRecord <= size; at += kRecord) {
+    const unsigned char* record = bytes + at;
+    const unsigned char* name = record + kNameOffset;
+    const void* nul = std::memchr(name, 0, kNameSize);
+    std::size_t end = nul == nullptr ? kNameSize : static_cast<const unsigned char*>(nul) - name;
+    std::size_t begin = 0;
+    while (begin < end && Trimmed(name[begin])) {
+      ++begin;
+    }
+    while (end > begin && Trimmed(name[end - 1])) {
+      --end;
+    }
+    found(std::string_view(reinterpret_cast<const char*>(name + begin), end - begin),
+          FoundRecord{LittleEndian32(record), LittleEndian32(record + 4)});
+  }
+  return at;
+}
 
-std::vector<FoundRecord> FindNamed(const std::string& dirPath, std::string_view wanted,
-                                   std::size_t bufferSize) {
+// Reads the directory file from start to end through one buffer, decoding every record.
+template <typename Found>
+void ReadRecords(const std::string& dirPath, std::size_t bufferSize, const Found& found) {
   const int fd = ::open(dirPath.c_str(), O_RDONLY);
   if (fd < 0) {
     throw std::runtime_error("open " + dirPath + ": " + std::strerror(errno));
   }
   const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(bufferSize);
-  std::vector<FoundRecord> found;
   std::size_t kept = 0;  // the start of a record that the last read cut off
   for (;;) {
     const ssize_t n = ::read(fd, buffer.get() + kept, bufferSize - kept);
@@ -46,28 +66,50 @@ std::vector<FoundRecord> FindNamed(const std::string& dirPath, std::string_view 
       break;
     }
     const std::size_t filled = kept + static_cast<std::size_t>(n);
-    std::size_t at = 0;
-    for (; at + kRecord <= filled; at += kRecord) {
-      const unsigned char* record = buffer.get() + at;
-      const unsigned char* name = record + kNameOffset;
-      const void* nul = std::memchr(name, 0, kNameSize);
-      std::size_t end = nul == nullptr ? kNameSize : static_cast<const unsigned char*>(nul) - name;
-      std::size_t begin = 0;
-      while (begin < end && Trimmed(name[begin])) {
-        ++begin;
-      }
-      while (end > begin && Trimmed(name[end - 1])) {
-        --end;
-      }
-      if (end - begin == wanted.size() &&
-          std::memcmp(name + begin, wanted.data(), end - begin) == 0) {
-        found.push_back({LittleEndian32(record), LittleEndian32(record + 4)});
-      }
-    }
+    const std::size_t at = DecodeRecords(buffer.get(), filled, found);
     kept = filled - at;
     std::memmove(buffer.get(), buffer.get() + at, kept);
   }
   ::close(fd);
+}
+
+}  // namespace
+
+std::vector<FoundRecord> FindNamed(const std::string& dirPath, std::string_view wanted,
+                                   std::size_t bufferSize) {
+  std::vector<FoundRecord> found;
+  ReadRecords(dirPath, bufferSize, [&](std::string_view name, const FoundRecord& record) {
+    if (name.size() == wanted.size() && std::memcmp(name.data(), wanted.data(), name.size()) == 0) {
+      found.push_back(record);
+    }
+  });
+  return found;
+}
+
+FoundByName FindAllNamed(const std::string& dirPath, const std::unordered_set<std::string>& wanted,
+                         std::size_t bufferSize) {
+  FoundByName found;
+  std::string key;
+  ReadRecords(dirPath, bufferSize, [&](std::string_view name, const FoundRecord& record) {
+    key.assign(name);
+    if (wanted.contains(key)) {
+      found[key].push_back(record);
+    }
+  });
+  return found;
+}
+
+FoundByName FindAllNamedIn(std::string_view directory,
+                           const std::unordered_set<std::string>& wanted) {
+  FoundByName found;
+  std::string key;
+  DecodeRecords(reinterpret_cast<const unsigned char*>(directory.data()), directory.size(),
+                [&](std::string_view name, const FoundRecord& record) {
+                  key.assign(name);
+                  if (wanted.contains(key)) {
+                    found[key].push_back(record);
+                  }
+                });
   return found;
 }
 

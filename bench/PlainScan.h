@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // The least a look-up of a name in a directory must do, as the baseline of the scans: plain
@@ -22,5 +24,14 @@ struct FoundRecord {
 // equals, in directory order.
 std::vector<FoundRecord> FindNamed(const std::string& dirPath, std::string_view wanted,
                                    std::size_t bufferSize);
+
+// The records of all the wanted names by name, found in one pass as FindNamed finds one: the
+// least a run that handles many names must do, where the jobs scan once per look-up.
+using FoundByName = std::unordered_map<std::string, std::vector<FoundRecord>>;
+FoundByName FindAllNamed(const std::string& dirPath, const std::unordered_set<std::string>& wanted,
+                         std::size_t bufferSize);
+// The same over a directory file's bytes already read.
+FoundByName FindAllNamedIn(std::string_view directory,
+                           const std::unordered_set<std::string>& wanted);
 
 }  // namespace sw::bench::raw

@@ -193,6 +193,46 @@ std::string Rebuild(const std::string& from, const std::string& directory,
   return rebuilt;
 }
 
+DataFile::DataFile(const std::string& path)
+    : path_(path), fd_(::open(path.c_str(), O_WRONLY | O_CLOEXEC)) {
+  if (fd_ < 0) {
+    Fail("open", path);
+  }
+}
+
+DataFile::~DataFile() {
+  ::close(fd_);
+}
+
+void DataFile::CopyIn(const std::string& from, std::uint64_t offset) {
+  CopyInPadded(from, offset, 0);
+}
+
+void DataFile::CopyInPadded(const std::string& from, std::uint64_t offset, std::uint64_t bytes) {
+  Fd source(from, O_RDONLY);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(CopyBufferSize);
+  std::uint64_t at = offset;
+  for (std::size_t n = 0; (n = source.Read(buffer.get(), CopyBufferSize)) > 0; at += n) {
+    if (::pwrite(fd_, buffer.get(), n, static_cast<off_t>(at)) != static_cast<ssize_t>(n)) {
+      Fail("write", path_);
+    }
+  }
+  const std::string zeros(CopyBufferSize, '\0');
+  for (const std::uint64_t end = offset + bytes; at < end;) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(end - at, zeros.size()));
+    if (::pwrite(fd_, zeros.data(), n, static_cast<off_t>(at)) != static_cast<ssize_t>(n)) {
+      Fail("write", path_);
+    }
+    at += n;
+  }
+}
+
+void DataFile::Sync() {
+  if (::fdatasync(fd_) != 0) {
+    Fail("sync", path_);
+  }
+}
+
 void Rename(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) {
     Fail("rename", to);

@@ -41,6 +41,26 @@ std::string ReadAll(const std::string& path);
 std::string Rebuild(const std::string& from, const std::string& directory,
                     const std::unordered_map<std::string, std::string>& replacements,
                     const std::string& to);
+// The data file open for writing once for a whole run, as the least work keeps it.
+class DataFile {
+ public:
+  explicit DataFile(const std::string& path);
+  ~DataFile();
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+
+  // The whole file from, written at offset.
+  void CopyIn(const std::string& from, std::uint64_t offset);
+  // The whole file from at offset, then zeros up to bytes written in all.
+  void CopyInPadded(const std::string& from, std::uint64_t offset, std::uint64_t bytes);
+  // Its data on the disk.
+  void Sync();
+
+ private:
+  std::string path_;
+  int fd_;
+};
+
 // Renames from to to, replacing a file of that name.
 void Rename(const std::string& from, const std::string& to);
 // Removes the file.

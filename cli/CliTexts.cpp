@@ -29,22 +29,17 @@ std::string NotABackupFolder(const std::string& path) {
   return "Der Ordner " + Quoted(path) + " ist kein Backup-Ordner (sein Name endet nicht auf _img)";
 }
 
-std::string NotASetFile(const std::string& path, const std::string& meant) {
-  std::string text = "Datei " + Quoted(path) +
-                     " ist keine Backup-Datei (erwartet: eine .dirbak-Datei oder ein "
-                     "Backup-Ordner ..._img); es wurde nichts geschrieben";
-  if (!meant.empty()) {
-    text += "; gemeint ist vielleicht " + Quoted(meant);
-  }
-  return text;
-}
-
 std::string TargetIsNoFolder(const std::string& path) {
   return "Zielordner " + Quoted(path) + " ist kein Ordner";
 }
 
 std::string NoArchiveNamed() {
   return "Kein Archiv angegeben: nennen Sie die .img-Datei";
+}
+
+std::string OverwriteChangedHint() {
+  return "Seit dem Import veränderte Einträge blieben, wie sie sind; mit --overwrite-changed "
+         "bekommen auch sie ihr Original zurück (ihre Änderungen gehen dabei verloren)";
 }
 
 std::string NoSetNamed() {

@@ -13,11 +13,11 @@ std::string NoSuchFileOrFolder(const std::string& path);
 std::string ArchiveNotFound(const std::string& path);
 std::string SetNotFound(const std::string& path);
 std::string NotABackupFolder(const std::string& path);
-// A set named by a file that is no .dirbak; meant, when given, is the .dirbak the user may mean.
-std::string NotASetFile(const std::string& path, const std::string& meant);
 std::string TargetIsNoFolder(const std::string& path);
 std::string NoArchiveNamed();
 std::string NoSetNamed();
+// After a restore that left entries changed since the import as they are.
+std::string OverwriteChangedHint();
 std::string NoFilesNamed();
 std::string GrowNeedsBackup();
 std::string AddNeedsBackup();

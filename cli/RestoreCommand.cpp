@@ -10,9 +10,9 @@
 #include "cli/JsonText.h"
 #include "cli/RunSummary.h"
 #include "jobs/BackupSet.h"
+#include "jobs/NameOutcome.h"
 #include "jobs/RestoreJob.h"
 #include "jobs/SetProof.h"
-#include "platform/FileError.h"
 #include "platform/FileSystem.h"
 #include "platform/PathRules.h"
 
@@ -48,12 +48,8 @@ SetPaths FindSet(std::string set) {
   if (!platform::FileExists(set)) {
     throw BadInput(SetNotFound(set));
   }
-  try {
-    jobs::CheckSetFile(set, platform::HostDisk());
-  } catch (const platform::FileError&) {
-    // Named by its archive, or by another file of it: the set beside it is what is meant.
-    const std::string beside = jobs::DirBackupFileOfArchive(set);
-    throw BadInput(NotASetFile(set, platform::FileExists(beside) ? beside : std::string()));
+  if (const std::string wrong = jobs::WrongSetFileMessage(set, set); !wrong.empty()) {
+    throw BadInput(wrong);
   }
   return {set, platform::DropLast(set, 7) + ".img"};
 }
@@ -82,6 +78,12 @@ Outcome RestoreCommand(const Arguments& arguments, TerminalProgress& progress) {
 
   PutName(outcome.document, "backupFolder", jobs::BackupFolderOfDirBackup(set.dirBackup));
   PutRunSummary(outcome, record, error);
+  if (!arguments.overwriteChanged &&
+      std::any_of(record.Outcomes.begin(), record.Outcomes.end(), [](const jobs::NameOutcome& o) {
+        return o.kind == jobs::ChangedSinceImportKind;
+      })) {
+    outcome.notes.push_back(OverwriteChangedHint());
+  }
   outcome.document["alreadyOriginal"] =
       std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
                     [](const jobs::NameOutcome& o) { return o.fate == jobs::Fate::AlreadyBack; });

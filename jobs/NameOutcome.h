@@ -40,6 +40,9 @@ struct NameOutcome {
   }
 };
 
+// The kind of a copy that a restore left, as its entry was changed since the import.
+inline constexpr const char* ChangedSinceImportKind = "changedSinceImport";
+
 // The outcomes, each with its kind and German detail (one place for these texts).
 NameOutcome Replaced(std::string name, std::string file);
 NameOutcome Added(std::string name, std::string file);

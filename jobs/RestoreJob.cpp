@@ -79,7 +79,7 @@ constexpr RestoreRefusal NotOurs = {
     "notOurCopy",
     "ist nicht die Backup-Kopie, die der Backup-Satz verzeichnet; sie bleibt, wie sie ist"};
 constexpr RestoreRefusal ChangedSince = {
-    "changedSinceImport",
+    ChangedSinceImportKind,
     "wurde seit dem Import verändert (von einem anderen Programm, oder es ist ein anderes "
     "Archiv); die Backup-Kopie bleibt im Backup-Satz"};
 constexpr RestoreRefusal Unfinished = {
@@ -379,9 +379,10 @@ Proof ProveSet(const RestoreInputs& inputs, const std::optional<SetRecord>& set,
   const ArchiveState now = StateOf(inputs, directory);
   const bool beside = SetLiesBeside(inputs.backupFolder, inputs.archivePath, disk);
   if (set && set->dataIdentity) {
+    // By its number on its volume: the volume itself may be numbered anew at every mount.
     platform::EntryStatus data;
-    proof.sameDataFile =
-        !disk.Status(inputs.archivePath, true, data) && data.identity == *set->dataIdentity;
+    proof.sameDataFile = !disk.Status(inputs.archivePath, true, data) &&
+                         data.identity.index == set->dataIdentity->index;
   }
   if (grown) {
     if (!set->LeftAs(now) && !(beside && set->Knows(now))) {

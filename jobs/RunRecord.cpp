@@ -128,6 +128,21 @@ std::string NewEntries(std::size_t count, const char* done) {
 
 }  // namespace
 
+std::string OverwriteQuestion(const RunRecord& record) {
+  const auto changed =
+      std::count_if(record.Outcomes.begin(), record.Outcomes.end(),
+                    [](const NameOutcome& o) { return o.kind == ChangedSinceImportKind; });
+  if (changed == 0) {
+    return {};
+  }
+  const bool one = changed == 1;
+  return Counted(static_cast<std::uint64_t>(changed), "Eintrag wurde", "Einträge wurden") +
+         " seit dem Import verändert (von einem anderen Programm, oder es ist ein anderes "
+         "Archiv). Trotzdem " +
+         (one ? "sein Original" : "die Originale") + " zurückschreiben? " +
+         (one ? "Die Änderung geht" : "Die Änderungen gehen") + " dabei verloren.";
+}
+
 std::string AddedMessage(const RunRecord& record) {
   const std::size_t added = CountOf(record, Fate::Added);
   return added == 0 ? std::string() : NewEntries(added, "ans Archiv angehängt.");

@@ -51,6 +51,9 @@ std::string ReplacedMessage(const RunRecord& record);
 std::string AlreadyBackMessage(const RunRecord& record);
 // N + " Dateien extrahiert!" ("1 Datei extrahiert!")
 std::string ExtractedMessage(std::int32_t count);
+// After a restore that wrote nothing over changes: whether to write the originals back over the
+// entries changed since the import all the same; empty when none was.
+std::string OverwriteQuestion(const RunRecord& record);
 // After an import: how many files became new entries; after a restore: how many new entries it
 // took away. Empty when none.
 std::string AddedMessage(const RunRecord& record);

@@ -26,13 +26,34 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
                     });
 }
 
+constexpr std::string_view NotASetFile =
+    "keine Backup-Datei eines Backup-Satzes (ihr Name endet nicht auf .dirbak)";
+
 }  // namespace
 
+bool NamesSetFile(const std::string& path) {
+  const std::string name = platform::PathRules::Host().FileNamePart(path);
+  return name.size() > DirBackupExtension.size() && EndsWithIgnoringCase(name, DirBackupExtension);
+}
+
+std::string WrongSetFileMessage(const std::string& path, const std::string& shown) {
+  if (NamesSetFile(path)) {
+    return {};
+  }
+  std::string text = platform::FileError::NotOfKind(shown, std::string(NotASetFile)).what();
+  // Named by its archive: the set beside that archive is the one the user may mean.
+  const std::string beside = DirBackupFileOfArchive(path);
+  platform::EntryStatus status;
+  if (!platform::HostDisk().Status(beside, true, status) &&
+      status.kind == platform::EntryKind::File) {
+    text += "; gemeint ist vielleicht \"" + DirBackupFileOfArchive(shown) + "\"";
+  }
+  return text;
+}
+
 bool CheckSetFile(const std::string& dirBackupPath, platform::Disk& disk) {
-  const std::string name = platform::PathRules::Host().FileNamePart(dirBackupPath);
-  if (name.size() <= DirBackupExtension.size() || !EndsWithIgnoringCase(name, DirBackupExtension)) {
-    throw platform::FileError::NotOfKind(
-        dirBackupPath, "keine Backup-Datei eines Backup-Satzes (ihr Name endet nicht auf .dirbak)");
+  if (!NamesSetFile(dirBackupPath)) {
+    throw platform::FileError::NotOfKind(dirBackupPath, std::string(NotASetFile));
   }
   platform::EntryStatus status;
   if (const platform::SystemError error = disk.Status(dirBackupPath, false, status)) {

@@ -15,6 +15,13 @@ namespace sw::jobs {
 // it is ever taken for one, also when a path was mistyped. Whether it is there.
 bool CheckSetFile(const std::string& dirBackupPath, platform::Disk& disk);
 
+// Whether a path names a set's directory backup file by its name: "*.dirbak", in any case.
+bool NamesSetFile(const std::string& path);
+// What the user is told of a file given as a set's directory backup file (shown as typed) whose
+// name is not one's; empty when it is. It names the set beside an archive given instead, as the
+// one the user may mean.
+std::string WrongSetFileMessage(const std::string& path, const std::string& shown);
+
 // A directory backup file read through once: its length and SHA-256, and where the last slot
 // of its records ends (in bytes).
 struct BegunDirectory {

@@ -2,6 +2,7 @@
 #include "ui/PathInput.h"
 
 #include "jobs/ArchivePath.h"
+#include "jobs/SetProof.h"
 #include "platform/FileSystem.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/OpenDialog.h"
@@ -31,7 +32,10 @@ std::string SetFieldProblem(const std::string& typed, const std::string& resolve
   if (!resolved.empty() && platform::FolderExists(resolved)) {
     return SetFolderGivenMessage(typed);
   }
-  return platform::FileExists(resolved) ? std::string() : NotFoundMessage(typed);
+  if (!platform::FileExists(resolved)) {
+    return NotFoundMessage(typed);
+  }
+  return jobs::WrongSetFileMessage(resolved, typed);
 }
 
 bool BrowseInto(platform::TOpenDialog& dialog, platform::TEdit& field) {

@@ -93,20 +93,28 @@ void TForm2::Button2Click() {
   }
 
   SetRunControlsEnabled(false);
+  if (!StartRun(dirBackup, archive, false)) {
+    SetRunControlsEnabled(true);
+  }
+}
+
+bool TForm2::StartRun(const std::string& dirBackup, const std::string& archive,
+                      bool overwriteChanged) {
   std::unique_ptr<jobs::backupper> worker = CreateWorker([&] {
     // The run works on the backup folder of this directory backup file as it is now,
     // whatever the hidden list showed before.
     jobs::RestoreInputs inputs = jobs::TakeRestoreInputs(dirBackup, archive);
+    inputs.overwriteChanged = overwriteChanged;
     FileListBox1.SetFolder(inputs.backupFolder);
     return CreateBackupper(std::move(inputs));
   });
   if (!worker) {
-    SetRunControlsEnabled(true);
-    return;
+    return false;
   }
   RestoreThread = std::move(worker);
   running_ = true;
   Launch(*RestoreThread, [this] { RestoreDone(); });
+  return true;
 }
 
 void TForm2::Button4Click() {
@@ -115,6 +123,22 @@ void TForm2::Button4Click() {
 
 void TForm2::RestoreDone() {
   ShowRunSummary(Record, *RestoreThread);
+  // Entries changed since the import were left as they are; the user may want the originals
+  // back all the same. The second run starts once this one's worker has ended.
+  const jobs::RestoreInputs& ran = RestoreThread->Inputs();
+  if (const std::string question = jobs::OverwriteQuestion(Record);
+      !ran.overwriteChanged && !question.empty() && platform::AskQuestion(question)) {
+    Post([this, dirBackup = ran.dirBackupPath, archive = ran.archivePath] {
+      if (!StartRun(dirBackup, archive, true)) {
+        EndRun();
+      }
+    });
+    return;
+  }
+  EndRun();
+}
+
+void TForm2::EndRun() {
   ProgressBar1.SetPosition(0);
   SetRunControlsEnabled(true);
   Edit1.Clear();

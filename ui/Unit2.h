@@ -82,6 +82,11 @@ class TForm2 : public platform::TForm {
 
  private:
   void SetRunControlsEnabled(bool enabled);
+  // Starts a restore of the set of dirBackup into archive (also over entries changed since the
+  // import, when asked): whether it started. Its end is RestoreDone.
+  bool StartRun(const std::string& dirBackup, const std::string& archive, bool overwriteChanged);
+  // Makes the window usable again after its last run.
+  void EndRun();
 
   bool running_ = false;
 };

@@ -16,6 +16,13 @@ void ShowMessage(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+bool AskQuestion(const std::string& text) {
+  if (TApplication* app = TApplication::Instance()) {
+    return app->Messages().Ask(app->Title(), text);
+  }
+  return false;
+}
+
 void ShowError(const std::exception_ptr& error) {
   if (error) {
     ShowMessage(ErrorText(error));

@@ -9,16 +9,23 @@
 
 namespace sw::platform {
 
-// Shows one message to the user and returns when it has been dismissed. The program shows
-// modal boxes; tests put a recorder in its place (TApplication::SetMessagePresenter).
+// Shows one message to the user and returns when it has been dismissed, or asks a question.
+// The program shows modal boxes; tests put a recorder in its place
+// (TApplication::SetMessagePresenter).
 class MessagePresenter {
  public:
   virtual ~MessagePresenter() = default;
   virtual void Present(const std::string& caption, const std::string& text) = 0;
+  // Asks with the answers "Ja" and "Nein", "Nein" being the default that Enter gives: whether
+  // the answer is "Ja".
+  virtual bool Ask(const std::string& caption, const std::string& text) = 0;
 };
 
 // Shows text with the application title as caption, through the application's presenter.
 void ShowMessage(const std::string& text);
+// Asks the question with the application title as caption; "Nein" unless the user says "Ja",
+// and always "Nein" without an application to ask through.
+bool AskQuestion(const std::string& text);
 
 // The standard error box: shows the text of the error that ended an event handler.
 void ShowError(const std::exception_ptr& error);

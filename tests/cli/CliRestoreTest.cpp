@@ -67,6 +67,12 @@ TEST(CliRestoreTest, IntoAnotherArchiveNothingGoesBackUnlessAskedAndWhatHasNoEnt
   EXPECT_EQ(r.at("failed")[0].at("kind"), "noEntry");
   EXPECT_EQ(r.at("failed")[1].at("rule"), "changedSinceImport");
   EXPECT_EQ(ReadBytes(other.img), otherBytes);
+  const ProgramRun told = RunProgram({"restore", s.dirBackup, other.img});
+  EXPECT_EQ(told.status, 1);
+  EXPECT_NE(told.err.find("mit --overwrite-changed bekommen auch sie ihr Original zurück"),
+            std::string::npos)
+      << told.err;
+  EXPECT_EQ(ReadBytes(other.img), otherBytes);
 
   const ProgramRun run =
       RunProgram({"restore", "--json", "--overwrite-changed", s.dirBackup, other.img});

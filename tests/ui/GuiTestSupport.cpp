@@ -15,9 +15,21 @@ void MessageRecorder::Present(const std::string& caption, const std::string& tex
   texts_.push_back(text);
 }
 
+bool MessageRecorder::Ask(const std::string& caption, const std::string& text) {
+  Present(caption, text);
+  if (answers_.empty()) {
+    ADD_FAILURE() << "a question was asked that the test did not expect: " << text;
+    return false;
+  }
+  const bool yes = answers_.front();
+  answers_.pop_front();
+  return yes;
+}
+
 void MessageRecorder::Clear() {
   texts_.clear();
   captions_.clear();
+  answers_.clear();
 }
 
 std::optional<std::string> ScriptedFileDialogs::ChooseFile(const platform::TForm* /*owner*/,

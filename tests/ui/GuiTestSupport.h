@@ -16,10 +16,15 @@ namespace sw::test {
 
 // Every GUI test runs under an application whose message boxes are recorded here instead of
 // shown, with the program's title as their caption.
+// A question is recorded among the texts too, and answered from a script: one the test did
+// not expect fails it and is answered "Nein".
 class MessageRecorder : public platform::MessagePresenter {
  public:
   void Present(const std::string& caption, const std::string& text) override;
+  bool Ask(const std::string& caption, const std::string& text) override;
 
+  // The next question is answered "Ja" (true) or "Nein".
+  void Answer(bool yes) { answers_.push_back(yes); }
   const std::vector<std::string>& Texts() const noexcept { return texts_; }
   const std::vector<std::string>& Captions() const noexcept { return captions_; }
   void Clear();
@@ -27,6 +32,7 @@ class MessageRecorder : public platform::MessagePresenter {
  private:
   std::vector<std::string> texts_;
   std::vector<std::string> captions_;
+  std::deque<bool> answers_;
 };
 
 // The file and folder dialogs answer from a script; a dialog that the script did not expect

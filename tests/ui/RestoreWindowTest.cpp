@@ -173,7 +173,22 @@ TEST_F(RestoreWindowTest, StartWithAWrongPathSaysWhatTheFirstWrongOneIsAndStarts
         Case{scene.dirBackup, txd,
              "Datei \"" + txd +
                  "\" ist keine IMG-Datei (ihr Name endet nicht auf .img); bitte die IMG-Datei "
-                 "des Archivs angeben"}}) {
+                 "des Archivs angeben"},
+        // The archive's files typed into the set's field, and other files of the user's: no set.
+        Case{scene.archive.img, scene.archive.img,
+             "Datei \"" + scene.archive.img +
+                 "\" ist keine Backup-Datei eines Backup-Satzes (ihr Name endet nicht auf "
+                 ".dirbak); gemeint ist vielleicht \"" +
+                 scene.dirBackup + "\""},
+        Case{scene.archive.dir, scene.archive.img,
+             "Datei \"" + scene.archive.dir +
+                 "\" ist keine Backup-Datei eines Backup-Satzes (ihr Name endet nicht auf "
+                 ".dirbak); gemeint ist vielleicht \"" +
+                 scene.dirBackup + "\""},
+        Case{txd, scene.archive.img,
+             "Datei \"" + txd +
+                 "\" ist keine Backup-Datei eines Backup-Satzes (ihr Name endet nicht auf "
+                 ".dirbak)"}}) {
     SCOPED_TRACE(c.edit1 + " | " + c.edit2);
     Messages().Clear();
     form2.Edit1.SetText(c.edit1);
@@ -185,6 +200,53 @@ TEST_F(RestoreWindowTest, StartWithAWrongPathSaysWhatTheFirstWrongOneIsAndStarts
   }
   EXPECT_EQ(form2.WorkersMade, 0);
   EXPECT_TRUE(fs::exists(scene.dirBackup));
+  EXPECT_NE(scene.Data(), scene.original) << "the archive was written";
+  EXPECT_TRUE(fs::exists(scene.archive.dir));
+  EXPECT_TRUE(fs::exists(txd));
+}
+
+TEST_F(RestoreWindowTest, IntoAnotherArchiveItWritesNothingOverItUnlessTheUserSaysSo) {
+  // Another archive of the same layout, modded otherwise: neither entry holds what the set's
+  // import wrote, so nothing goes back until the user answers the question "Ja".
+  const std::string other = scene.folder / "other.img";
+  fs::copy_file(scene.archive.dir, scene.folder / "other.dir");
+  std::string bytes = scene.original;
+  bytes.replace(2048, 9, "other mod");
+  bytes.replace(std::size_t{4} * 2048, 9, "other mod");
+  sw::test::WriteBytes(other, bytes);
+  const std::string imported = scene.Data();
+  const std::string question =
+      "2 Einträge wurden seit dem Import verändert (von einem anderen Programm, oder es ist ein "
+      "anderes Archiv). Trotzdem die Originale zurückschreiben? Die Änderungen gehen dabei "
+      "verloren.";
+
+  Choose(scene.dirBackup, other);
+  Messages().Answer(false);
+  Press(form2.Button2);
+  ASSERT_TRUE(WaitForRun(form2));
+  EXPECT_EQ(Messages().Texts().back(), question);
+  EXPECT_EQ(Messages().Texts()[0], "Es sind 2 Fehler aufgetreten! Dateien: car.txd, tree.dff, ");
+  EXPECT_TRUE(Contains(Messages().Texts()[1], "seit dem Import verändert"))
+      << Messages().Texts()[1];
+  EXPECT_EQ(sw::test::ReadBytes(other), bytes);
+  EXPECT_EQ(AllNames(scene.backupFolder), (Texts{Record, "car.txd", "tree.dff"}));
+  ExpectRunControlsEnabled(form2, true);
+  EXPECT_EQ(form2.WorkersMade, 1);
+
+  Messages().Clear();
+  Choose(scene.dirBackup, other);
+  Messages().Answer(true);
+  Press(form2.Button2);
+  ASSERT_TRUE(sw::test::SpinUntil([&] { return form2.WorkersMade == 3 && !form2.Running(); }));
+  EXPECT_EQ(Messages().Texts().back(), "2 Texturen ersetzt!");
+  std::string expected = bytes;
+  expected.replace(2048, std::size_t{2} * 2048, scene.OriginalSlot(1, 2));
+  expected.replace(std::size_t{4} * 2048, 2048, scene.OriginalSlot(4, 1));
+  EXPECT_EQ(sw::test::ReadBytes(other), expected);
+  // The set went into the other archive: its own keeps what the import wrote.
+  EXPECT_EQ(scene.Data(), imported);
+  ExpectRunControlsEnabled(form2, true);
+  EXPECT_TRUE(form2.Edit1.Text().empty());
 }
 
 TEST_F(RestoreWindowTest, AnArchivesDirectoryFileIsRefusedAsTheArchiveAndStartsNothing) {

@@ -48,8 +48,10 @@ int LineWidth(const QRect& screen) {
 
 }  // namespace
 
-void MessageBoxPresenter::Present(const std::string& caption, const std::string& text) {
-  CentredMessageBox box;
+namespace {
+
+// The box's caption and text, its lines broken as the program breaks them.
+void Fill(QMessageBox& box, const std::string& caption, const std::string& text) {
   box.setWindowTitle(ToQString(caption));
   box.setIcon(QMessageBox::NoIcon);
   // Paths may hold "<" or "&"; the text is shown as it is.
@@ -58,13 +60,37 @@ void MessageBoxPresenter::Present(const std::string& caption, const std::string&
   box.setText(ToQString(BreakMessage(text, LineWidth(ScreenArea()), [&](const std::string& line) {
     return metrics.horizontalAdvance(ToQString(line));
   })));
-  QPushButton* ok = box.addButton(QMessageBox::Ok);
-  ok->setIcon(QIcon());  // a plain button, as the box has no icon either
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
   // Without a parent the box blocks the whole application.
   box.setWindowModality(Qt::ApplicationModal);
+}
+
+QPushButton* PlainButton(QMessageBox& box, const QString& text, QMessageBox::ButtonRole role) {
+  QPushButton* button = box.addButton(text, role);
+  button->setIcon(QIcon());  // plain buttons, as the box has no icon either
+  return button;
+}
+
+}  // namespace
+
+void MessageBoxPresenter::Present(const std::string& caption, const std::string& text) {
+  CentredMessageBox box;
+  Fill(box, caption, text);
+  QPushButton* ok = box.addButton(QMessageBox::Ok);
+  ok->setIcon(QIcon());
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
   box.exec();
+}
+
+bool MessageBoxPresenter::Ask(const std::string& caption, const std::string& text) {
+  CentredMessageBox box;
+  Fill(box, caption, text);
+  QPushButton* yes = PlainButton(box, QStringLiteral("Ja"), QMessageBox::YesRole);
+  QPushButton* no = PlainButton(box, QStringLiteral("Nein"), QMessageBox::NoRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
 }
 
 }  // namespace sw::platform

@@ -11,6 +11,8 @@ namespace sw::platform {
 class MessageBoxPresenter : public MessagePresenter {
  public:
   void Present(const std::string& caption, const std::string& text) override;
+  // The same box with the buttons "Ja" and "Nein", "Nein" the default and Esc's.
+  bool Ask(const std::string& caption, const std::string& text) override;
 };
 
 }  // namespace sw::platform

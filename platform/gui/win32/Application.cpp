@@ -21,12 +21,19 @@ namespace sw::platform {
 namespace {
 
 // The box of the system: centred on the screen, the caption given, no icon, one OK button
-// that Enter and Esc press; modal for every window of the program.
+// that Enter and Esc press (or, for a question, "Ja" and "Nein"); modal for every window of the
+// program.
 class SystemMessageBox : public MessagePresenter {
  public:
   void Present(const std::string& caption, const std::string& text) override {
     MessageBoxW(nullptr, win32::Widen(text).c_str(), win32::Widen(caption).c_str(),
                 MB_OK | MB_TASKMODAL | MB_SETFOREGROUND);
+  }
+  // The system's "Ja" and "Nein" (in the system's language), "Nein" the default that Enter
+  // presses; the system's box of two answers has no cancel for Esc.
+  bool Ask(const std::string& caption, const std::string& text) override {
+    return MessageBoxW(nullptr, win32::Widen(text).c_str(), win32::Widen(caption).c_str(),
+                       MB_YESNO | MB_DEFBUTTON2 | MB_TASKMODAL | MB_SETFOREGROUND) == IDYES;
   }
 };
 

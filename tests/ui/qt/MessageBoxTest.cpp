@@ -82,6 +82,34 @@ TEST(MessageBox, IsACentredModalBoxWithCaptionNoIconAndOneOkButtonThatEnterAndEs
   }
 }
 
+TEST(MessageBox, AQuestionHasJaAndNeinAndEnterAndEscAnswerNein) {
+  // Enter and Esc give "Nein"; only "Ja" itself gives "Ja".
+  for (const int way : {0, 1, 2}) {
+    QStringList buttons;
+    bool centred = false;
+    test::WhenModalShown<QMessageBox>([&](QMessageBox& box) {
+      for (QAbstractButton* button : box.buttons()) {
+        buttons << button->text();
+      }
+      const QRect frame = box.frameGeometry();
+      centred = std::abs((frame.center() - box.screen()->availableGeometry().center()).x()) <= 2;
+      if (way == 2) {
+        for (QAbstractButton* button : box.buttons()) {
+          if (button->text() == QStringLiteral("Ja")) {
+            button->click();
+          }
+        }
+        return;
+      }
+      QTest::keyClick(&box, way == 0 ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    const bool yes = MessageBoxPresenter().Ask("Brask - Sektorwerk", "Trotzdem zurückschreiben?");
+    EXPECT_EQ(yes, way == 2) << way;
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+    EXPECT_TRUE(centred);
+  }
+}
+
 // A message that names a long path: its box breaks it only after separators, stays inside the
 // screen and is centred at the size it ends up with.
 TEST(MessageBox, ALongPathBreaksOnlyAfterItsSeparatorsAndTheBoxStaysCentred) {

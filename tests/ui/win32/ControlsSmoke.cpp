@@ -25,6 +25,10 @@ class RecordedMessages : public sw::platform::MessagePresenter {
   void Present(const std::string& caption, const std::string& text) override {
     last = caption + ": " + text;
   }
+  bool Ask(const std::string& caption, const std::string& text) override {
+    Present(caption, text);
+    return false;
+  }
   std::string last;
 };
 

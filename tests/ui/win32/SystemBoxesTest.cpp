@@ -155,6 +155,29 @@ TEST_F(SystemBoxesTest, TheMessageBoxHasTheTitleAsCaptionNoIconAndOneButtonThatE
   }
 }
 
+TEST_F(SystemBoxesTest, TheQuestionBoxHasNoIconTwoAnswersAndNeinAsTheDefault) {
+  for (const int answer : {IDYES, IDNO}) {
+    SCOPED_TRACE(answer == IDYES ? "Ja" : "Nein");
+    SeenBox seen;
+    LRESULT defaultButton = 0;
+    bool yes = false;
+    {
+      const WhenDialogShown reply([&](HWND box) {
+        seen = LookAt(box);
+        defaultButton = LOWORD(SendMessageW(box, DM_GETDEFID, 0, 0));
+        PressButton(box, answer);
+      });
+      yes = AskQuestion("Trotzdem die Originale zurückschreiben?");
+    }
+    EXPECT_EQ(yes, answer == IDYES);
+    EXPECT_EQ(seen.caption, TApplication::Instance()->Title());
+    EXPECT_EQ(seen.text, "Trotzdem die Originale zurückschreiben?");
+    EXPECT_EQ(seen.buttons.size(), 2U);
+    EXPECT_EQ(defaultButton, IDNO);
+    EXPECT_FALSE(seen.icon);
+  }
+}
+
 // The dialog's name field: a combo box with its own edit field, or a plain edit field.
 HWND NameField(HWND dialog) {
   HWND field = GetDlgItem(dialog, cmb13);
