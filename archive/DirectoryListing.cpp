@@ -23,6 +23,10 @@ std::uint64_t ListedRecord::SlotBytes() const noexcept {
   return std::uint64_t{length} * SectorSize;
 }
 
+bool SlotPastEnd(std::uint32_t start, std::uint32_t length, std::uint64_t dataBytes) noexcept {
+  return length != 0 && (std::uint64_t{start} + length) * SectorSize > dataBytes;
+}
+
 std::string FoldCase(std::string_view name) {
   std::string folded(name);
   for (char& c : folded) {
@@ -81,7 +85,7 @@ void ListRecords(const RecordPass& pass, std::uint64_t recordCount, std::uint64_
     listed.nameTwice = marks.twice;
     listed.caseTwin = marks.caseTwin;
     listed.overlaps = slots.Overlaps(listed.start, listed.length);
-    listed.pastEnd = listed.length != 0 && listed.ByteStart() + listed.SlotBytes() > dataBytes;
+    listed.pastEnd = SlotPastEnd(listed.start, listed.length, dataBytes);
     each(listed);
     ++listed.index;
   });

@@ -58,6 +58,10 @@ void ListDirectory(const std::string& dataPath, const ListedAction& each,
 void ListRecords(const RecordPass& pass, std::uint64_t recordCount, std::uint64_t dataBytes,
                  const ListedAction& each, const ListingBounds& bounds = {});
 
+// Whether a slot of these sectors reaches past the end of a data file of dataBytes (an empty one
+// never does).
+bool SlotPastEnd(std::uint32_t start, std::uint32_t length, std::uint64_t dataBytes) noexcept;
+
 // The name with ASCII letters in lower case, as a file system that ignores case compares it.
 std::string FoldCase(std::string_view name);
 

@@ -37,6 +37,24 @@ bool GameStreams(std::string_view nameAsRead) {
   return false;
 }
 
+std::vector<GameTrip> OwnTrips(std::uint32_t start, std::uint32_t length,
+                               std::string_view nameAsRead, bool pastEnd) {
+  std::vector<GameTrip> trips;
+  if (pastEnd) {
+    trips.push_back(GameTrip::PastEnd);
+  }
+  if (length != 0 && (std::uint64_t{start} + length) * SectorSize > LargestReadable) {
+    trips.push_back(GameTrip::PastFourGiB);
+  }
+  const std::optional<std::size_t> dot = DotOf(nameAsRead);
+  if (!dot) {
+    trips.push_back(GameTrip::NoDot);
+  } else if (*dot >= DotWithin) {
+    trips.push_back(GameTrip::LateDot);
+  }
+  return trips;
+}
+
 void CheckGameReading(const std::string& dataPath,
                       const std::function<void(const GameTripFound&)>& each, platform::Disk& disk) {
   // The last non-empty streamed record since the last record the game does not stream; empty
@@ -62,7 +80,6 @@ void CheckGameReading(const std::string& dataPath,
           found.length = r.length;
           return found;
         };
-        const std::uint64_t end = std::uint64_t{r.start} + r.length;
         if (GameStreams(r.nameAsRead)) {
           if (r.length != 0) {
             if (chain && chain->end != r.start) {
@@ -72,7 +89,7 @@ void CheckGameReading(const std::string& dataPath,
               found.chainStart = chain->end;
               each(found);
             }
-            chain = Link{r.index, r.nameAsRead, end};
+            chain = Link{r.index, r.nameAsRead, std::uint64_t{r.start} + r.length};
           }
         } else {
           chain.reset();
@@ -80,17 +97,8 @@ void CheckGameReading(const std::string& dataPath,
         if (r.overlaps) {
           each(trip(GameTrip::Overlap));
         }
-        if (r.pastEnd) {
-          each(trip(GameTrip::PastEnd));
-        }
-        if (r.length != 0 && end * SectorSize > LargestReadable) {
-          each(trip(GameTrip::PastFourGiB));
-        }
-        const std::optional<std::size_t> dot = DotOf(r.nameAsRead);
-        if (!dot) {
-          each(trip(GameTrip::NoDot));
-        } else if (*dot >= DotWithin) {
-          each(trip(GameTrip::LateDot));
+        for (const GameTrip own : OwnTrips(r.start, r.length, r.nameAsRead, r.pastEnd)) {
+          each(trip(own));
         }
         if (r.nameTwice || r.caseTwin) {
           const std::string key = FoldCase(NameAsMatched(r.nameAsRead));

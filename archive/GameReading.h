@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Disk.h"
 
@@ -40,6 +41,12 @@ struct GameTripFound {
 // Whether the game streams an entry of this name as read: a model, texture, collision or
 // animation file by the extension after a dot within the first 20 characters.
 bool GameStreams(std::string_view nameAsRead);
+
+// What the game trips over at a record whatever the other records hold, in the order above: its
+// slot past the data file's end (pastEnd, as SlotPastEnd tells it) or past 4 GiB, and its
+// name's dot. The other trips need the other records.
+std::vector<GameTrip> OwnTrips(std::uint32_t start, std::uint32_t length,
+                               std::string_view nameAsRead, bool pastEnd);
 
 // Hands what the game would trip over in the archive of the data file at dataPath to each, in
 // directory order, reading the directory as a listing does (streamed, with bounded memory).

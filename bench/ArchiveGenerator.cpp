@@ -445,4 +445,13 @@ std::string ReplacementHead(const GeneratedEntry& entry) {
   return Head("REPL", entry.start);
 }
 
+GeneratedArchive GenerateListedArchive(const std::filesystem::path& folder, std::size_t records) {
+  std::filesystem::create_directories(folder);
+  GeneratorOptions generator;
+  generator.entryCount = records;
+  generator.replacementCount = 0;
+  generator.sparseData = true;
+  return GenerateArchive(folder, generator);
+}
+
 }  // namespace sw::bench

@@ -76,6 +76,10 @@ struct GeneratedArchive {
 GeneratedArchive GenerateArchive(const std::filesystem::path& folder,
                                  const GeneratorOptions& options);
 
+// An archive of records entries in folder (made when it is not there), without replacement
+// files, its data file a hole of its full length: for what reads only the directory.
+GeneratedArchive GenerateListedArchive(const std::filesystem::path& folder, std::size_t records);
+
 // A few small entries around one entry named "Huge.txd" of entryBytes (rounded up to whole
 // sectors), with a replacement file of exactly the slot's size.
 GeneratedArchive GenerateLargeEntryArchive(const std::filesystem::path& folder,

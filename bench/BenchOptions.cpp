@@ -15,7 +15,8 @@ namespace {
   std::fprintf(stderr,
                "%s: unknown argument '%.*s'\n"
                "usage: %s [--smoke] [--entries=N] [--files=N,N,...] [--reps=N] "
-               "[--large-mib=N] [--sizes=N,N,...] [--list-records=N] [--dir=PATH] [--sparse]\n",
+               "[--large-mib=N] [--sizes=N,N,...] [--list-records=N] "
+               "[--contents-records=N,N,...] [--dir=PATH] [--sparse]\n",
                program, static_cast<int>(bad.size()), bad.data(), program);
   std::exit(2);
 }
@@ -62,6 +63,7 @@ BenchOptions ParseBenchOptions(int argc, char** argv) {
       options.largeEntryMiB = 4;
       options.directorySizes = {300, 3000, 30000};
       options.listRecords = 20000;
+      options.contentsSizes = {300, 3000};
     } else if (arg == "--sparse") {
       options.sparse = true;
     } else if (auto n = value("--entries=")) {
@@ -78,6 +80,8 @@ BenchOptions ParseBenchOptions(int argc, char** argv) {
       options.directorySizes = Numbers(argv[0], arg, *sizes);
     } else if (auto n = value("--list-records=")) {
       options.listRecords = Number(argv[0], arg, *n);
+    } else if (auto sizes = value("--contents-records=")) {
+      options.contentsSizes = Numbers(argv[0], arg, *sizes);
     } else {
       Usage(argv[0], arg);
     }

@@ -17,7 +17,9 @@ struct BenchOptions {
   // Directories of these sizes, for what a directory's size costs.
   std::vector<std::size_t> directorySizes{8000, 80000, 800000};  // --sizes=N,N,...
   std::size_t listRecords = 1000000;                             // --list-records=N
-  std::filesystem::path scratchParent;  // --dir=PATH (default: the temp folder)
+  // The directories the contents window is opened on: the game's size and a large one.
+  std::vector<std::size_t> contentsSizes{16000, 800000};  // --contents-records=N,N,...
+  std::filesystem::path scratchParent;                    // --dir=PATH (default: the temp folder)
   // --sparse: a data file of which only the slots of the files to import are written, with
   // slots small enough that it ends within 4 GiB, for archives of many entries (--entries=).
   bool sparse = false;

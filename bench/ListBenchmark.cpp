@@ -107,19 +107,11 @@ Measured RunMeasured(const std::vector<std::string>& listArgs) {
   return measured;
 }
 
-GeneratedArchive Archive(const std::filesystem::path& folder, std::size_t records) {
-  std::filesystem::create_directories(folder);
-  GeneratorOptions generator;
-  generator.entryCount = records;
-  generator.replacementCount = 0;
-  generator.sparseData = true;
-  return GenerateArchive(folder, generator);
-}
-
 void Run(const BenchOptions& options) {
   ScratchFolder scratch(options.scratchParent);
-  const GeneratedArchive large = Archive(scratch.Path() / "large", options.listRecords);
-  const GeneratedArchive empty = Archive(scratch.Path() / "empty", 0);
+  const GeneratedArchive large =
+      GenerateListedArchive(scratch.Path() / "large", options.listRecords);
+  const GeneratedArchive empty = GenerateListedArchive(scratch.Path() / "empty", 0);
   const std::string records = std::to_string(large.entries.size());
   const int repetitions = std::min(options.repetitions, 3);
   for (const bool json : {false, true}) {

@@ -29,8 +29,8 @@ std::string NotABackupFolder(const std::string& path) {
   return "Der Ordner " + Quoted(path) + " ist kein Backup-Ordner (sein Name endet nicht auf _img)";
 }
 
-std::string TargetFolderNotFound(const std::string& path) {
-  return "Zielordner " + Quoted(path) + " nicht gefunden";
+std::string TargetIsNoFolder(const std::string& path) {
+  return "Zielordner " + Quoted(path) + " ist kein Ordner";
 }
 
 std::string NoArchiveNamed() {
@@ -102,10 +102,6 @@ std::string DroppedNote(const std::string& file, const std::string& usedFile) {
          " denselben Namen hat und später angegeben ist";
 }
 
-std::string ReasonLine(const std::string& name, const std::string& reason) {
-  return name + ": " + reason;
-}
-
 std::string WouldReplaceLine(const std::string& name, const std::string& note) {
   return name + ": wird ersetzt" + (note.empty() ? "" : " (" + note + ")");
 }
@@ -125,10 +121,6 @@ std::string WouldNotReplaceLine(const std::string& name, const std::string& reas
 std::string CheckSummary(std::size_t replacing, std::size_t total) {
   return std::to_string(replacing) + " von " + jobs::Counted(total, "Datei", "Dateien") +
          (replacing == 1 ? " würde" : " würden") + " ersetzt, nichts wurde geschrieben";
-}
-
-std::string ExtractedMessage(std::int32_t count) {
-  return jobs::Counted(static_cast<std::uint64_t>(count), "Datei", "Dateien") + " extrahiert!";
 }
 
 std::string PrintableName(const std::string& name) {

@@ -13,7 +13,7 @@ std::string NoSuchFileOrFolder(const std::string& path);
 std::string ArchiveNotFound(const std::string& path);
 std::string SetNotFound(const std::string& path);
 std::string NotABackupFolder(const std::string& path);
-std::string TargetFolderNotFound(const std::string& path);
+std::string TargetIsNoFolder(const std::string& path);
 std::string NoArchiveNamed();
 std::string NoSetNamed();
 // After a restore that left entries changed since the import as they are.
@@ -34,8 +34,6 @@ std::string HelpHint();
 
 // A file left out because a later one has the same name.
 std::string DroppedNote(const std::string& file, const std::string& usedFile);
-// "<name>: <reason>", for the list of names that were refused, one a line.
-std::string ReasonLine(const std::string& name, const std::string& reason);
 
 // A record's name as read, quoted, with control characters shown as \xHH so that a name
 // cannot move the terminal's cursor; the other bytes as they are.
@@ -53,8 +51,5 @@ std::string CheckSummary(std::size_t replacing, std::size_t total);
 // check without files: what the game trips over, a line each, and the summary.
 std::string GameTripLine(std::uint64_t index, const std::string& name, const std::string& what);
 std::string GameCheckSummary(std::uint64_t trips);
-
-// extract
-std::string ExtractedMessage(std::int32_t count);
 
 }  // namespace sw::cli

@@ -150,9 +150,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   format->Needed(extract->add_option("archiv", a.archive, "Die .img-Datei des Archivs")
                      ->type_name("ARCHIV.img"));
   format->Needed(extract->add_option("namen", a.items, "Namen der Einträge")->type_name("NAME"));
-  format->Needed(
-      extract->add_option("--to", a.targetFolder, "Der Zielordner (vorhandene Dateien bleiben)")
-          ->type_name("ORDNER"));
+  format->Needed(extract
+                     ->add_option("--to", a.targetFolder,
+                                  "Der Zielordner, angelegt, wenn es ihn nicht gibt (vorhandene "
+                                  "Dateien bleiben)")
+                     ->type_name("ORDNER"));
 
   using Entry = std::pair<CLI::App*, CommandKind>;
   const std::vector<Entry> commands = {{import, CommandKind::Import},

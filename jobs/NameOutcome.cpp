@@ -32,6 +32,10 @@ NameOutcome WrittenBack(std::string name, std::string file) {
   return {std::move(name), std::move(file), Fate::WrittenBack, {}, {}};
 }
 
+NameOutcome Extracted(std::string name, std::string file) {
+  return {std::move(name), std::move(file), Fate::Extracted, {}, {}};
+}
+
 NameOutcome AlreadyBack(std::string name, std::string file, bool kept) {
   return {std::move(name), std::move(file), Fate::AlreadyBack,
           kept ? "alreadyOriginalKept" : "alreadyOriginal",

@@ -13,6 +13,7 @@ enum class Fate {
   Added,        // the file is a new entry's, after the directory's last record
   WrittenBack,  // the backup copy is in its entry's slots again
   AlreadyBack,  // the entry's slots held the backup copy's bytes already; nothing was written
+  Extracted,    // the entry's slot is in a file of its own
   Removed,      // a new entry an import added is gone with the directory the set began with
   NoEntry,      // the archive has no entry of this name
   EmptySlot,    // the name's entry has no sector to take a file
@@ -22,7 +23,7 @@ enum class Fate {
 
 struct NameOutcome {
   std::string name;
-  std::string file;  // the selected file, or the backup copy
+  std::string file;  // the selected file, the backup copy, or the copy extracted
   Fate fate = Fate::Replaced;
   std::string
       kind;  // what happened, for scripts (noEntry, tooLarge, foreignFile, ...); empty when done
@@ -30,7 +31,8 @@ struct NameOutcome {
 
   // Whether the file went into the archive.
   bool Done() const noexcept {
-    return fate == Fate::Replaced || fate == Fate::Added || fate == Fate::WrittenBack;
+    return fate == Fate::Replaced || fate == Fate::Added || fate == Fate::WrittenBack ||
+           fate == Fate::Extracted;
   }
   // Whether the name failed: neither done nor found done already nor taken away.
   bool Failed() const noexcept {
@@ -50,6 +52,8 @@ NameOutcome Removed(std::string name, std::string file);
 // The slots held the copy already; kept says that the copy stays in the set all the same, as
 // the archive is not shown to be the set's.
 NameOutcome AlreadyBack(std::string name, std::string file, bool kept);
+// file: the copy the extraction wrote.
+NameOutcome Extracted(std::string name, std::string file);
 // No entry of the name; otherCase, when given, is an entry that differs from it only in case.
 // A name that begins or ends with a blank or control character can never have one.
 NameOutcome NoEntry(std::string name, std::string file, const std::string& otherCase = {});

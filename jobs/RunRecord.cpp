@@ -110,6 +110,10 @@ std::string AlreadyBackMessage(const RunRecord& record) {
   return text;
 }
 
+std::string ExtractedMessage(std::int32_t count) {
+  return Counted(static_cast<std::uint64_t>(count), "Datei", "Dateien") + " extrahiert!";
+}
+
 namespace {
 
 std::size_t CountOf(const RunRecord& record, Fate fate) {

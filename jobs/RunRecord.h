@@ -49,6 +49,8 @@ std::string ReasonsMessage(const RunRecord& record);
 std::string ReplacedMessage(const RunRecord& record);
 // After a restore: how many entries held their originals already; empty when none did.
 std::string AlreadyBackMessage(const RunRecord& record);
+// N + " Dateien extrahiert!" ("1 Datei extrahiert!")
+std::string ExtractedMessage(std::int32_t count);
 // After a restore that wrote nothing over changes: whether to write the originals back over the
 // entries changed since the import all the same; empty when none was.
 std::string OverwriteQuestion(const RunRecord& record);

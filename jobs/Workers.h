@@ -1,8 +1,9 @@
-// The two workers that run the import and the restore job on threads of their own.
+// The workers that run the import, the restore and the extract job on threads of their own.
 #pragma once
 
 #include <utility>
 
+#include "jobs/ExtractJob.h"
 #include "jobs/ImportJob.h"
 #include "jobs/Progress.h"
 #include "jobs/RestoreJob.h"
@@ -43,6 +44,12 @@ class Importer : public JobWorker<ImportInputs, RunImport> {
 
 // The worker of a restore run.
 class backupper : public JobWorker<RestoreInputs, RunRestore> {
+ public:
+  using JobWorker::JobWorker;
+};
+
+// The worker of an extraction.
+class Extractor : public JobWorker<ExtractInputs, RunExtract> {
  public:
   using JobWorker::JobWorker;
 };

@@ -45,7 +45,8 @@ struct EntryStatus {
   EntryKind kind = EntryKind::Other;
   std::uint64_t length = 0;  // of a file; 0 otherwise
   FileIdentity identity;
-  std::uint64_t links = 1;  // the names the file has (hard links); 1 for anything else
+  std::uint64_t links = 1;    // the names the file has (hard links); 1 for anything else
+  std::int64_t modified = 0;  // its last change, in seconds since 1970 (UTC)
 };
 
 // A file held open exclusively: while it is open, every other open of it fails, in this

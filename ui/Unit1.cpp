@@ -8,6 +8,7 @@
 #include "ui/PathInput.h"
 #include "ui/Runs.h"
 #include "ui/Unit2.h"
+#include "ui/Unit3.h"
 #include "ui/WindowTexts.h"
 
 namespace sw::ui {
@@ -20,6 +21,7 @@ TForm1::TForm1()
       MainMenu1(*this, "MainMenu1"),
       Datei1(MainMenu1, "Datei1", "Datei"),
       Backup1(Datei1, "Backup1", "Backup ..."),
+      Inhalt1(Datei1, "Inhalt1", "Inhalt ..."),
       Archivende1(Datei1, "Archivende1", "Zu große Dateien ans Archivende schreiben"),
       Beenden1(Datei1, "Beenden1", "Beenden"),
       N1(MainMenu1, "N1", "?"),
@@ -57,6 +59,7 @@ TForm1::TForm1()
   Button3.OnClick = [this] { Button3Click(); };
   CheckBox1.OnClick = [this] { CheckBox1Click(); };
   Backup1.OnClick = [this] { Backup1Click(); };
+  Inhalt1.OnClick = [this] { Inhalt1Click(); };
   Beenden1.OnClick = [this] { Beenden1Click(); };
   ber1.OnClick = [this] { ber1Click(); };
   EnableBackupOnlyItems();
@@ -64,6 +67,7 @@ TForm1::TForm1()
 
 TForm1::~TForm1() {
   SetRestoreWindow(nullptr);
+  SetContentsWindow(nullptr);
   assert(!running_ && "a window is destroyed only once its run has ended");
 }
 
@@ -79,9 +83,36 @@ void TForm1::SetRestoreWindow(TForm2* form2) {
       if (form2_ != nullptr && !form2_->Visible() && Visible()) {
         BringToFront();
       }
+      if (form2_ != nullptr && form2_->RestoreThread) {
+        ArchiveWritten(form2_->RestoreThread->Inputs().archivePath);
+      }
       RunEnded();
     };
     form2_->OnDestroy = [this] { form2_ = nullptr; };
+  }
+}
+
+void TForm1::SetContentsWindow(TForm3* form3) {
+  if (form3_ != nullptr) {
+    form3_->OnRunFinished = nullptr;
+    form3_->OnDestroy = nullptr;
+  }
+  form3_ = form3;
+  if (form3_ != nullptr) {
+    form3_->OnRunFinished = [this] {
+      // An extraction started in the window that was hidden since: the user is back here.
+      if (form3_ != nullptr && !form3_->Visible() && Visible()) {
+        BringToFront();
+      }
+      RunEnded();
+    };
+    form3_->OnDestroy = [this] { form3_ = nullptr; };
+  }
+}
+
+void TForm1::ArchiveWritten(const std::string& archivePath) {
+  if (form3_ != nullptr) {
+    form3_->ArchiveWritten(archivePath);
   }
 }
 
@@ -141,12 +172,19 @@ void TForm1::ImportDone() {
   if (Visible()) {
     BringToFront();
   }
+  ArchiveWritten(inputs.archivePath);
   RunEnded();
 }
 
 void TForm1::Backup1Click() {
   if (form2_ != nullptr) {
     form2_->BringToFront();
+  }
+}
+
+void TForm1::Inhalt1Click() {
+  if (form3_ != nullptr) {
+    form3_->ShowFor(Edit3.Text());
   }
 }
 
@@ -194,7 +232,8 @@ bool TForm1::FormCloseQuery() {
 }
 
 bool TForm1::RunsGoing() const {
-  return running_ || (form2_ != nullptr && form2_->Running());
+  return running_ || (form2_ != nullptr && form2_->Running()) ||
+         (form3_ != nullptr && form3_->Running());
 }
 
 void TForm1::RunEnded() {

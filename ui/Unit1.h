@@ -20,6 +20,7 @@
 namespace sw::ui {
 
 class TForm2;
+class TForm3;
 
 // The main window: the target archive, the folder trio to pick the files, the backup switch,
 // the import button with its progress bar, the info panel, and the menu to the restore window
@@ -36,6 +37,9 @@ class TForm1 : public platform::TForm {
   // link ends when that window is destroyed.
   void SetRestoreWindow(TForm2* form2);
   TForm2* RestoreWindow() const noexcept { return form2_; }
+  // The contents window, which "Inhalt ..." shows, which reads an archive anew after a run of
+  // this window or the restore window wrote into it, and whose run a close waits for too.
+  void SetContentsWindow(TForm3* form3);
   // Whether an import run is going (from its start until ImportDone has returned).
   bool Running() const noexcept { return running_; }
 
@@ -53,13 +57,15 @@ class TForm1 : public platform::TForm {
   //   Button3             "Info ausblenden", hides the info panel
   //   StatusBar1          the credit line; while a close waits for runs, that it waits
   //   MainMenu1           the menu bar: Datei1 "Datei" with Backup1 "Backup ..." (shows the
-  //                       restore window), Archivende1 "Zu große Dateien ans Archivende
+  //                       restore window), Inhalt1 "Inhalt ..." (shows the contents window for
+  //                       the archive of Edit3), Archivende1 "Zu große Dateien ans Archivende
   //                       schreiben" (the switch that lets an import grow the archive) and
   //                       Beenden1 "Beenden" (closes the program); N1 "?" with ber1
   //                       "Über ..." (shows the info panel)
   platform::TMainMenu MainMenu1;
   platform::TMenuItem Datei1;
   platform::TMenuItem Backup1;
+  platform::TMenuItem Inhalt1;
   platform::TMenuItem Archivende1;
   platform::TMenuItem Beenden1;
   platform::TMenuItem N1;
@@ -94,6 +100,7 @@ class TForm1 : public platform::TForm {
   void Button2Click();
   void ImportDone();
   void Backup1Click();
+  void Inhalt1Click();
   void Beenden1Click();
   void ber1Click();
   void Button3Click();
@@ -116,7 +123,11 @@ class TForm1 : public platform::TForm {
   std::vector<platform::TMenuItem*> BackupOnlyItems();
   void EnableBackupOnlyItems();
 
+  // Tells the contents window that a run wrote into the archive at archivePath.
+  void ArchiveWritten(const std::string& archivePath);
+
   TForm2* form2_ = nullptr;
+  TForm3* form3_ = nullptr;
   bool running_ = false;
   // A close waits in here until every run of both windows has ended.
   platform::TEventLoop closeWait_;

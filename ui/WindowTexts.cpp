@@ -1,6 +1,8 @@
 // The windows' own German texts.
 #include "ui/WindowTexts.h"
 
+#include "jobs/Counted.h"
+
 namespace sw::ui {
 
 std::string NotFoundMessage(const std::string& path) {
@@ -17,6 +19,18 @@ std::string StartFailedMessage(const std::string& errorText) {
 
 std::string CloseWaitsText() {
   return "Das Programm endet nach dem laufenden Vorgang.";
+}
+
+std::string ShownEntriesText(std::uint64_t shown, std::uint64_t total) {
+  return std::to_string(shown) + " von " + jobs::Counted(total, "Eintrag", "Einträgen");
+}
+
+std::string ExtractFolderTitle() {
+  return "Ordner, in den die gewählten Einträge kopiert werden";
+}
+
+std::string NothingSelectedMessage() {
+  return "Es ist kein Eintrag gewählt: bitte die Einträge in der Liste markieren";
 }
 
 std::vector<std::string> InfoLines() {

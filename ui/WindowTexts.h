@@ -1,6 +1,8 @@
-// The windows' own texts: the title, their messages and the info panel's lines.
+// The windows' own texts: the title, their messages, the contents window's lines and the info
+// panel's lines.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,12 @@ std::string SetFolderGivenMessage(const std::string& path);
 std::string StartFailedMessage(const std::string& errorText);
 // Shown in the status bar while a close waits for the runs to end.
 std::string CloseWaitsText();
+
+// The contents window: how many entries of how many it shows ("12 von 16000 Einträgen"), the
+// title of the folder dialog of an extraction, and the message when no entry is selected.
+std::string ShownEntriesText(std::uint64_t shown, std::uint64_t total);
+std::string ExtractFolderTitle();
+std::string NothingSelectedMessage();
 
 // The info panel's twelve lines and the status bar's credit line; both name the project.
 std::vector<std::string> InfoLines();

@@ -48,6 +48,8 @@ class TControl {
   void Hide();
   // Puts the control above its siblings (and a window in front of the others).
   virtual void BringToFront();
+  // Paints the control now, with what it shows, instead of when the system gets to it.
+  void Repaint();
   // Runs work later on the UI thread, in the order posted, in the same queue as the workers'
   // completion handlers (so a run's updates come before its end); at once when there is no
   // UI thread. Callable from any thread; the control must outlive the work.
@@ -110,6 +112,14 @@ class TLabel : public TControl {
   // One line of text at the given bounds, whatever face the system gives the window's font: a
   // label keeps its bounds, and its text takes a smaller font only when it would be cut off.
   TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption);
+  // A new text, under the same rule.
+  void SetCaption(const std::string& caption);
+  // The label names control (a field or a list without a caption of its own): a screen reader
+  // reads the label's text as that control's name, also after SetCaption.
+  void Names(TControl& control);
+
+ private:
+  TControl* named_ = nullptr;
 };
 
 class TButton : public TControl {

@@ -1,4 +1,4 @@
-// The open dialog's filter read, and the dialog shown through its presenter.
+// The open dialog's filter read, and the open and folder dialogs shown through their presenter.
 #include "platform/gui/OpenDialog.h"
 
 #include "platform/gui/Application.h"
@@ -23,6 +23,19 @@ bool TOpenDialog::Execute() {
     return false;
   }
   fileName_ = std::move(*chosen);
+  return true;
+}
+
+bool TFolderDialog::Execute() {
+  TApplication* app = TApplication::Instance();
+  if (app == nullptr) {
+    return false;
+  }
+  std::optional<std::string> chosen = app->FileDialogs().ChooseFolder(owner_, title_);
+  if (!chosen) {
+    return false;
+  }
+  folderName_ = std::move(*chosen);
   return true;
 }
 

@@ -614,6 +614,7 @@ class PosixDisk : public Disk {
     status.length = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
     status.identity = IdentityOf(st);
     status.links = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_nlink) : 1;
+    status.modified = static_cast<std::int64_t>(st.st_mtime);
     return {};
   }
 

@@ -528,6 +528,13 @@ class WindowsDisk : public Disk {
         status.kind == EntryKind::File ? Combine(info.nFileSizeHigh, info.nFileSizeLow) : 0;
     status.identity = {info.dwVolumeSerialNumber, Combine(info.nFileIndexHigh, info.nFileIndexLow)};
     status.links = status.kind == EntryKind::File ? info.nNumberOfLinks : 1;
+    // A file time counts 100 ns from 1601.
+    constexpr std::int64_t TicksPerSecond = 10000000;
+    constexpr std::int64_t SecondsFrom1601To1970 = 11644473600;
+    status.modified = static_cast<std::int64_t>(Combine(info.ftLastWriteTime.dwHighDateTime,
+                                                        info.ftLastWriteTime.dwLowDateTime)) /
+                          TicksPerSecond -
+                      SecondsFrom1601To1970;
     return {};
   }
 

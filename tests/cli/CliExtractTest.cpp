@@ -44,6 +44,28 @@ TEST(CliExtractTest, CopiesEachNamedEntryWholeUnderItsTrimmedName) {
   EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "out"}));
 }
 
+TEST(CliExtractTest, AFolderThatIsNotThereYetIsMadeWithTheFoldersAboveIt) {
+  // As the command's help shows it: --to with a folder of that name ending in its separator.
+  ExtractScene s;
+  const std::string deep = (s.folder.Path() / "auszug" / "modelle").string();
+  for (const std::string& to : {deep + Sep(), deep}) {
+    SCOPED_TRACE(to);
+    const ProgramRun run = RunProgram({"extract", s.archive.img, "b.dff", "a.txd", "--to", to});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.OutLines(), (Strings{"2 Dateien extrahiert!"}));
+    EXPECT_EQ(Names(deep), (Strings{"a.txd", "b.dff"}));
+    EXPECT_EQ(ReadBytes(deep + Sep() + "b.dff"), sw::test::SlotBytes(s.archive.img, 6, 1));
+    fs::remove_all(s.folder / "auszug");
+  }
+  // A file where the folder would be stays as it is, and nothing is extracted.
+  const std::string file = s.folder / "auszug";
+  WriteBytes(file, "mine");
+  const ProgramRun run = RunProgram({"extract", s.archive.img, "a.txd", "--to", file});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("Zielordner \"" + file + "\" ist kein Ordner", 0), 0U) << run.err;
+  EXPECT_EQ(ReadBytes(file), "mine");
+}
+
 TEST(CliExtractTest, WhatCannotBeExtractedFailsWithItsReasonAndNoFileIsOverwritten) {
   ExtractScene s;
   WriteBytes(s.out + Sep() + "a.txd", "mine");
@@ -73,11 +95,10 @@ TEST(CliExtractTest, WhatCannotBeExtractedFailsWithItsReasonAndNoFileIsOverwritt
       RunProgram({"extract", s.archive.img, "differ.txd", "a.txd", "--to", s.out});
   EXPECT_EQ(text.status, 1);
   const Strings lines = text.OutLines();
-  ASSERT_EQ(lines.size(), 4U);
-  EXPECT_EQ(lines[0], "Es sind 2 Fehler aufgetreten! Dateien: differ.txd, a.txd, ");
-  EXPECT_EQ(lines[1], "differ.txd: " + expectedReasons[1]);
-  EXPECT_EQ(lines[2], "a.txd: " + expectedReasons[0]);
-  EXPECT_EQ(lines[3], "0 Dateien extrahiert!");
+  // The reasons as after an import, in the failure message's order.
+  EXPECT_EQ(lines, (Strings{"Es sind 2 Fehler aufgetreten! Dateien: differ.txd, a.txd, ",
+                            "Die Fehler im Einzelnen:", "differ.txd: " + expectedReasons[1],
+                            "a.txd: " + expectedReasons[0], "0 Dateien extrahiert!"}));
   EXPECT_EQ(Names(s.folder.Path()), (Strings{"gta3.dir", "gta3.img", "out"}));
 }
 
@@ -112,9 +133,11 @@ TEST(CliExtractTest, AFileThatAppearsJustBeforeACopyIsNamedIsLeftAsItIsAndReport
   EXPECT_EQ(failed.at(0).at("reason"), "im Zielordner gibt es die Datei inzwischen schon");
   EXPECT_EQ(outcome.document.at("extracted"),
             nlohmann::ordered_json::parse(R"([{"name":"b.dff"}])"));
-  EXPECT_EQ(outcome.lines, (Strings{"Es sind 1 Fehler aufgetreten! Dateien: a.txd, ",
-                                    "a.txd: im Zielordner gibt es die Datei inzwischen schon",
-                                    "1 Datei extrahiert!"}));
+  EXPECT_EQ(
+      outcome.lines,
+      (Strings{"Es sind 1 Fehler aufgetreten! Dateien: a.txd, ",
+               "Die Fehler im Einzelnen:\na.txd: im Zielordner gibt es die Datei inzwischen schon",
+               "1 Datei extrahiert!"}));
 }
 
 }  // namespace

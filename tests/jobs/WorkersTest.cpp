@@ -1,4 +1,5 @@
-// The import and restore workers: each job run on its thread, completed on the UI thread.
+// The import, restore and extract workers: each job run on its thread, completed on the UI
+// thread.
 #include "jobs/Workers.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ namespace sw::jobs {
 namespace {
 
 using test::JobScene;
+using test::Names;
 namespace fs = std::filesystem;
 
 // What the completion handler found when it ran.
@@ -96,6 +98,32 @@ TEST(WorkersTest, EachWorkerRunsItsJobAndCompletesOnTheUiThreadAlsoWhenAnErrorEn
        0, [](const JobScene& s) { return s.folder / "missing.dir"; },
        [](const JobScene& s) {
          EXPECT_TRUE(fs::exists(s.backupFolder + sw::test::Sep() + "a.txd"));
+       }},
+      {"an extraction into a folder that is not there yet",
+       [](JobScene& s) -> std::unique_ptr<platform::TThread> {
+         return std::make_unique<Extractor>(
+             ExtractInputs{
+                 s.archive.img, {"a.txd", "b.dff"}, (s.folder.Path() / "out" / "deep").string()},
+             s.record, s.progress);
+       },
+       2, nullptr,
+       [](const JobScene& s) {
+         const fs::path out = s.folder.Path() / "out" / "deep";
+         EXPECT_EQ(Names(out), (std::vector<std::string>{"a.txd", "b.dff"}));
+         EXPECT_EQ(sw::test::ReadBytes(out / "a.txd"), s.OriginalSlot(1, 2));
+         EXPECT_EQ(sw::test::ReadBytes(out / "b.dff"), s.OriginalSlot(3, 1));
+         EXPECT_EQ(s.progress.maxima, (std::vector<int>{2}));
+         EXPECT_EQ(s.progress.positions, (std::vector<int>{1, 2}));
+       }},
+      {"an extraction from an archive without its directory file",
+       [](JobScene& s) -> std::unique_ptr<platform::TThread> {
+         fs::remove(s.archive.dir);
+         return std::make_unique<Extractor>(
+             ExtractInputs{s.archive.img, {"a.txd"}, s.folder / "out"}, s.record, s.progress);
+       },
+       0, [](const JobScene& s) { return s.archive.dir; },
+       [](const JobScene& s) {
+         EXPECT_FALSE(fs::exists(s.folder.Path() / "out")) << "made before the archive was read";
        }},
   };
   for (const WorkerCase& c : cases) {

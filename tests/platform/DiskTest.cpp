@@ -230,6 +230,18 @@ TEST_F(DiskTest, FolderServicesReportWhatTheyDid) {
   EXPECT_NO_THROW(disk.SyncFolder(folder.Path()));
 }
 
+TEST_F(DiskTest, AStatusTellsWhenTheFileWasLastChanged) {
+  const std::string file = folder / "file";
+  test::WriteBytes(file, "x");
+  // 30.12.2026, 12:00 UTC.
+  constexpr std::int64_t When = 1798632000;
+  fs::last_write_time(file, std::chrono::file_clock::from_sys(
+                                std::chrono::sys_seconds(std::chrono::seconds(When))));
+  EntryStatus status;
+  ASSERT_FALSE(disk.Status(file, false, status));
+  EXPECT_EQ(status.modified, When);
+}
+
 TEST_F(DiskTest, SyncedFilesKeepTheirBytes) {
   auto a = disk.Open(folder / "a", OpenMode::CreateReadWrite);
   auto b = disk.Stage(folder / "b");

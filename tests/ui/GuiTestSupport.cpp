@@ -35,8 +35,18 @@ void MessageRecorder::Clear() {
 std::optional<std::string> ScriptedFileDialogs::ChooseFile(const platform::TForm* /*owner*/,
                                                            const platform::FileFilter& filter) {
   filters_.push_back(filter.name + "|" + filter.pattern);
+  return Next("a file dialog " + filter.name);
+}
+
+std::optional<std::string> ScriptedFileDialogs::ChooseFolder(const platform::TForm* /*owner*/,
+                                                             const std::string& title) {
+  folderTitles_.push_back(title);
+  return Next("a folder dialog " + title);
+}
+
+std::optional<std::string> ScriptedFileDialogs::Next(const std::string& what) {
   if (answers_.empty()) {
-    ADD_FAILURE() << "a file dialog was shown that the test did not expect: " << filter.name;
+    ADD_FAILURE() << what << " was shown that the test did not expect";
     return std::nullopt;
   }
   std::optional<std::string> answer = std::move(answers_.front());
@@ -47,6 +57,7 @@ std::optional<std::string> ScriptedFileDialogs::ChooseFile(const platform::TForm
 void ScriptedFileDialogs::Clear() {
   answers_.clear();
   filters_.clear();
+  folderTitles_.clear();
 }
 
 MessageRecorder& Messages() {

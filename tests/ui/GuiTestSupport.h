@@ -35,22 +35,29 @@ class MessageRecorder : public platform::MessagePresenter {
   std::deque<bool> answers_;
 };
 
-// The file dialogs answer from a script; a dialog that the script did not expect fails the
-// test and is cancelled, so that no dialog ever waits for a person.
+// The file and folder dialogs answer from a script; a dialog that the script did not expect
+// fails the test and is cancelled, so that no dialog ever waits for a person.
 class ScriptedFileDialogs : public platform::FileDialogPresenter {
  public:
   std::optional<std::string> ChooseFile(const platform::TForm* owner,
                                         const platform::FileFilter& filter) override;
+  std::optional<std::string> ChooseFolder(const platform::TForm* owner,
+                                          const std::string& title) override;
 
   // The next dialog confirms path; nullopt cancels it.
   void Answer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
-  // The filters of the dialogs shown so far, each as "Name|pattern".
+  // The filters of the file dialogs shown so far, each as "Name|pattern", and the titles of the
+  // folder dialogs.
   const std::vector<std::string>& Filters() const noexcept { return filters_; }
+  const std::vector<std::string>& FolderTitles() const noexcept { return folderTitles_; }
   void Clear();
 
  private:
+  std::optional<std::string> Next(const std::string& what);
+
   std::deque<std::optional<std::string>> answers_;
   std::vector<std::string> filters_;
+  std::vector<std::string> folderTitles_;
 };
 
 MessageRecorder& Messages();

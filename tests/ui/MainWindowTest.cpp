@@ -28,7 +28,10 @@ void ExpectRunControlsEnabled(const TForm1& form, bool enabled) {
   EXPECT_EQ(form.Button1.Enabled(), enabled);
   EXPECT_EQ(form.Button2.Enabled(), enabled);
   EXPECT_EQ(form.CheckBox1.Enabled(), enabled);
-  EXPECT_EQ(sw::test::Shown(form.MainMenu1, 0, 1).enabled, enabled) << "Archivende1";
+  EXPECT_EQ(
+      sw::test::Shown(form.MainMenu1, 0, MenuPlace(form.MainMenu1, 0, ArchiveEndItem)).enabled,
+      enabled)
+      << "Archivende1";
   // These stay usable during a run.
   EXPECT_TRUE(form.Edit3.Enabled());
   EXPECT_TRUE(form.FileListBox1.Enabled());
@@ -150,7 +153,11 @@ TEST_F(MainWindowTest, ImportWithoutBackupKeepsNoSetAndShowsNoFolderMessage) {
 
 // Datei > "Zu große Dateien ans Archivende schreiben", chosen as a person does.
 void ChooseArchiveEnd(const TForm1& form) {
-  sw::test::Choose(form.MainMenu1, 0, 1);
+  sw::test::Choose(form.MainMenu1, 0, MenuPlace(form.MainMenu1, 0, ArchiveEndItem));
+}
+
+sw::test::ShownMenuItem ShownArchiveEnd(const TForm1& form) {
+  return sw::test::Shown(form.MainMenu1, 0, MenuPlace(form.MainMenu1, 0, ArchiveEndItem));
 }
 
 TEST_F(MainWindowTest, TheArchiveEndSwitchCannotBeChosenDuringARunAndKeepsItsMark) {
@@ -162,12 +169,12 @@ TEST_F(MainWindowTest, TheArchiveEndSwitchCannotBeChosenDuringARunAndKeepsItsMar
   // The greyed item takes neither a person's choice nor the item's own click.
   ChooseArchiveEnd(form);
   form.Archivende1.Click();
-  sw::test::ShownMenuItem shown = sw::test::Shown(form.MainMenu1, 0, 1);
+  sw::test::ShownMenuItem shown = ShownArchiveEnd(form);
   EXPECT_FALSE(shown.enabled);
   EXPECT_TRUE(shown.checked);
   gate.Open();
   ASSERT_TRUE(WaitForRun(form));
-  shown = sw::test::Shown(form.MainMenu1, 0, 1);
+  shown = ShownArchiveEnd(form);
   EXPECT_TRUE(shown.enabled);
   EXPECT_TRUE(shown.checked);
   EXPECT_EQ(FirstOf(Messages().Texts()), "1 Texturen ersetzt!");
@@ -198,7 +205,7 @@ TEST_F(MainWindowTest, TheArchiveEndSwitchIsGreyedWhileTheBackupSwitchIsOff) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
     step.act();
-    const sw::test::ShownMenuItem shown = sw::test::Shown(form.MainMenu1, 0, 1);
+    const sw::test::ShownMenuItem shown = ShownArchiveEnd(form);
     EXPECT_EQ(shown.enabled, step.enabled);
     EXPECT_TRUE(shown.checked) << "the item keeps its mark";
   }

@@ -7,6 +7,7 @@
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/ListView.h"
 #include "platform/gui/Menu.h"
 
 // The windows as a person meets them, for the GUI tests of every toolkit: what the screen shows,
@@ -112,6 +113,30 @@ void Press(const platform::TCheckBox& box);
 void PressEnter(const platform::TListBox& list);
 // Types text into the field, key by key, at its end.
 void Type(const platform::TEdit& edit, const std::string& text);
+
+// A list view as it is shown: its header's captions, its rows, a cell's text as the view reads
+// it for the screen (asking the control, as a paint does), and the selected rows.
+std::vector<std::string> ColumnCaptions(const platform::TListView& list);
+int ShownRows(const platform::TListView& list);
+std::string CellText(const platform::TListView& list, int row, int column);
+std::vector<int> SelectedRows(const platform::TListView& list);
+// The column whose header shows the sort arrow (-1 for none), and whether it points down.
+struct ShownSortMark {
+  int column = -1;
+  bool descending = false;
+};
+ShownSortMark SortMark(const platform::TListView& list);
+// A click on a row (scrolled into view first), with a key held; a double click; a click on a
+// column's header; Enter and Ctrl+A in the list.
+void ClickRow(const platform::TListView& list, int row, HeldKey key = HeldKey::None);
+void DoubleClickRow(const platform::TListView& list, int row);
+void ClickColumn(const platform::TListView& list, int column);
+void PressEnter(const platform::TListView& list);
+void PressSelectAll(const platform::TListView& list);
+
+// The name a screen reader gives the control: its caption, or for a field or a list the label
+// that names it.
+std::string AccessibleName(const platform::TControl& control);
 
 // Tab, or Shift+Tab, pressed while form is the window in front: to the control that has the
 // focus, or to the window when none has.

@@ -42,8 +42,10 @@ void ExpectTabWalk(platform::TForm& form, const Names& sequence) {
 }
 
 TEST(WindowFocus, TabAndShiftTabRunThroughEachWindowsTabSequence) {
+  WindowScene scene;
   TForm1 main;
   TForm2 restore;
+  TForm3 contents;
   struct Case {
     const char* what;
     platform::TForm& form;
@@ -71,6 +73,15 @@ TEST(WindowFocus, TabAndShiftTabRunThroughEachWindowsTabSequence) {
          restore.Edit2.SetText("gta3.img");
        },
        {"Edit1", "Button1", "Edit2", "Button3", "Button2", "Button4"}},
+      // Without an archive it has nothing to extract.
+      {"contents window",
+       contents,
+       [] {},
+       {"Edit1", "Button1", "Button2", "Edit2", "ListView1", "Button4"}},
+      {"contents window with an archive",
+       contents,
+       [&] { contents.ShowFor(scene.archive.img); },
+       {"Edit1", "Button1", "Button2", "Edit2", "ListView1", "Button3", "Button4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "tests/ui/GuiTestSupport.h"
 #include "tests/ui/Screen.h"
 #include "tests/ui/WindowTables.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/Unit3.h"
 #include "ui/WindowTexts.h"
 
 namespace sw::ui {
@@ -75,8 +77,9 @@ TEST(MainWindowLayout, ClientAreaIsFixedBelowTheMenuAndTheWindowCannotBeMaximize
 TEST(MainWindowLayout, MenuHasItsItemsAndTheInfoTextNamesTheProject) {
   TForm1 form;
   EXPECT_EQ(sw::test::MenuCaptions(form.MainMenu1), (Names{"Datei", "?"}));
-  EXPECT_EQ(sw::test::MenuCaptions(form.MainMenu1, 0),
-            (Names{"Backup ...", "Zu große Dateien ans Archivende schreiben", "Beenden"}));
+  EXPECT_EQ(
+      sw::test::MenuCaptions(form.MainMenu1, 0),
+      (Names{"Backup ...", "Inhalt ...", "Zu große Dateien ans Archivende schreiben", "Beenden"}));
   EXPECT_EQ(sw::test::MenuCaptions(form.MainMenu1, 1), (Names{"Über ..."}));
   // Every item can be chosen at the start, and none shows a check mark.
   for (int menu = 0; menu < 2; ++menu) {
@@ -111,7 +114,9 @@ TEST(MainWindowLayout, MenuHasItsItemsAndTheInfoTextNamesTheProject) {
 TEST(MainWindowLayout, EachMenuItemDoesItsOwnThing) {
   TForm1 form;
   TForm2 restore;
+  TForm3 contents;
   form.SetRestoreWindow(&restore);
+  form.SetContentsWindow(&contents);
   form.Show();
   sw::test::Choose(form.MainMenu1, 1, 0);
   EXPECT_TRUE(form.GroupBox1.Visible()) << "Über ...";
@@ -120,14 +125,20 @@ TEST(MainWindowLayout, EachMenuItemDoesItsOwnThing) {
   EXPECT_TRUE(restore.Visible()) << "Backup ...";
   EXPECT_TRUE(form.Visible());
   EXPECT_FALSE(sw::test::Shown(form.MainMenu1, 0, 0).checked) << "Backup ... takes no mark";
+  // Without an archive in the main window's field it asks for one; cancelled, nothing shows.
+  sw::test::FileDialogs().Clear();
+  sw::test::FileDialogs().Answer(std::nullopt);
+  sw::test::Choose(form.MainMenu1, 0, 1);
+  EXPECT_EQ(sw::test::FileDialogs().Filters(), Names{"IMG Dateien (*.img)|*.img"}) << "Inhalt ...";
+  EXPECT_FALSE(contents.Visible());
   // The switch turns its mark on and off, and the window reads what the menu shows.
   for (const bool checked : {true, false, true}) {
-    sw::test::Choose(form.MainMenu1, 0, 1);
-    EXPECT_EQ(sw::test::Shown(form.MainMenu1, 0, 1).checked, checked);
+    sw::test::Choose(form.MainMenu1, 0, 2);
+    EXPECT_EQ(sw::test::Shown(form.MainMenu1, 0, 2).checked, checked);
     EXPECT_EQ(form.Archivende1.Checked(), checked);
   }
   EXPECT_TRUE(form.Visible());
-  sw::test::Choose(form.MainMenu1, 0, 2);
+  sw::test::Choose(form.MainMenu1, 0, 3);
   EXPECT_FALSE(form.Visible()) << "Beenden";
 }
 
@@ -149,14 +160,34 @@ TEST(RestoreWindowLayout, ControlsHaveTheirNamesTextsAndBounds) {
   EXPECT_EQ(form.OpenDialog2.Filter().pattern, "*.img");
 }
 
+TEST(ContentsWindowLayout, ControlsHaveTheirNamesTextsAndBounds) {
+  TForm3 form;
+  ExpectControls(form, sw::test::ContentsWindowTable());
+  const sw::test::ShownWindow window = sw::test::Shown(form);
+  EXPECT_EQ(window.clientWidth, sw::test::ContentsWindowTable().clientWidth);
+  EXPECT_EQ(window.clientHeight, sw::test::ContentsWindowTable().clientHeight);
+  EXPECT_TRUE(window.fixedSize);
+  EXPECT_FALSE(window.maximizeBox);
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(sw::test::ColumnCaptions(form.ListView1),
+            (Names{"Nr.", "Name", "Start", "Sektoren", "Größe", "Hinweis", "Sicherung"}));
+  EXPECT_EQ(sw::test::ShownRows(form.ListView1), 0);
+  EXPECT_FALSE(form.Button3.Enabled()) << "nothing to extract yet";
+  EXPECT_EQ(form.OpenDialog1.Filter().name, "IMG Dateien (*.img)");
+  EXPECT_EQ(form.OpenDialog1.Filter().pattern, "*.img");
+}
+
 TEST(WindowLayout, NoTextIsCutOffAtTheGivenBounds) {
   TForm1 form1;
   TForm2 form2;
+  TForm3 form3;
   form1.Show();
   form1.ber1Click();  // the info panel too
   form2.Show();
+  form3.Show();
   ExpectTextFits(form1);
   ExpectTextFits(form2);
+  ExpectTextFits(form3);
   // The status bar's texts: the credit line, and what it says while a close waits.
   for (const std::string& text : {CreditLine(), CloseWaitsText()}) {
     form1.StatusBar1.SetSimpleText(text);
@@ -169,11 +200,13 @@ TEST(WindowLayout, NoTextIsCutOffAtTheGivenBounds) {
       << "the label stays inside its window";
 }
 
-TEST(WindowLayout, BothWindowsAreCentredOnTheScreenAtTheirFinalSize) {
+TEST(WindowLayout, EveryWindowIsCentredOnTheScreenAtItsFinalSize) {
   TForm1 form1;
   TForm2 form2;
+  TForm3 form3;
   for (platform::TForm* form :
-       {static_cast<platform::TForm*>(&form1), static_cast<platform::TForm*>(&form2)}) {
+       {static_cast<platform::TForm*>(&form1), static_cast<platform::TForm*>(&form2),
+        static_cast<platform::TForm*>(&form3)}) {
     SCOPED_TRACE(form->Name());
     form->Show();
     const sw::test::ShownWindow window = sw::test::Shown(*form);

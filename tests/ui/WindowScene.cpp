@@ -52,6 +52,13 @@ SectorSlots WindowScene::Slots(const std::string& name) const {
   return slots;
 }
 
+int MenuPlace(const platform::TMainMenu& bar, int menu, const std::string& caption) {
+  const Names captions = sw::test::MenuCaptions(bar, menu);
+  const auto found = std::find(captions.begin(), captions.end(), caption);
+  EXPECT_NE(found, captions.end()) << "no menu item \"" << caption << "\"";
+  return static_cast<int>(found - captions.begin());
+}
+
 Names AllNames(const fs::path& folder) {
   return sw::test::NamesIn(folder);
 }
@@ -85,6 +92,10 @@ bool WaitForRun(const TForm1& form) {
 }
 
 bool WaitForRun(const TForm2& form) {
+  return sw::test::SpinUntil([&] { return !form.Running(); });
+}
+
+bool WaitForRun(const TForm3& form) {
   return sw::test::SpinUntil([&] { return !form.Running(); });
 }
 
@@ -129,6 +140,18 @@ void TestForm2::HoldRunsAt(Gate& gate) {
                        jobs::ProgressSink& progress) {
     return std::make_unique<Gated<jobs::backupper>>(gate, std::move(inputs), record, progress);
   };
+}
+
+std::unique_ptr<jobs::Extractor> TestForm3::CreateExtractor(jobs::ExtractInputs inputs) {
+  ++WorkersMade;
+  if (gate_ != nullptr) {
+    return std::make_unique<Gated<jobs::Extractor>>(*gate_, std::move(inputs), Record, Progress());
+  }
+  return TForm3::CreateExtractor(std::move(inputs));
+}
+
+void TestForm3::HoldRunsAt(Gate& gate) {
+  gate_ = &gate;
 }
 
 }  // namespace sw::ui::test

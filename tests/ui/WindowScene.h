@@ -19,6 +19,7 @@
 #include "tests/ui/Screen.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/Unit3.h"
 
 namespace sw::ui::test {
 
@@ -60,6 +61,11 @@ struct WindowScene {
   SectorSlots Slots(const std::string& name) const;
 };
 
+// The place in menu of the bar of the item that shows caption, found as a person finds it: by
+// reading the menu.
+int MenuPlace(const platform::TMainMenu& bar, int menu, const std::string& caption);
+inline constexpr char ArchiveEndItem[] = "Zu große Dateien ans Archivende schreiben";
+
 // Every name in folder, hidden ones included, sorted; empty when there is no such folder.
 Names AllNames(const fs::path& folder);
 
@@ -71,6 +77,7 @@ void Select(platform::TFileListBox& list, const Names& names);
 // Handles events until the window's run has ended and its completion handler has returned.
 bool WaitForRun(const TForm1& form);
 bool WaitForRun(const TForm2& form);
+bool WaitForRun(const TForm3& form);
 
 // Holds a worker's job back until the test opens it, so that a test can look at a run while
 // it is going.
@@ -110,6 +117,18 @@ class TestForm2 : public TForm2 {
 
  protected:
   std::unique_ptr<jobs::backupper> CreateBackupper(jobs::RestoreInputs inputs) override;
+};
+
+class TestForm3 : public TForm3 {
+ public:
+  int WorkersMade = 0;
+  void HoldRunsAt(Gate& gate);
+
+ protected:
+  std::unique_ptr<jobs::Extractor> CreateExtractor(jobs::ExtractInputs inputs) override;
+
+ private:
+  Gate* gate_ = nullptr;
 };
 
 }  // namespace sw::ui::test

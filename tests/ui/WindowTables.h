@@ -72,4 +72,27 @@ inline const WindowTable& RestoreWindowTable() {
   return table;
 }
 
+inline const WindowTable& ContentsWindowTable() {
+  static const WindowTable table{
+      "Archivinhalt",
+      660,
+      439,
+      {
+          {"Label1", "ClientArea", {8, 8, 60, 13}, "IMG-Datei:"},
+          {"Edit1", "ClientArea", {8, 24, 520, 21}, nullptr},
+          {"Button1", "ClientArea", {536, 27, 33, 17}, "..."},
+          {"Button2", "ClientArea", {577, 22, 75, 25}, "Aktualisieren"},
+          {"Label2", "ClientArea", {8, 54, 644, 13}, nullptr},
+          {"Label3", "ClientArea", {8, 80, 36, 13}, "Suche:"},
+          {"Edit2", "ClientArea", {48, 76, 200, 21}, nullptr},
+          {"Label4", "ClientArea", {260, 80, 392, 13}, "0 von 0 Einträgen"},
+          {"ListView1", "ClientArea", {8, 104, 644, 290}, nullptr},
+          {"ProgressBar1", "ClientArea", {8, 410, 475, 16}, nullptr},
+          {"Button3", "ClientArea", {491, 406, 80, 25}, "Extrahieren ..."},
+          {"Button4", "ClientArea", {577, 406, 75, 25}, "Schließen"},
+      },
+  };
+  return table;
+}
+
 }  // namespace sw::test

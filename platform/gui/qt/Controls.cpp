@@ -146,6 +146,10 @@ void TControl::BringToFront() {
   native_->widget->raise();
 }
 
+void TControl::Repaint() {
+  native_->widget->repaint();
+}
+
 // TForm
 
 namespace {
@@ -223,18 +227,42 @@ void TForm::SetTabOrder(std::initializer_list<const TControl*> sequence) {
 
 // The simple controls
 
-TLabel::TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
-    : TControl(std::move(name),
-               Made(new QLabel(ToQString(caption), qt::ClientArea(parent)), bounds)) {
-  QWidget* label = Native().widget;
-  label->setFocusPolicy(Qt::NoFocus);
+namespace {
+
+// The largest font up to the window's at which text fits the label's width.
+void FitLabel(QLabel& label, const QString& text) {
   QFont font = ClassicFont();
-  const QString text = ToQString(caption);
-  font.setPixelSize(FittingFontPixels(bounds.width, [&](int pixels) {
+  font.setPixelSize(FittingFontPixels(label.width(), [&](int pixels) {
     font.setPixelSize(pixels);
     return QFontMetrics(font).horizontalAdvance(text);
   }));
-  label->setFont(font);
+  label.setFont(font);
+}
+
+}  // namespace
+
+TLabel::TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
+    : TControl(std::move(name),
+               Made(new QLabel(ToQString(caption), qt::ClientArea(parent)), bounds)) {
+  auto* label = static_cast<QLabel*>(Native().widget.data());
+  label->setFocusPolicy(Qt::NoFocus);
+  FitLabel(*label, label->text());
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+  auto* label = static_cast<QLabel*>(Native().widget.data());
+  label->setText(ToQString(caption));
+  FitLabel(*label, label->text());
+  if (named_ != nullptr) {
+    named_->Native().widget->setAccessibleName(label->text());
+  }
+}
+
+void TLabel::Names(TControl& control) {
+  auto* label = static_cast<QLabel*>(Native().widget.data());
+  named_ = &control;
+  label->setBuddy(control.Native().widget);
+  control.Native().widget->setAccessibleName(label->text());
 }
 
 TButton::TButton(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)

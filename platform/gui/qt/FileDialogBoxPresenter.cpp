@@ -1,4 +1,4 @@
-// Qt's own file dialog, sized to show its columns whole.
+// Qt's own file dialog, for a file or a folder, sized to show its columns whole.
 #include "platform/gui/qt/FileDialogBoxPresenter.h"
 
 #include <QAbstractFileIconProvider>
@@ -97,6 +97,21 @@ std::optional<std::string> FileDialogBoxPresenter::ChooseFile(const TForm* owner
   dialog.setNameFilter(qt::NameFilter(filter));
   // Without a folder of its own the dialog opens at the current folder, not at the one Qt
   // remembers from an earlier dialog or run.
+  dialog.setDirectory(QDir::currentPath());
+  ShowColumnsWhole(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  return ToText(dialog.selectedFiles().constFirst());
+}
+
+std::optional<std::string> FileDialogBoxPresenter::ChooseFolder(const TForm* owner,
+                                                                const std::string& title) {
+  QFileDialog dialog(owner != nullptr ? qt::Widget(*owner) : nullptr, ToQString(title));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::Directory);
   dialog.setDirectory(QDir::currentPath());
   ShowColumnsWhole(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/ListView.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/OpenDialog.h"
 
@@ -22,6 +23,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
+class QTableView;
 
 // The Qt side of the controls: the widget behind each, for the Qt implementation and for tests
 // that drive the Qt windows as a person would.
@@ -68,6 +70,7 @@ QProgressBar* Widget(const TProgressBar& control);
 QStatusBar* Widget(const TStatusBar& control);
 QListWidget* Widget(const TListBox& control);
 QComboBox* Widget(const TComboBox& control);
+QTableView* Widget(const TListView& control);
 QMenuBar* Widget(const TMainMenu& menu);
 // The menu a menu item opens, or null for a plain item.
 QMenu* Menu(const TMenuItem& item);

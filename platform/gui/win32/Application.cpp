@@ -1,5 +1,5 @@
-// The application object on Win32, with its message box (MessageBoxW) and open-file dialog
-// (GetOpenFileNameW).
+// The application object on Win32, with its message box (MessageBoxW), open-file dialog
+// (GetOpenFileNameW) and folder dialog (SHBrowseForFolderW).
 #include "platform/gui/Application.h"
 
 // windows.h first: the other system headers build on it.
@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <vector>
 
@@ -58,6 +60,28 @@ class SystemFileDialog : public FileDialogPresenter {
     }
     return win32::Narrow(file.data());
   }
+
+  std::optional<std::string> ChooseFolder(const TForm* owner, const std::string& title) override {
+    // The dialog's folder tree is made of the shell's objects, which want COM on this thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const std::wstring wideTitle = win32::Widen(title);
+    BROWSEINFOW browse{};
+    browse.hwndOwner = owner != nullptr ? win32::Window(*owner) : nullptr;
+    browse.lpszTitle = wideTitle.c_str();
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    std::optional<std::string> chosen;
+    if (LPITEMIDLIST folder = SHBrowseForFolderW(&browse)) {
+      std::vector<wchar_t> path(32768, L'\0');
+      if (SHGetPathFromIDListEx(folder, path.data(), static_cast<DWORD>(path.size()), 0) != FALSE) {
+        chosen = win32::Narrow(path.data());
+      }
+      CoTaskMemFree(folder);
+    }
+    if (SUCCEEDED(com)) {
+      CoUninitialize();
+    }
+    return chosen;
+  }
 };
 
 // The application that Instance() finds: one per program.
@@ -81,7 +105,8 @@ TApplication::TApplication(int& /*argc*/, char** /*argv*/)
       fileDialogs_(std::make_unique<SystemFileDialog>()) {
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof(controls);
-  controls.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS;
+  controls.dwICC =
+      ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES;
   InitCommonControlsEx(&controls);
   Current() = this;
 }

@@ -69,6 +69,16 @@ LRESULT Notified(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      NativeControl* native = header != nullptr ? NativeOf(header->hwndFrom) : nullptr;
+      if (native != nullptr && native->onNotify) {
+        LRESULT result = 0;
+        Guarded([&] { result = native->onNotify(*header); })();
+        return result;
+      }
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       // Labels, check boxes, group boxes and the read-only memo on the button face.
@@ -201,6 +211,13 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         Guarded(native->onEnter)();
         return 0;
       }
+      if (native != nullptr && native->onKeyDown) {
+        bool took = false;
+        Guarded([&] { took = native->onKeyDown(wParam); })();
+        if (took) {
+          return 0;
+        }
+      }
       break;
     case WM_ERASEBKGND:
       if (isContainer != 0) {
@@ -211,6 +228,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       }
       break;
     case WM_COMMAND:
+    case WM_NOTIFY:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
@@ -247,10 +265,12 @@ void RegisterFormClass() {
   RegisterClassExW(&windowClass);
 }
 
-// A child control of a class of the system's at its bounds, with the program's font.
-std::unique_ptr<NativeControl> Made(const TWinControl& parent, const wchar_t* windowClass,
-                                    const std::wstring& text, DWORD style, TRect bounds,
-                                    DWORD exStyle = 0, bool isContainer = false) {
+}  // namespace
+
+std::unique_ptr<NativeControl> win32::MakeChild(const TWinControl& parent,
+                                                const wchar_t* windowClass,
+                                                const std::wstring& text, DWORD style, TRect bounds,
+                                                DWORD exStyle, bool isContainer) {
   auto native = std::make_unique<NativeControl>();
   native->hwnd = CreateWindowExW(
       exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
@@ -263,8 +283,6 @@ std::unique_ptr<NativeControl> Made(const TWinControl& parent, const wchar_t* wi
   SetWindowSubclass(native->hwnd, ControlProc, 1, isContainer ? 1 : 0);
   return native;
 }
-
-}  // namespace
 
 void win32::FitClientArea(const NativeControl& form) {
   HWND hwnd = form.hwnd;
@@ -335,6 +353,10 @@ void TControl::BringToFront() {
   SetWindowPos(native_->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+void TControl::Repaint() {
+  RedrawWindow(native_->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 // TForm
 
 namespace {
@@ -395,26 +417,54 @@ void TForm::SetTabOrder(std::initializer_list<const TControl*> sequence) {
 
 // The simple controls
 
-TLabel::TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
-    : TControl(std::move(name), Made(parent, L"STATIC", win32::Widen(caption),
-                                     SS_LEFTNOWORDWRAP | SS_NOPREFIX, bounds)) {
-  NativeControl& native = Native();
-  const std::wstring text = win32::Widen(caption);
-  const int pixels = FittingFontPixels(win32::Scale(bounds.width), [&](int size) {
+namespace {
+
+// The largest font up to the window's at which text fits the label's width: the window's own
+// font, or one of the label's own.
+void FitLabel(NativeControl& native, const std::wstring& text) {
+  RECT r{};
+  GetWindowRect(native.hwnd, &r);
+  const int pixels = FittingFontPixels(r.right - r.left, [&](int size) {
     const HFONT font = MakeClassicFont(size);
     const int width = TextWidth(native.hwnd, font, text);
     DeleteObject(font);
     return width;
   });
-  if (pixels != WindowFontPixels) {
-    native.ownFont = MakeClassicFont(pixels);
-    SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native.ownFont), FALSE);
+  const HFONT old = native.ownFont;
+  native.ownFont = pixels != WindowFontPixels ? MakeClassicFont(pixels) : nullptr;
+  SendMessageW(native.hwnd, WM_SETFONT,
+               reinterpret_cast<WPARAM>(native.ownFont != nullptr ? native.ownFont : ClassicFont()),
+               TRUE);
+  if (old != nullptr) {
+    DeleteObject(old);
   }
+}
+
+}  // namespace
+
+TLabel::TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
+    : TControl(std::move(name), win32::MakeChild(parent, L"STATIC", win32::Widen(caption),
+                                                 SS_LEFTNOWORDWRAP | SS_NOPREFIX, bounds)) {
+  FitLabel(Native(), win32::Widen(caption));
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+  const std::wstring text = win32::Widen(caption);
+  SetWindowTextW(Native().hwnd, text.c_str());
+  FitLabel(Native(), text);
+}
+
+void TLabel::Names(TControl& control) {
+  // A screen reader names a control without a caption of its own after the label that comes
+  // right before it in the z-order.
+  named_ = &control;
+  SetWindowPos(control.Native().hwnd, Native().hwnd, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 TButton::TButton(TWinControl& parent, std::string name, TRect bounds, const std::string& caption)
     : TControl(std::move(name),
-               Made(parent, L"BUTTON", win32::Widen(caption), BS_PUSHBUTTON, bounds)) {
+               win32::MakeChild(parent, L"BUTTON", win32::Widen(caption), BS_PUSHBUTTON, bounds)) {
   Native().onCommand = [this](int code) {
     if (code == BN_CLICKED && OnClick) {
       OnClick();
@@ -430,8 +480,8 @@ void TButton::Click() {
 
 TCheckBox::TCheckBox(TWinControl& parent, std::string name, TRect bounds,
                      const std::string& caption)
-    : TControl(std::move(name),
-               Made(parent, L"BUTTON", win32::Widen(caption), BS_AUTOCHECKBOX, bounds)) {
+    : TControl(std::move(name), win32::MakeChild(parent, L"BUTTON", win32::Widen(caption),
+                                                 BS_AUTOCHECKBOX, bounds)) {
   // A click turns the mark over before the box tells its parent.
   Native().onCommand = [this](int code) {
     if (code == BN_CLICKED && OnClick) {
@@ -457,7 +507,7 @@ void TCheckBox::SetChecked(bool checked) {
 
 TEdit::TEdit(TWinControl& parent, std::string name, TRect bounds)
     : TControl(std::move(name),
-               Made(parent, L"EDIT", L"", ES_AUTOHSCROLL, bounds, WS_EX_CLIENTEDGE)) {
+               win32::MakeChild(parent, L"EDIT", L"", ES_AUTOHSCROLL, bounds, WS_EX_CLIENTEDGE)) {
   Native().onCommand = [this](int code) {
     if (code == EN_CHANGE && OnChange) {
       OnChange();
@@ -476,14 +526,14 @@ void TEdit::SetText(const std::string& text) {
 
 TGroupBox::TGroupBox(TWinControl& parent, std::string name, TRect bounds,
                      const std::string& caption)
-    : TWinControl(std::move(name),
-                  Made(parent, L"BUTTON", win32::Widen(caption), BS_GROUPBOX | WS_CLIPCHILDREN,
-                       bounds, WS_EX_CONTROLPARENT, true)) {}
+    : TWinControl(std::move(name), win32::MakeChild(parent, L"BUTTON", win32::Widen(caption),
+                                                    BS_GROUPBOX | WS_CLIPCHILDREN, bounds,
+                                                    WS_EX_CONTROLPARENT, true)) {}
 
 TMemo::TMemo(TWinControl& parent, std::string name, TRect bounds,
              const std::vector<std::string>& lines)
-    : TControl(std::move(name),
-               Made(parent, L"EDIT", L"", WS_BORDER | ES_MULTILINE | ES_READONLY, bounds)) {
+    : TControl(std::move(name), win32::MakeChild(parent, L"EDIT", L"",
+                                                 WS_BORDER | ES_MULTILINE | ES_READONLY, bounds)) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     text += (i == 0 ? "" : "\r\n") + lines[i];
@@ -492,8 +542,9 @@ TMemo::TMemo(TWinControl& parent, std::string name, TRect bounds,
 }
 
 TProgressBar::TProgressBar(TWinControl& parent, std::string name, TRect bounds, BarStyle style)
-    : TControl(std::move(name), Made(parent, PROGRESS_CLASSW, L"",
-                                     style == BarStyle::Smooth ? PBS_SMOOTH : 0, bounds)) {
+    : TControl(std::move(name),
+               win32::MakeChild(parent, PROGRESS_CLASSW, L"",
+                                style == BarStyle::Smooth ? PBS_SMOOTH : 0, bounds)) {
   SendMessageW(Native().hwnd, PBM_SETRANGE32, 0, 100);
   SendMessageW(Native().hwnd, PBM_SETPOS, 0, 0);
 }
@@ -514,8 +565,9 @@ void TProgressBar::SetPosition(int position) {
 }
 
 TStatusBar::TStatusBar(TWinControl& parent, std::string name, TRect bounds)
-    : TControl(std::move(name), Made(parent, STATUSCLASSNAMEW, L"",
-                                     CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, bounds)) {
+    : TControl(std::move(name),
+               win32::MakeChild(parent, STATUSCLASSNAMEW, L"",
+                                CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, bounds)) {
   // The bar in its simple mode: one panel across it, not a bar of parts.
   SendMessageW(Native().hwnd, SB_SIMPLE, TRUE, 0);
 }
@@ -538,12 +590,12 @@ void TStatusBar::SetSimpleText(const std::string& text) {
 
 TListBox::TListBox(TWinControl& parent, std::string name, TRect bounds, int itemHeight,
                    ListSelection selection)
-    : TControl(
-          std::move(name),
-          Made(parent, L"LISTBOX", L"",
-               WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED |
-                   LBS_HASSTRINGS | (selection == ListSelection::Extended ? LBS_EXTENDEDSEL : 0),
-               bounds)) {
+    : TControl(std::move(name),
+               win32::MakeChild(parent, L"LISTBOX", L"",
+                                WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+                                    LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+                                    (selection == ListSelection::Extended ? LBS_EXTENDEDSEL : 0),
+                                bounds)) {
   NativeControl& native = Native();
   native.list = this;
   SendMessageW(native.hwnd, LB_SETITEMHEIGHT, 0, win32::Scale(itemHeight));
@@ -611,10 +663,11 @@ void TListBox::ClearSelection() {
 }
 
 TComboBox::TComboBox(TWinControl& parent, std::string name, TRect bounds)
-    : TControl(std::move(name),
-               Made(parent, L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL,
-                    // The drop-down list's height; the box itself keeps the given height.
-                    {bounds.left, bounds.top, bounds.width, bounds.height * 10})) {
+    : TControl(
+          std::move(name),
+          win32::MakeChild(parent, L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL,
+                           // The drop-down list's height; the box itself keeps the given height.
+                           {bounds.left, bounds.top, bounds.width, bounds.height * 10})) {
   HWND hwnd = Native().hwnd;
   SendMessageW(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), win32::Scale(bounds.height) - 6);
   Native().onCommand = [this](int code) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct NativeControl {
   // Enter in a list box, which a dialog's keyboard handling would take otherwise (Tab and the
   // other keys it leaves to the dialog's handling).
   std::function<void()> onEnter;
+  // A key pressed in the control, before the control's own handling; true when it took the key.
+  std::function<bool(WPARAM key)> onKeyDown;
+  // A notification (WM_NOTIFY) from this control; its result is the message's.
+  std::function<LRESULT(NMHDR& header)> onNotify;
   // A list box drawn by its form: its lines' levels.
   const TListBox* list = nullptr;
   // A form: shown once already (it is centred the first time), and whether closing ends the
@@ -93,6 +98,11 @@ std::wstring WindowText(HWND hwnd);
 // The control side of a window the controls made (kept in its user data); null for a window
 // made by the system, such as a box's own parts.
 NativeControl* NativeOf(HWND hwnd);
+// A child control of a class of the system's at its bounds inside parent, with the program's
+// font; a container (a group box) hands its children's notifications on to its form.
+std::unique_ptr<NativeControl> MakeChild(const TWinControl& parent, const wchar_t* windowClass,
+                                         const std::wstring& text, DWORD style, TRect bounds,
+                                         DWORD exStyle = 0, bool isContainer = false);
 // Sizes a form so that its client area (below its menu bar, if any) has its given size.
 void FitClientArea(const NativeControl& form);
 HWND ClientArea(const TWinControl& parent);

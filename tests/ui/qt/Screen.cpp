@@ -3,10 +3,12 @@
 #include "tests/ui/Screen.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,7 +21,9 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 #include "platform/gui/qt/QtControls.h"
 
@@ -256,6 +260,86 @@ void Type(const platform::TEdit& edit, const std::string& text) {
   QLineEdit* field = Widget(edit);
   field->end(false);
   QTest::keyClicks(field, QString::fromStdString(text));
+}
+
+std::vector<std::string> ColumnCaptions(const platform::TListView& list) {
+  const QAbstractItemModel* model = Widget(list)->model();
+  std::vector<std::string> captions;
+  for (int column = 0; column < model->columnCount(); ++column) {
+    captions.push_back(Text(model->headerData(column, Qt::Horizontal).toString()));
+  }
+  return captions;
+}
+
+int ShownRows(const platform::TListView& list) {
+  return Widget(list)->model()->rowCount();
+}
+
+std::string CellText(const platform::TListView& list, int row, int column) {
+  const QAbstractItemModel* model = Widget(list)->model();
+  return Text(model->data(model->index(row, column)).toString());
+}
+
+std::vector<int> SelectedRows(const platform::TListView& list) {
+  std::vector<int> rows;
+  for (const QModelIndex& index : Widget(list)->selectionModel()->selectedRows()) {
+    rows.push_back(index.row());
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+ShownSortMark SortMark(const platform::TListView& list) {
+  const QHeaderView* header = Widget(list)->horizontalHeader();
+  if (!header->isSortIndicatorShown()) {
+    return {};
+  }
+  return {header->sortIndicatorSection(), header->sortIndicatorOrder() == Qt::DescendingOrder};
+}
+
+namespace {
+
+QPoint RowCentre(QTableView* view, int row) {
+  const QModelIndex index = view->model()->index(row, 0);
+  view->scrollTo(index);
+  return view->visualRect(index).center();
+}
+
+}  // namespace
+
+void ClickRow(const platform::TListView& list, int row, HeldKey key) {
+  QTableView* view = Widget(list);
+  const Qt::KeyboardModifiers modifiers = key == HeldKey::Control ? Qt::ControlModifier
+                                          : key == HeldKey::Shift ? Qt::ShiftModifier
+                                                                  : Qt::NoModifier;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, RowCentre(view, row));
+}
+
+void DoubleClickRow(const platform::TListView& list, int row) {
+  QTableView* view = Widget(list);
+  const QPoint centre = RowCentre(view, row);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void ClickColumn(const platform::TListView& list, int column) {
+  QHeaderView* header = Widget(list)->horizontalHeader();
+  const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                      header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void PressEnter(const platform::TListView& list) {
+  QTest::keyClick(Widget(list), Qt::Key_Return);
+}
+
+void PressSelectAll(const platform::TListView& list) {
+  QTest::keyClick(Widget(list), Qt::Key_A, Qt::ControlModifier);
+}
+
+std::string AccessibleName(const platform::TControl& control) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Widget(control));
+  return accessible != nullptr ? Text(accessible->text(QAccessible::Name)) : std::string();
 }
 
 void PressTab(const platform::TForm& form, bool backwards) {

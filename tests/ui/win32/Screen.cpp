@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 #include "platform/gui/win32/MessageLoop.h"
@@ -153,6 +156,23 @@ LPARAM PointAtLine(const platform::TListBox& list, int row) {
   ClientToScreen(Window(list), &onScreen);
   SetCursorPos(onScreen.x, onScreen.y);
   return MAKELPARAM(centre.x, centre.y);
+}
+
+// A click of the left button at a point of the window's client area, with a key held, and a
+// double click, as the mouse sends them.
+void ClickAt(HWND hwnd, LPARAM at, HeldKey key) {
+  const WPARAM keys = key == HeldKey::Control ? MK_CONTROL : key == HeldKey::Shift ? MK_SHIFT : 0;
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+  SendMessageW(hwnd, WM_LBUTTONUP, keys, at);
+  HandlePendingEvents();
+}
+
+void DoubleClickAt(HWND hwnd, LPARAM at) {
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+  HandlePendingEvents();
 }
 
 // Where a key pressed while form is in front goes: to its control that has the focus, or to
@@ -322,22 +342,11 @@ std::vector<std::uint32_t> LinePixels(const platform::TListBox& list, int row) {
 }
 
 void ClickLine(const platform::TListBox& list, int row, HeldKey key) {
-  const WPARAM keys = key == HeldKey::Control ? MK_CONTROL : key == HeldKey::Shift ? MK_SHIFT : 0;
-  HWND hwnd = Window(list);
-  const LPARAM at = PointAtLine(list, row);
-  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
-  SendMessageW(hwnd, WM_LBUTTONUP, keys, at);
-  HandlePendingEvents();
+  ClickAt(Window(list), PointAtLine(list, row), key);
 }
 
 void DoubleClickLine(const platform::TListBox& list, int row) {
-  HWND hwnd = Window(list);
-  const LPARAM at = PointAtLine(list, row);
-  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
-  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-  SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
-  HandlePendingEvents();
+  DoubleClickAt(Window(list), PointAtLine(list, row));
 }
 
 void Press(const platform::TButton& button) {
@@ -381,6 +390,143 @@ void Type(const platform::TEdit& edit, const std::string& text) {
   for (const wchar_t key : Widen(text)) {
     Deliver(hwnd, WM_CHAR, key, 1);
   }
+}
+
+namespace {
+
+HWND HeaderOf(const platform::TListView& list) {
+  return reinterpret_cast<HWND>(SendMessageW(Window(list), LVM_GETHEADER, 0, 0));
+}
+
+// A key pressed at hwnd as the system posts it, with the keys held given in the keyboard's
+// state for its time.
+void DeliverKey(HWND hwnd, WPARAM key, std::initializer_list<int> held = {}) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  BYTE before[256] = {};
+  std::copy(std::begin(keys), std::end(keys), std::begin(before));
+  for (const int h : held) {
+    keys[h] = 0x80;
+  }
+  SetKeyboardState(keys);
+  Deliver(hwnd, WM_KEYDOWN, key, 1);
+  Deliver(hwnd, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001U));
+  SetKeyboardState(before);
+}
+
+// The centre of a row's first cell in the list's client pixels, the row scrolled into view and
+// the cursor put there (as for a list box's line).
+LPARAM PointAtRow(const platform::TListView& list, int row) {
+  HWND hwnd = Window(list);
+  SendMessageW(hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  RECT r{};
+  r.left = LVIR_LABEL;
+  SendMessageW(hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  POINT onScreen = centre;
+  ClientToScreen(hwnd, &onScreen);
+  SetCursorPos(onScreen.x, onScreen.y);
+  return MAKELPARAM(centre.x, centre.y);
+}
+
+}  // namespace
+
+std::vector<std::string> ColumnCaptions(const platform::TListView& list) {
+  const auto count = static_cast<int>(SendMessageW(HeaderOf(list), HDM_GETITEMCOUNT, 0, 0));
+  std::vector<std::string> captions;
+  for (int column = 0; column < count; ++column) {
+    wchar_t text[256] = {};
+    LVCOLUMNW info{};
+    info.mask = LVCF_TEXT;
+    info.pszText = text;
+    info.cchTextMax = 256;
+    SendMessageW(Window(list), LVM_GETCOLUMNW, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&info));
+    captions.push_back(NarrowUtf8(text));
+  }
+  return captions;
+}
+
+int ShownRows(const platform::TListView& list) {
+  return static_cast<int>(SendMessageW(Window(list), LVM_GETITEMCOUNT, 0, 0));
+}
+
+std::string CellText(const platform::TListView& list, int row, int column) {
+  std::wstring text(1024, L'\0');
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text.data();
+  item.cchTextMax = static_cast<int>(text.size());
+  const auto length = SendMessageW(Window(list), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                   reinterpret_cast<LPARAM>(&item));
+  text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+  return NarrowUtf8(text);
+}
+
+std::vector<int> SelectedRows(const platform::TListView& list) {
+  std::vector<int> rows;
+  int row = -1;
+  while ((row = static_cast<int>(SendMessageW(Window(list), LVM_GETNEXTITEM,
+                                              static_cast<WPARAM>(row), LVNI_SELECTED))) >= 0) {
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+ShownSortMark SortMark(const platform::TListView& list) {
+  HWND header = HeaderOf(list);
+  const auto count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+  for (int column = 0; column < count; ++column) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&item));
+    if ((item.fmt & (HDF_SORTUP | HDF_SORTDOWN)) != 0) {
+      return {column, (item.fmt & HDF_SORTDOWN) != 0};
+    }
+  }
+  return {};
+}
+
+void ClickRow(const platform::TListView& list, int row, HeldKey key) {
+  ClickAt(Window(list), PointAtRow(list, row), key);
+}
+
+void DoubleClickRow(const platform::TListView& list, int row) {
+  DoubleClickAt(Window(list), PointAtRow(list, row));
+}
+
+void ClickColumn(const platform::TListView& list, int column) {
+  HWND header = HeaderOf(list);
+  RECT r{};
+  SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(header, WM_LBUTTONUP, 0, at);
+  HandlePendingEvents();
+}
+
+void PressEnter(const platform::TListView& list) {
+  HWND hwnd = Window(list);
+  SetFocus(hwnd);
+  DeliverKey(hwnd, VK_RETURN);
+}
+
+void PressSelectAll(const platform::TListView& list) {
+  HWND hwnd = Window(list);
+  SetFocus(hwnd);
+  DeliverKey(hwnd, 'A', {VK_CONTROL});
+}
+
+std::string AccessibleName(const platform::TControl& control) {
+  HWND hwnd = Window(control);
+  if (IsClass(hwnd, L"Button") || IsClass(hwnd, L"Static")) {
+    return NarrowUtf8(WindowText(hwnd));
+  }
+  // A control without a caption of its own is named by the label right before it.
+  HWND before = GetWindow(hwnd, GW_HWNDPREV);
+  return before != nullptr && IsClass(before, L"Static") ? NarrowUtf8(WindowText(before))
+                                                         : std::string();
 }
 
 void PressTab(const platform::TForm& form, bool backwards) {
