@@ -48,18 +48,18 @@ struct SlotWrites {
   std::uint64_t largestSlot = 0;
 };
 
-// As ReplaceEntry, for records found before and a source file already open.
-SlotWrites ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
-                          platform::DiskFile& source, platform::Disk& disk);
-// As ReplaceEntry, for records found before: the source file is opened at the first record
-// with a non-empty slot.
-SlotWrites ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
+// As ReplaceEntry, for records found before, into the data file a run holds open for writing,
+// from a source file already open.
+SlotWrites ReplaceRecords(platform::DiskFile& data, const std::vector<MatchedRecord>& records,
+                          platform::DiskFile& source);
+// As above, the source file opened at the first record with a non-empty slot.
+SlotWrites ReplaceRecords(platform::DiskFile& data, const std::vector<MatchedRecord>& records,
                           const std::string& sourcePath, platform::Disk& disk);
 
 // Writes the whole file at sourcePath into the data file at byteStart and fills the rest of
 // slotBytes with zeros: a slot of its own for a file, where the directory will point its entry
 // (the data file grows where the slot reaches past its end). The file must fit.
-void WriteSlot(const std::string& archivePath, std::uint64_t byteStart, std::uint64_t slotBytes,
+void WriteSlot(platform::DiskFile& data, std::uint64_t byteStart, std::uint64_t slotBytes,
                const std::string& sourcePath, platform::Disk& disk);
 
 // The records named entryName, in directory order.

@@ -14,14 +14,10 @@ namespace {
 using platform::FileStream;
 using platform::OpenMode;
 
-// Writes source into one record's slot when it fits, and counts it into writes; the data file
-// is opened for writing first, also for an empty slot. sourceAt gives the source file, opened
-// on first use.
-bool ReplaceRecord(const std::string& archivePath, const MatchedRecord& record,
-                   const std::function<platform::DiskFile&()>& sourceAt, platform::Disk& disk,
-                   SlotWrites& writes) {
-  FileStream data(disk, archivePath, OpenMode::WriteExisting);
-  data.Seek(record.byteStart);
+// Writes source into one record's slot of data when it fits, and counts it into writes.
+// sourceAt gives the source file, opened on first use.
+bool ReplaceRecord(platform::DiskFile& data, const MatchedRecord& record,
+                   const std::function<platform::DiskFile&()>& sourceAt, SlotWrites& writes) {
   if (record.slotBytes == 0) {
     return false;
   }
@@ -31,17 +27,18 @@ bool ReplaceRecord(const std::string& archivePath, const MatchedRecord& record,
   if (writes.sourceBytes > record.slotBytes) {
     return false;
   }
-  platform::CopyBytes(source, data, writes.sourceBytes);
+  FileStream slot(data);
+  slot.Seek(record.byteStart);
+  platform::CopyBytes(source, slot, writes.sourceBytes);
   ++writes.took;
   return true;
 }
 
-template <typename SourceAt>
-SlotWrites ReplaceEach(const std::string& archivePath, const std::vector<MatchedRecord>& records,
-                       const SourceAt& sourceAt, platform::Disk& disk) {
+SlotWrites ReplaceEach(platform::DiskFile& data, const std::vector<MatchedRecord>& records,
+                       const std::function<platform::DiskFile&()>& sourceAt) {
   SlotWrites writes;
   for (const MatchedRecord& record : records) {
-    ReplaceRecord(archivePath, record, sourceAt, disk, writes);
+    ReplaceRecord(data, record, sourceAt, writes);
   }
   return writes;
 }
@@ -50,58 +47,57 @@ SlotWrites ReplaceEach(const std::string& archivePath, const std::vector<Matched
 
 bool ReplaceEntry(const std::string& archivePath, const std::string& sourcePath,
                   const std::string& entryName, platform::Disk& disk) {
+  // Opened for writing first, so that an archive that may not be written fails also where
+  // every slot of the name is empty.
+  const std::unique_ptr<platform::DiskFile> data = disk.Open(archivePath, OpenMode::WriteExisting);
   SlotWrites writes;
   ScanDirectory(
       archivePath, entryName,
       [&](const MatchedRecord& record) {
         std::unique_ptr<platform::DiskFile> source;
         ReplaceRecord(
-            archivePath, record,
+            *data, record,
             [&]() -> platform::DiskFile& {
               source = disk.Open(sourcePath, OpenMode::ReadExisting);
               return *source;
             },
-            disk, writes);
+            writes);
       },
       disk);
   return writes.took > 0;
 }
 
-SlotWrites ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
-                          platform::DiskFile& source, platform::Disk& disk) {
-  const std::function<platform::DiskFile&()> sourceAt = [&]() -> platform::DiskFile& {
-    return source;
-  };
-  return ReplaceEach(archivePath, records, sourceAt, disk);
+SlotWrites ReplaceRecords(platform::DiskFile& data, const std::vector<MatchedRecord>& records,
+                          platform::DiskFile& source) {
+  return ReplaceEach(data, records, [&]() -> platform::DiskFile& { return source; });
 }
 
-SlotWrites ReplaceRecords(const std::string& archivePath, const std::vector<MatchedRecord>& records,
+SlotWrites ReplaceRecords(platform::DiskFile& data, const std::vector<MatchedRecord>& records,
                           const std::string& sourcePath, platform::Disk& disk) {
   std::unique_ptr<platform::DiskFile> source;
-  const std::function<platform::DiskFile&()> sourceAt = [&]() -> platform::DiskFile& {
+  return ReplaceEach(data, records, [&]() -> platform::DiskFile& {
     if (!source) {
       source = disk.Open(sourcePath, OpenMode::ReadExisting);
     }
     return *source;
-  };
-  return ReplaceEach(archivePath, records, sourceAt, disk);
+  });
 }
 
-void WriteSlot(const std::string& archivePath, std::uint64_t byteStart, std::uint64_t slotBytes,
+void WriteSlot(platform::DiskFile& data, std::uint64_t byteStart, std::uint64_t slotBytes,
                const std::string& sourcePath, platform::Disk& disk) {
-  FileStream data(disk, archivePath, OpenMode::WriteExisting);
+  FileStream slot(data);
   FileStream source(disk, sourcePath, OpenMode::ReadExisting);
   if (source.SizeAtOpen() > slotBytes) {
     throw platform::FileError(platform::FileOp::Read, source.Path(),
                               "größer geworden, seit das Archiv geplant wurde");
   }
-  data.Seek(byteStart);
-  platform::CopyBytes(source, data, source.SizeAtOpen());
+  slot.Seek(byteStart);
+  platform::CopyBytes(source, slot, source.SizeAtOpen());
   const std::vector<char> zeros(static_cast<std::size_t>(
       std::min<std::uint64_t>(slotBytes - source.SizeAtOpen(), platform::CopyBlockSize)));
   for (std::uint64_t left = slotBytes - source.SizeAtOpen(); left > 0;) {
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
-    data.WriteAll(zeros.data(), n);
+    slot.WriteAll(zeros.data(), n);
     left -= n;
   }
 }

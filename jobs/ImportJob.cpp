@@ -10,6 +10,7 @@
 
 #include "archive/DirRecord.h"
 #include "archive/EntryOperations.h"
+#include "archive/HeldDataFile.h"
 #include "archive/HeldDirectory.h"
 #include "jobs/BackupCopies.h"
 #include "jobs/BackupSet.h"
@@ -29,11 +30,11 @@ struct Written {
   bool wrote = false;
 };
 
-// Writes the selected file of plan into its entry, and tells what became of it; aboutToWrite
-// is called right before the data file is written. With backup on, only where the directory
+// Writes the selected file of plan into its entry, and tells what became of it; dataToWrite
+// gives the data file right before it is written. With backup on, only where the directory
 // still holds the records the plan found: their bytes are the ones the set keeps.
 Written Replace(const ImportInputs& inputs, archive::HeldDirectory& directory, const NamePlan& plan,
-                const std::function<void()>& aboutToWrite) {
+                const std::function<platform::DiskFile&()>& dataToWrite) {
   // A moved or new entry's slot lies past every record's, and the directory the run writes at
   // its end, which points the entry there, takes the old one's place only while the old one is
   // as the plan read it (FinishWrites): no pass over the directory for it here.
@@ -49,9 +50,9 @@ Written Replace(const ImportInputs& inputs, archive::HeldDirectory& directory, c
     }
   }
   directory.ConfirmHeld();
-  aboutToWrite();
+  platform::DiskFile& data = dataToWrite();
   if (plan.growth) {
-    archive::WriteSlot(inputs.archivePath, std::uint64_t{plan.growth->start} * archive::SectorSize,
+    archive::WriteSlot(data, std::uint64_t{plan.growth->start} * archive::SectorSize,
                        std::uint64_t{plan.growth->sectors} * archive::SectorSize, plan.source,
                        *inputs.disk);
     const bool added = plan.growth->added;
@@ -59,7 +60,7 @@ Written Replace(const ImportInputs& inputs, archive::HeldDirectory& directory, c
   }
   // With backup on the records are the ones planned for (above), so the plan's targets are.
   const archive::SlotWrites writes = archive::ReplaceRecords(
-      inputs.archivePath, inputs.backup ? plan.Targets() : records, plan.source, *inputs.disk);
+      data, inputs.backup ? plan.Targets() : records, plan.source, *inputs.disk);
   if (writes.took > 0) {
     return {Replaced(plan.name, plan.source), true};
   }
@@ -97,8 +98,8 @@ std::optional<NameOutcome> Decided(const ImportInputs& inputs, const NamePlan& p
 
 // What the slots of each copy that the run wrote in place hold now, put into the record: from
 // then on a restore tells the set's own bytes there from a change made since.
-void ConfirmWritten(const ImportInputs& inputs, const ImportPlan& plan, SetRecord& record) {
-  std::unique_ptr<platform::FileStream> data;
+void ConfirmWritten(platform::DiskFile& written, const ImportPlan& plan, SetRecord& record) {
+  platform::FileStream data(written);
   for (const NamePlan& name : plan.names) {
     if (!name.Writes() || (name.growth && !name.growth->inPlace)) {
       continue;
@@ -107,14 +108,10 @@ void ConfirmWritten(const ImportInputs& inputs, const ImportPlan& plan, SetRecor
       if (copy.name != name.name || copy.written || copy.records.empty()) {
         continue;
       }
-      if (!data) {
-        data = std::make_unique<platform::FileStream>(*inputs.disk, inputs.archivePath,
-                                                      platform::OpenMode::ReadExisting);
-      }
       const std::uint64_t start = std::uint64_t{copy.records.front().start} * archive::SectorSize;
-      if (start + copy.length <= data->SizeAtOpen()) {
-        data->Seek(start);
-        copy.written = platform::HashBytes(*data, copy.length);
+      if (start + copy.length <= data.SizeAtOpen()) {
+        data.Seek(start);
+        copy.written = platform::HashBytes(data, copy.length);
       }
     }
   }
@@ -127,37 +124,33 @@ void ConfirmWritten(const ImportInputs& inputs, const ImportPlan& plan, SetRecor
 // the disk: the directory is wholly the old or wholly the new one. Only while the directory the
 // plan read is still as it was.
 void FinishWrites(const ImportInputs& inputs, archive::HeldDirectory& directory,
-                  const ImportPlan& plan, TakenCopies& taken) {
+                  platform::DiskFile& data, const ImportPlan& plan, TakenCopies& taken) {
   platform::Disk& disk = *inputs.disk;
   // The record that says what the slots hold is worth having, not worth failing the run for:
   // without it the set's record says they are being written, which a restore of the set's own
   // archive takes as well.
   std::unique_ptr<platform::StagedFile> confirmed;
   if (taken.record) {
-    ConfirmWritten(inputs, plan, *taken.record);
+    ConfirmWritten(data, plan, *taken.record);
     try {
       confirmed = StageSetRecord(plan.backupFolder, *taken.record, disk);
     } catch (const platform::FileError&) {
       confirmed.reset();
     }
   }
-  {
-    const std::unique_ptr<platform::DiskFile> data =
-        disk.Open(inputs.archivePath, platform::OpenMode::WriteExisting);
-    std::vector<platform::DiskFile*> files = {data.get()};
-    if (confirmed) {
-      files.push_back(confirmed.get());
+  std::vector<platform::DiskFile*> files = {&data};
+  if (confirmed) {
+    files.push_back(confirmed.get());
+  }
+  try {
+    disk.SyncFiles(files);
+  } catch (const platform::FileError& error) {
+    if (!confirmed || error.Path() != confirmed->Path()) {
+      throw;
     }
-    try {
-      disk.SyncFiles(files);
-    } catch (const platform::FileError& error) {
-      if (!confirmed || error.Path() != confirmed->Path()) {
-        throw;
-      }
-      confirmed.reset();
-      platform::DiskFile* const dataAlone[] = {data.get()};
-      disk.SyncFiles(dataAlone);
-    }
+    confirmed.reset();
+    platform::DiskFile* const dataAlone[] = {&data};
+    disk.SyncFiles(dataAlone);
   }
   if (confirmed) {
     try {
@@ -225,16 +218,15 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
   // Until the first byte goes into the data file, the run may end (the archive held by another
   // program, or read-only) leaving the set as it found it: what it added goes again. From the
   // first write on, the set holds what brings the archive back.
-  bool writing = false;
-  const std::function<void()> aboutToWrite = [&] {
-    if (writing) {
-      return;
+  archive::HeldDataFile data(inputs.archivePath, *inputs.disk);
+  const std::function<platform::DiskFile&()> dataToWrite = [&]() -> platform::DiskFile& {
+    if (data.Opened() == nullptr) {
+      data.File();
+      if (taken.additions) {
+        taken.additions->Keep();
+      }
     }
-    inputs.disk->Open(inputs.archivePath, platform::OpenMode::WriteExisting).reset();
-    writing = true;
-    if (taken.additions) {
-      taken.additions->Keep();
-    }
+    return *data.Opened();
   };
   // A grown or new name counts once the directory that points at its new slot is in place.
   std::vector<NameOutcome> grown;
@@ -242,7 +234,7 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
     const NamePlan& named = *plan.Find(name);
     std::optional<NameOutcome> outcome = Decided(inputs, named, taken.refused);
     if (!outcome) {
-      Written written = Replace(inputs, directory, named, aboutToWrite);
+      Written written = Replace(inputs, directory, named, dataToWrite);
       if (written.wrote && named.growth) {
         grown.push_back(std::move(written.outcome));
       } else {
@@ -254,8 +246,8 @@ void RunImport(const ImportInputs& inputs, RunRecord& record, ProgressSink& prog
     }
     progress.SetPosition(record.Handled() + static_cast<int>(grown.size()));
   }
-  if (writing) {
-    FinishWrites(inputs, directory, plan, taken);
+  if (platform::DiskFile* const written = data.Opened()) {
+    FinishWrites(inputs, directory, *written, plan, taken);
   }
   CountGrowth(plan, grown, record);
   for (NameOutcome& outcome : grown) {

@@ -11,6 +11,7 @@
 
 #include "archive/DirRecord.h"
 #include "archive/EntryOperations.h"
+#include "archive/HeldDataFile.h"
 #include "archive/HeldDirectory.h"
 #include "archive/RecordWalk.h"
 #include "jobs/BackupSet.h"
@@ -248,14 +249,15 @@ Judged JudgeListed(const RestoreInputs& inputs, archive::HeldDirectory& director
 
 // Writes a copy judged to go back into its slots: the file judged, still under its name.
 CopyBack WriteListed(const RestoreInputs& inputs, archive::HeldDirectory& directory,
-                     const std::string& source, const RecordedCopy& listed, Judged& judged) {
+                     archive::HeldDataFile& data, const std::string& source,
+                     const RecordedCopy& listed, Judged& judged) {
   const std::unique_ptr<platform::DiskFile> copy =
       inputs.disk->Open(source, platform::OpenMode::ReadExisting);
   if (copy->Identity() != judged.identity || copy->Length() != listed.length) {
     return Refuse(listed.name, source, NotOurs);  // swapped since it was proven
   }
   directory.ConfirmHeld();
-  archive::ReplaceRecords(inputs.archivePath, judged.toWrite, *copy, *inputs.disk);
+  archive::ReplaceRecords(data.File(), judged.toWrite, *copy);
   return std::move(judged.back);
 }
 
@@ -263,7 +265,8 @@ CopyBack WriteListed(const RestoreInputs& inputs, archive::HeldDirectory& direct
 // exactly as long as every non-empty slot of that name. Slots that hold its bytes already are
 // not written.
 CopyBack WriteBackUnlisted(const RestoreInputs& inputs, archive::HeldDirectory& directory,
-                           const std::string& source, const std::string& name, const Proof& proof) {
+                           archive::HeldDataFile& data, const std::string& source,
+                           const std::string& name, const Proof& proof) {
   platform::Disk& disk = *inputs.disk;
   platform::EntryStatus status;
   if (!IsThere(source, disk, status)) {
@@ -298,15 +301,23 @@ CopyBack WriteBackUnlisted(const RestoreInputs& inputs, archive::HeldDirectory& 
   platform::FileStream stream(*copy);
   const platform::Sha256Digest bytes = platform::HashBytes(stream, status.length);
   {
-    platform::FileStream data(disk, inputs.archivePath, platform::OpenMode::ReadExisting);
-    std::erase_if(
-        slots, [&](const archive::MatchedRecord& slot) { return SlotHash(data, slot) == bytes; });
+    // Read through the run's hold once it writes: a second open of the data file would fail.
+    std::unique_ptr<platform::DiskFile> reading;
+    platform::DiskFile* held = data.Opened();
+    if (held == nullptr) {
+      reading = disk.Open(inputs.archivePath, platform::OpenMode::ReadExisting);
+      held = reading.get();
+    }
+    platform::FileStream slotsNow(*held);
+    std::erase_if(slots, [&](const archive::MatchedRecord& slot) {
+      return SlotHash(slotsNow, slot) == bytes;
+    });
   }
   if (slots.empty()) {
     return {AlreadyBack(name, source, !proof.setsArchive), false, proof.setsArchive};
   }
   directory.ConfirmHeld();
-  archive::ReplaceRecords(inputs.archivePath, slots, *copy, disk);
+  archive::ReplaceRecords(data.File(), slots, *copy);
   return {WrittenBack(name, source), true, true};
 }
 
@@ -536,6 +547,8 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
   // written or deleted.
   std::optional<archive::HeldDirectory> directory(std::in_place, inputs.archivePath, disk);
   const SetHold hold(inputs.dirBackupPath, disk);
+  // Opened for writing at the first copy written back, and held to the end of the run.
+  archive::HeldDataFile data(inputs.archivePath, disk);
   const std::optional<SetRecord> set = ReadSetRecord(inputs.backupFolder, disk);
   Proof proof = ProveSet(inputs, set, dirBackupThere, *directory);
   // A set that grew the archive puts the directory it began with back first: the entries it
@@ -576,8 +589,8 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
   std::optional<SetRecord> marked = set;
   if (!set) {
     for (const std::string& name : inputs.files) {
-      count(name, WriteBackUnlisted(inputs, *directory, rules.Join(inputs.backupFolder, name), name,
-                                    proof));
+      count(name, WriteBackUnlisted(inputs, *directory, data, rules.Join(inputs.backupFolder, name),
+                                    name, proof));
     }
   } else {
     // Every copy is judged before any is written; those to go back are first marked in the
@@ -621,22 +634,21 @@ void RunRestore(const RestoreInputs& inputs, RunRecord& record, ProgressSink& pr
       const std::string& name = inputs.files[i];
       const RecordedCopy* listed = set->Find(name);
       count(name, judged[i].back.written
-                      ? WriteListed(inputs, *directory, rules.Join(inputs.backupFolder, name),
+                      ? WriteListed(inputs, *directory, data, rules.Join(inputs.backupFolder, name),
                                     *listed, judged[i])
                       : std::move(judged[i].back));
     }
   }
 
   if (!written.empty() || grown) {
-    const std::unique_ptr<platform::DiskFile> data =
-        disk.Open(inputs.archivePath, platform::OpenMode::WriteExisting);
+    platform::DiskFile& file = data.File();
     // What the set's imports wrote past the data file's length when it began goes; the
     // directory that pointed there is gone already.
-    if (grown && data->Length() > set->imgLength) {
-      data->Truncate(set->imgLength);
+    if (grown && file.Length() > set->imgLength) {
+      file.Truncate(set->imgLength);
     }
     // No copy goes before the bytes written back are on the disk, nor the set before its cut.
-    platform::DiskFile* const files[] = {data.get()};
+    platform::DiskFile* const files[] = {&file};
     disk.SyncFiles(files);
   }
   if (!done.empty()) {

@@ -15,7 +15,7 @@ namespace sw::platform {
 
 enum class OpenMode {
   ReadExisting,     // open an existing file, read only
-  WriteExisting,    // open an existing file, write only, not truncated
+  WriteExisting,    // open an existing file to write (and read back), not truncated
   CreateReadWrite,  // create the file, or empty it if it exists; read and write
   // Open an existing file for reading and hold it as a write does: while it is held, no other
   // program may open it (where the system can tell, see DiskFile::ConfirmHeld).

@@ -389,7 +389,7 @@ int OpenFlags(OpenMode mode) {
     case OpenMode::HoldExisting:
       return O_RDONLY | common;
     case OpenMode::WriteExisting:
-      return O_WRONLY | common;
+      return O_RDWR | common;
     case OpenMode::CreateReadWrite:
       return O_RDWR | O_CREAT | common;
   }

@@ -329,7 +329,7 @@ class WindowsDisk : public Disk {
     DWORD access = GENERIC_READ;
     DWORD disposition = OPEN_EXISTING;
     if (mode == OpenMode::WriteExisting) {
-      access = GENERIC_WRITE;
+      access = GENERIC_READ | GENERIC_WRITE;
     } else if (mode == OpenMode::CreateReadWrite) {
       access = GENERIC_READ | GENERIC_WRITE;
       disposition = OPEN_ALWAYS;

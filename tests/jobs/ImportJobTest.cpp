@@ -79,15 +79,33 @@ TEST(ImportJobTest, NoSelectionCreatesAndWritesNothing) {
 
 TEST(ImportJobTest, FilesAreHandledInTheListsOrderNotTheDirectorys) {
   JobScene s;
-  const std::string c = s.Input("c.txd", "new c");
-  const std::string a = s.Input("a.txd", "new a");
-  std::vector<std::pair<bool, bool>> replacedAtPosition;  // (a, c) after each file
-  s.progress.onPosition = [&](int) {
-    replacedAtPosition.emplace_back(s.Slot(1, 2) != s.OriginalSlot(1, 2),
-                                    s.Slot(4, 1) != s.OriginalSlot(4, 1));
-  };
+  s.Input("c.txd", "new c");
+  s.Input("a.txd", "new a");
+  // The run holds the data file, so the test reads no slot while it goes: the disk's trace
+  // tells which file each write into the data file carries (the one read last) and where the
+  // progress stood.
+  sw::test::FaultDisk disk;
+  s.disk = &disk;
+  disk.Trace(true);
+  std::vector<std::size_t> tracedAtPosition;
+  s.progress.onPosition = [&](int) { tracedAtPosition.push_back(disk.Traced().size()); };
   s.Import({"c.txd", "a.txd"}, true);
-  EXPECT_EQ(replacedAtPosition, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}}));
+  const std::vector<sw::test::TracedOperation> traced = disk.Traced();
+  std::vector<std::pair<std::string, std::size_t>> writes;  // (file, position reached before)
+  std::string lastRead;
+  for (std::size_t i = 0; i < traced.size(); ++i) {
+    if (traced[i].op == sw::test::DiskOp::Read) {
+      lastRead = fs::path(traced[i].path).filename().string();
+    } else if (traced[i].op == sw::test::DiskOp::Write && traced[i].path == s.archive.img) {
+      writes.emplace_back(lastRead, std::count_if(tracedAtPosition.begin(), tracedAtPosition.end(),
+                                                  [&](std::size_t at) { return at <= i; }));
+    }
+  }
+  EXPECT_EQ(writes, (std::vector<std::pair<std::string, std::size_t>>{{"c.txd", 0}, {"a.txd", 1}}));
+  EXPECT_EQ(s.progress.positions, (std::vector<int>{1, 2}));
+  std::string expected = s.OriginalWith(4, "new c");
+  expected.replace(std::size_t{1} * 2048, 5, "new a");
+  EXPECT_EQ(s.Data(), expected);
 }
 
 TEST(ImportJobTest, FilesFromSeveralFoldersAreReadFromTheFileGivenForEach) {
