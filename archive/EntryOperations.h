@@ -30,10 +30,10 @@ bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
                   const std::string& targetFolder, const TargetOpener& openTarget,
                   platform::Disk& disk = platform::HostDisk());
 
-// Copies one record's whole slot from the data file into target, from target's start; with a
-// hash, the slot's bytes are fed to it on the way.
-void CopySlot(const std::string& archivePath, const MatchedRecord& record,
-              platform::DiskFile& target, platform::Disk& disk, platform::Sha256* hash = nullptr);
+// Copies one record's whole slot from the open data file into target, from target's start;
+// with a hash, the slot's bytes are fed to it on the way.
+void CopySlot(platform::DiskFile& data, const MatchedRecord& record, platform::DiskFile& target,
+              platform::Sha256* hash = nullptr);
 
 // Overwrites the slot of every record named entryName in place with the contents of the file
 // at sourcePath, when it is no larger than the slot; the rest of the slot keeps its bytes.

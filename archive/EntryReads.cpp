@@ -62,10 +62,10 @@ bool ExtractEntry(const std::string& archivePath, const std::string& entryName,
   return result;
 }
 
-void CopySlot(const std::string& archivePath, const MatchedRecord& record,
-              platform::DiskFile& target, platform::Disk& disk, platform::Sha256* hash) {
-  FileStream data(disk, archivePath, OpenMode::ReadExisting);
-  CopyFromOpenData(data, record, target, hash);
+void CopySlot(platform::DiskFile& data, const MatchedRecord& record, platform::DiskFile& target,
+              platform::Sha256* hash) {
+  FileStream slots(data);
+  CopyFromOpenData(slots, record, target, hash);
 }
 
 std::vector<MatchedRecord> FindRecords(const std::string& archivePath, const std::string& entryName,

@@ -180,6 +180,8 @@ class CopyStep {
   Batch StageBatch(const std::vector<const NamePlan*>& wanted, std::size_t& next) {
     const platform::PathRules& rules = platform::PathRules::Host();
     Batch batch;
+    // Opened at the batch's first copy, for all of them; closed before any slot is written.
+    std::unique_ptr<DiskFile> data;
     for (; next < wanted.size() && batch.copies.size() < CopiesPerBarrier; ++next) {
       const NamePlan& name = *wanted[next];
       std::unique_ptr<StagedFile> file;
@@ -194,7 +196,10 @@ class CopyStep {
       }
       platform::Sha256 hash;
       const archive::MatchedRecord& slot = *name.SlotToKeep();
-      archive::CopySlot(inputs_.archivePath, slot, *file, disk_, &hash);
+      if (!data) {
+        data = disk_.Open(inputs_.archivePath, platform::OpenMode::ReadExisting);
+      }
+      archive::CopySlot(*data, slot, *file, &hash);
       std::erase_if(record_.copies, [&](const RecordedCopy& c) { return c.name == name.name; });
       const platform::Sha256Digest copied = hash.Finish();
       record_.copies.push_back({name.name, slot.slotBytes, copied, name.CopiedRecords(), copied});

@@ -129,6 +129,7 @@ std::optional<std::string> ExtractInto(const ExtractInputs& inputs,
   const platform::PathRules& rules = platform::PathRules::Host();
   // Records of one target name hold the same bytes (judged before): one file serves them all.
   std::map<std::string, std::unique_ptr<platform::StagedFile>> staged;
+  std::unique_ptr<platform::DiskFile> data;  // opened at the first slot, for all of them
   std::string first;
   for (const archive::MatchedRecord& record : records) {
     if (record.slotBytes == 0) {
@@ -139,7 +140,10 @@ std::optional<std::string> ExtractInto(const ExtractInputs& inputs,
     std::unique_ptr<platform::StagedFile>& file = staged[path];
     if (!file) {
       file = disk.Stage(path);
-      archive::CopySlot(inputs.archivePath, record, *file, disk);
+      if (!data) {
+        data = disk.Open(inputs.archivePath, platform::OpenMode::ReadExisting);
+      }
+      archive::CopySlot(*data, record, *file);
       if (first.empty()) {
         first = path;
       }

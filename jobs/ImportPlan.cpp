@@ -90,14 +90,14 @@ BegunRecords ReadBegunRecords(const ImportPlan& set, platform::Disk& disk) {
   return begun;
 }
 
-// Decides about the file already at the copy's place, if any.
+// Decides about the file already at the copy's place, if any; source is the selected file's
+// status as the plan read it.
 void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, const BegunRecords& begun,
-                       platform::Disk& disk, NamePlan& plan) {
+                       const platform::EntryStatus& source, platform::Disk& disk, NamePlan& plan) {
   const platform::PathRules& rules = platform::PathRules::Host();
   const std::string copy = rules.Join(set.backupFolder, plan.name);
-  platform::EntryStatus source;
-  const bool sourceThere = !disk.Status(plan.source, true, source);
-  if (sourceThere && std::find(listed.begin(), listed.end(), source.identity) != listed.end()) {
+  if (plan.sourceThere &&
+      std::find(listed.begin(), listed.end(), source.identity) != listed.end()) {
     Refuse(plan, Refusal::SourceIsCopy);
     return;
   }
@@ -106,7 +106,7 @@ void JudgeExistingCopy(const ImportPlan& set, const ListedFiles& listed, const B
     return;  // nothing there (or no folder to hold one): a new copy will be taken
   }
   platform::EntryStatus target;
-  if (sourceThere && !disk.Status(copy, true, target) && source.identity == target.identity) {
+  if (plan.sourceThere && !disk.Status(copy, true, target) && source.identity == target.identity) {
     Refuse(plan, Refusal::SourceIsCopy);
     return;
   }
@@ -473,7 +473,7 @@ void ApplySetRules(const ImportInputs& inputs, platform::DiskFile& directory, Im
     }
     if (plan.refusal == Refusal::None) {
       plan.setsOwnBytes = plan.SlotToKeep()->byteStart >= setsOwnFrom;
-      JudgeExistingCopy(set, listed, begun, disk, plan);
+      JudgeExistingCopy(set, listed, begun, file, disk, plan);
     }
   }
 }
