@@ -18,6 +18,7 @@
 #include "platform/FileStream.h"
 #include "platform/Sha256.h"
 #include "tests/jobs/JobScene.h"
+#include "tests/jobs/SealedRecord.h"
 #include "tests/support/FaultDisk.h"
 
 namespace sw::jobs::test {
@@ -72,15 +73,6 @@ std::vector<std::string> Kinds(const RunRecord& record) {
     kinds.push_back(outcome.kind);
   }
   return kinds;
-}
-
-// The record text with its last line made anew, as the program would have written it.
-std::string Sealed(std::string text) {
-  text.erase(text.rfind("ende "));
-  platform::Sha256 hash;
-  hash.Update(text.data(), text.size());
-  const auto lines = std::count(text.begin(), text.end(), '\n');
-  return text + "ende " + std::to_string(lines) + " " + platform::HexOf(hash.Finish()) + "\n";
 }
 
 TEST(SetProofTest, OnlyADirectoryBackupFileIsTakenForASetAndNothingElseIsEverDeleted) {

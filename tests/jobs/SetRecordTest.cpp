@@ -13,12 +13,14 @@
 #include "platform/FileError.h"
 #include "platform/Sha256.h"
 #include "tests/jobs/JobScene.h"
+#include "tests/jobs/SealedRecord.h"
 
 namespace sw::jobs {
 namespace {
 
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
+using test::Sealed;
 
 platform::Sha256Digest Digest(unsigned char fill) {
   platform::Sha256Digest digest{};
@@ -49,16 +51,6 @@ void ExpectSame(const SetRecord& a, const SetRecord& b) {
     EXPECT_EQ(a.copies[i].records, b.copies[i].records);
     EXPECT_EQ(a.copies[i].written, b.copies[i].written);
   }
-}
-
-// The text with its last line made anew, as the program would have written it: so that a
-// change to a value is judged by the value, not by the proof that it was changed.
-std::string Sealed(std::string text) {
-  text.erase(text.rfind("ende "));
-  platform::Sha256 hash;
-  hash.Update(text.data(), text.size());
-  const auto lines = std::count(text.begin(), text.end(), '\n');
-  return text + "ende " + std::to_string(lines) + " " + platform::HexOf(hash.Finish()) + "\n";
 }
 
 TEST(SetRecordTest, WhatIsWrittenReadsBackAsItWasAndEachCopyStandsOnALineOfItsOwn) {
