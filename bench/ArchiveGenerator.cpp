@@ -398,7 +398,9 @@ GeneratedArchive GenerateArchive(const std::filesystem::path& folder,
     std::uint64_t sector = archive.DataBytes() / kSector;
     for (std::size_t i = 0; i < options.newCount; ++i) {
       const std::uint64_t sectors = 1 + draw.Below(4);
-      const std::uint64_t bytes = (sectors - 1) * kSector + 1 + draw.Below(kSector);
+      // At least a head long, so that the check after an import finds the whole head.
+      const std::uint64_t bytes =
+          (sectors - 1) * kSector + kHeadBytes + draw.Below(kSector - kHeadBytes + 1);
       char name[32];
       std::snprintf(name, sizeof name, "neu_%04zu.txd", i);
       archive.newEntries.push_back(
