@@ -23,6 +23,7 @@ TForm1::TForm1()
       Backup1(Datei1, "Backup1", "Backup ..."),
       Inhalt1(Datei1, "Inhalt1", "Inhalt ..."),
       Archivende1(Datei1, "Archivende1", "Zu große Dateien ans Archivende schreiben"),
+      NeueEintraege1(Datei1, "NeueEintraege1", "Dateien ohne Eintrag als neue Einträge anhängen"),
       Beenden1(Datei1, "Beenden1", "Beenden"),
       N1(MainMenu1, "N1", "?"),
       ber1(N1, "ber1", "Über ..."),
@@ -44,6 +45,7 @@ TForm1::TForm1()
   GroupBox1.Hide();
   CheckBox1.SetChecked(true);
   Archivende1.SetCheckable(true);
+  NeueEintraege1.SetCheckable(true);
   StatusBar1.SetSimpleText(CreditLine());
   // The label and the status bar take no part in the tab sequence.
   SetTabOrder({&Button1, &Button2, &Edit3, &DriveComboBox1, &DirectoryListBox1, &FileListBox1,
@@ -136,6 +138,7 @@ void TForm1::Button2Click() {
   inputs.archivePath = archive;
   inputs.backup = CheckBox1.Checked();
   inputs.grow = Archivende1.Checked();
+  inputs.add = NeueEintraege1.Checked();
   inputs.listFolder = FileListBox1.Folder().string();
   inputs.selectedNames = FileListBox1.SelectedNames();
 
@@ -207,7 +210,7 @@ void TForm1::CheckBox1Click() {
 }
 
 std::vector<platform::TMenuItem*> TForm1::BackupOnlyItems() {
-  return {&Archivende1};
+  return {&Archivende1, &NeueEintraege1};
 }
 
 void TForm1::EnableBackupOnlyItems() {

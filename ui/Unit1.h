@@ -24,7 +24,7 @@ class TForm3;
 
 // The main window: the target archive, the folder trio to pick the files, the backup switch,
 // the import button with its progress bar, the info panel, and the menu to the restore window
-// with the switch that lets an import grow the archive.
+// with the switches that let an import grow the archive and add entries to it.
 class TForm1 : public platform::TForm {
   std::filesystem::path startFolder_;
 
@@ -59,14 +59,17 @@ class TForm1 : public platform::TForm {
   //   MainMenu1           the menu bar: Datei1 "Datei" with Backup1 "Backup ..." (shows the
   //                       restore window), Inhalt1 "Inhalt ..." (shows the contents window for
   //                       the archive of Edit3), Archivende1 "Zu große Dateien ans Archivende
-  //                       schreiben" (the switch that lets an import grow the archive) and
-  //                       Beenden1 "Beenden" (closes the program); N1 "?" with ber1
-  //                       "Über ..." (shows the info panel)
+  //                       schreiben" (the switch that lets an import grow the archive),
+  //                       NeueEintraege1 "Dateien ohne Eintrag als neue Einträge anhängen"
+  //                       (the switch that lets an import add entries) and Beenden1 "Beenden"
+  //                       (closes the program); N1 "?" with ber1 "Über ..." (shows the info
+  //                       panel)
   platform::TMainMenu MainMenu1;
   platform::TMenuItem Datei1;
   platform::TMenuItem Backup1;
   platform::TMenuItem Inhalt1;
   platform::TMenuItem Archivende1;
+  platform::TMenuItem NeueEintraege1;
   platform::TMenuItem Beenden1;
   platform::TMenuItem N1;
   platform::TMenuItem ber1;
