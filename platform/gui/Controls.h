@@ -217,6 +217,13 @@ class TListBox : public TControl {
   void ClearSelection();
   // A line opened by a double click or Enter.
   std::function<void(int row)> OnActivate;
+  // From now on the list takes files and folders dragged onto it from the system's file
+  // manager (as copies: the manager keeps them where they are), and nothing else.
+  void AcceptFileDrops();
+  // After such a drop has ended (the file manager waits for no question the handler asks):
+  // the paths as the program's 8-bit text, converted as the system's dialogs' paths are, in
+  // the order the system gives them.
+  std::function<void(const std::vector<std::string>& paths)> OnDropFiles;
 
  private:
   std::vector<TListLine> lines_;

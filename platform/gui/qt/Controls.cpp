@@ -23,6 +23,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/TextFit.h"
 #include "platform/gui/qt/ClassicFont.h"
+#include "platform/gui/qt/FileDropFilter.h"
 #include "platform/gui/qt/ListItemDelegate.h"
 #include "platform/gui/qt/QtControls.h"
 #include "platform/gui/qt/ScreenPlacement.h"
@@ -415,6 +416,20 @@ void TListBox::SetLines(std::vector<TListLine> lines) {
       item->setIcon(line.icon == LineIcon::OpenFolder ? open : closed);
     }
   }
+}
+
+void TListBox::AcceptFileDrops() {
+  // The viewport is what lies under the mouse inside the list's frame. It takes drops once it
+  // has its filter, and a second filter would hand each drop on twice.
+  QWidget* viewport = qt::Widget(*this)->viewport();
+  if (viewport->acceptDrops()) {
+    return;
+  }
+  new FileDropFilter(viewport, [this](const std::vector<std::string>& paths) {
+    if (OnDropFiles) {
+      Guarded(OnDropFiles)(paths);
+    }
+  });
 }
 
 int TListBox::ItemIndex() const {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 
@@ -190,6 +191,33 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   }
 }
 
+// A drop the system handed to a window, finished (its memory freed) when this ends.
+class HeldDrop {
+ public:
+  explicit HeldDrop(HDROP drop) : drop_(drop) {}
+  HeldDrop(const HeldDrop&) = delete;
+  HeldDrop& operator=(const HeldDrop&) = delete;
+  ~HeldDrop() { DragFinish(drop_); }
+
+  // Its paths, converted as the open dialog's are.
+  std::vector<std::string> Paths() const {
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileW(drop_, 0xFFFFFFFFU, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      const UINT length = DragQueryFileW(drop_, i, nullptr, 0);
+      std::wstring path(static_cast<std::size_t>(length) + 1, L'\0');
+      path.resize(DragQueryFileW(drop_, i, path.data(), length + 1));
+      if (!path.empty()) {
+        paths.push_back(win32::Narrow(path));
+      }
+    }
+    return paths;
+  }
+
+ private:
+  HDROP drop_;
+};
+
 // Every control: a group box hands its children's notifications
 // on to its form and paints its inside, since it covers what lies below it; a list box takes
 // Enter for itself.
@@ -219,6 +247,13 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         }
       }
       break;
+    case WM_DROPFILES: {
+      const std::vector<std::string> paths = HeldDrop(reinterpret_cast<HDROP>(wParam)).Paths();
+      if (native != nullptr && native->onDropFiles && !paths.empty()) {
+        Guarded(native->onDropFiles)(paths);
+      }
+      return 0;
+    }
     case WM_ERASEBKGND:
       if (isContainer != 0) {
         RECT inside{};
@@ -623,6 +658,15 @@ void TListBox::SetLines(std::vector<TListLine> lines) {
   }
   SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void TListBox::AcceptFileDrops() {
+  Native().onDropFiles = [this](const std::vector<std::string>& paths) {
+    if (OnDropFiles) {
+      OnDropFiles(paths);
+    }
+  };
+  DragAcceptFiles(Native().hwnd, TRUE);
 }
 
 int TListBox::ItemIndex() const {
