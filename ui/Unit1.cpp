@@ -5,6 +5,7 @@
 
 #include "jobs/BackupSet.h"
 #include "platform/gui/MessageBox.h"
+#include "ui/FileDrop.h"
 #include "ui/PathInput.h"
 #include "ui/Runs.h"
 #include "ui/Unit2.h"
@@ -39,6 +40,8 @@ TForm1::TForm1()
       Memo1(GroupBox1, "Memo1", {8, 24, 297, 177}, InfoLines()),
       CheckBox1(*this, "CheckBox1", {8, 216, 209, 17}, "Backup der ersetzten Dateien erstellen"),
       Label1(*this, "Label1", {8, 8, 71, 13}, "Ziel-IMG-Datei:"),
+      // In the gap between the archive field and the file list.
+      Label2(*this, "Label2", {160, 45, 145, 11}, ""),
       StatusBar1(*this, "StatusBar1", {0, 266, 313, 19}),
       OpenDialog1(*this, "IMG Dateien (*.img)|*.img"),
       progress_(ProgressBar1) {
@@ -46,11 +49,13 @@ TForm1::TForm1()
   CheckBox1.SetChecked(true);
   Archivende1.SetCheckable(true);
   NeueEintraege1.SetCheckable(true);
+  Label2.Hide();
   StatusBar1.SetSimpleText(CreditLine());
-  // The label and the status bar take no part in the tab sequence.
+  // The labels and the status bar take no part in the tab sequence.
   SetTabOrder({&Button1, &Button2, &Edit3, &DriveComboBox1, &DirectoryListBox1, &FileListBox1,
                &Button3, &Memo1, &CheckBox1});
 
+  FileListBox1.OnShowFolder = [this] { Label2.Hide(); };
   DirectoryListBox1.SetFileList(&FileListBox1);
   DriveComboBox1.SetDirList(&DirectoryListBox1);
   DirectoryListBox1.SetDirectory(startFolder_);
@@ -60,6 +65,10 @@ TForm1::TForm1()
   Button2.OnClick = [this] { Button2Click(); };
   Button3.OnClick = [this] { Button3Click(); };
   CheckBox1.OnClick = [this] { CheckBox1Click(); };
+  FileListBox1.OnDropFiles = [this](const std::vector<std::string>& paths) {
+    FileListBox1DropFiles(paths);
+  };
+  FileListBox1.AcceptFileDrops();
   Backup1.OnClick = [this] { Backup1Click(); };
   Inhalt1.OnClick = [this] { Inhalt1Click(); };
   Beenden1.OnClick = [this] { Beenden1Click(); };
@@ -141,6 +150,8 @@ void TForm1::Button2Click() {
   inputs.add = NeueEintraege1.Checked();
   inputs.listFolder = FileListBox1.Folder().string();
   inputs.selectedNames = FileListBox1.SelectedNames();
+  // Files dropped from several folders are each read from their own.
+  inputs.sourcePaths = FileListBox1.SelectedFiles();
 
   // When it cannot be created, nothing is disabled yet: the window stays as it was.
   std::unique_ptr<jobs::Importer> worker =
@@ -207,6 +218,28 @@ void TForm1::Button3Click() {
 
 void TForm1::CheckBox1Click() {
   EnableBackupOnlyItems();
+}
+
+void TForm1::FileListBox1DropFiles(const std::vector<std::string>& paths) {
+  const FileDrop drop = ReadDrop(paths);
+  switch (drop.kind) {
+    case FileDrop::Kind::Nothing:
+      platform::ShowMessage(NothingDroppedMessage());
+      break;
+    case FileDrop::Kind::Folder:
+      DirectoryListBox1.SetDirectory(drop.folder);
+      break;
+    case FileDrop::Kind::Files:
+      DirectoryListBox1.SetDirectory(drop.folder);
+      FileListBox1.SelectNames(drop.names);
+      break;
+    case FileDrop::Kind::Gathered:
+      FileListBox1.SetFiles(drop.files);
+      FileListBox1.SelectNames(FileListBox1.Names());
+      Label2.SetShortenedCaption(GatheredFromText(drop.folders));
+      Label2.Show();
+      break;
+  }
 }
 
 std::vector<platform::TMenuItem*> TForm1::BackupOnlyItems() {

@@ -49,7 +49,11 @@ class TForm1 : public platform::TForm {
   //   Button1             "...", picks that archive with OpenDialog1 ("IMG Dateien (*.img)")
   //   DriveComboBox1      the drive box: the volume the folder list is on
   //   DirectoryListBox1   the folder list: the folders down to the one whose files are listed
-  //   FileListBox1        the file list: that folder's files, the selected ones are imported
+  //   FileListBox1        the file list: that folder's files, the selected ones are imported;
+  //                       files and folders dropped on it from the file manager are picked as
+  //                       if in the window (ui/FileDrop.h)
+  //   Label2              above the file list while it shows files dropped from several
+  //                       folders: which folders; hidden otherwise
   //   CheckBox1           "Backup der ersetzten Dateien erstellen", the backup switch
   //   Button2             "Import File(s)", starts the import of the selected files
   //   ProgressBar1        the import's progress, file by file
@@ -85,6 +89,7 @@ class TForm1 : public platform::TForm {
   platform::TMemo Memo1;
   platform::TCheckBox CheckBox1;
   platform::TLabel Label1;
+  platform::TLabel Label2;
   platform::TStatusBar StatusBar1;
   platform::TOpenDialog OpenDialog1;
 
@@ -108,6 +113,7 @@ class TForm1 : public platform::TForm {
   void ber1Click();
   void Button3Click();
   void CheckBox1Click();
+  void FileListBox1DropFiles(const std::vector<std::string>& paths);
   bool FormCloseQuery();
 
  protected:

@@ -114,6 +114,10 @@ class TLabel : public TControl {
   TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption);
   // A new text, under the same rule.
   void SetCaption(const std::string& caption);
+  // A text that may run longer than the label, such as a list of folders: in the largest font
+  // up to the window's whose line fits the label's height, cut at its end with "…" where it
+  // would not fit its width.
+  void SetShortenedCaption(const std::string& caption);
   // The label names control (a field or a list without a caption of its own): a screen reader
   // reads the label's text as that control's name, also after SetCaption.
   void Names(TControl& control);

@@ -259,6 +259,20 @@ void TLabel::SetCaption(const std::string& caption) {
   }
 }
 
+void TLabel::SetShortenedCaption(const std::string& caption) {
+  auto* label = static_cast<QLabel*>(Native().widget.data());
+  QFont font = ClassicFont();
+  font.setPixelSize(FittingFontPixels(label->height(), [&](int pixels) {
+    font.setPixelSize(pixels);
+    return QFontMetrics(font).height();
+  }));
+  label->setFont(font);
+  label->setText(QFontMetrics(font).elidedText(ToQString(caption), Qt::ElideRight, label->width()));
+  if (named_ != nullptr) {
+    named_->Native().widget->setAccessibleName(label->text());
+  }
+}
+
 void TLabel::Names(TControl& control) {
   auto* label = static_cast<QLabel*>(Native().widget.data());
   named_ = &control;

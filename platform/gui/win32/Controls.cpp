@@ -45,6 +45,16 @@ int TextWidth(HWND hwnd, HFONT font, const std::wstring& text) {
   return size.cx;
 }
 
+int TextHeight(HWND hwnd, HFONT font) {
+  HDC dc = GetDC(hwnd);
+  const HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return metrics.tmHeight;
+}
+
 // What a form does with the notifications of its controls, its menu and its own life.
 LRESULT Notified(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -454,17 +464,8 @@ void TForm::SetTabOrder(std::initializer_list<const TControl*> sequence) {
 
 namespace {
 
-// The largest font up to the window's at which text fits the label's width: the window's own
-// font, or one of the label's own.
-void FitLabel(NativeControl& native, const std::wstring& text) {
-  RECT r{};
-  GetWindowRect(native.hwnd, &r);
-  const int pixels = FittingFontPixels(r.right - r.left, [&](int size) {
-    const HFONT font = MakeClassicFont(size);
-    const int width = TextWidth(native.hwnd, font, text);
-    DeleteObject(font);
-    return width;
-  });
+// The label's font at a pixel height: the window's own, or one of the label's own.
+void SetOwnFont(NativeControl& native, int pixels) {
   const HFONT old = native.ownFont;
   native.ownFont = pixels != WindowFontPixels ? MakeClassicFont(pixels) : nullptr;
   SendMessageW(native.hwnd, WM_SETFONT,
@@ -473,6 +474,18 @@ void FitLabel(NativeControl& native, const std::wstring& text) {
   if (old != nullptr) {
     DeleteObject(old);
   }
+}
+
+// The largest font up to the window's at which text fits the label's width.
+void FitLabel(NativeControl& native, const std::wstring& text) {
+  RECT r{};
+  GetWindowRect(native.hwnd, &r);
+  SetOwnFont(native, FittingFontPixels(r.right - r.left, [&](int size) {
+               const HFONT font = MakeClassicFont(size);
+               const int width = TextWidth(native.hwnd, font, text);
+               DeleteObject(font);
+               return width;
+             }));
 }
 
 }  // namespace
@@ -487,6 +500,36 @@ void TLabel::SetCaption(const std::string& caption) {
   const std::wstring text = win32::Widen(caption);
   SetWindowTextW(Native().hwnd, text.c_str());
   FitLabel(Native(), text);
+}
+
+void TLabel::SetShortenedCaption(const std::string& caption) {
+  NativeControl& native = Native();
+  RECT r{};
+  GetWindowRect(native.hwnd, &r);
+  SetOwnFont(native, FittingFontPixels(r.bottom - r.top, [&](int size) {
+               const HFONT font = MakeClassicFont(size);
+               const int height = TextHeight(native.hwnd, font);
+               DeleteObject(font);
+               return height;
+             }));
+  const HFONT font = native.ownFont != nullptr ? native.ownFont : ClassicFont();
+  std::wstring text = win32::Widen(caption);
+  const int room = r.right - r.left;
+  if (TextWidth(native.hwnd, font, text) > room) {
+    // The longest start that fits with the mark after it, never half of a surrogate pair.
+    std::wstring cut;
+    for (std::size_t length = text.size(); length-- > 0;) {
+      if (length > 0 && IS_HIGH_SURROGATE(text[length - 1])) {
+        continue;
+      }
+      cut = text.substr(0, length) + L"\u2026";
+      if (TextWidth(native.hwnd, font, cut) <= room) {
+        break;
+      }
+    }
+    text = cut;
+  }
+  SetWindowTextW(native.hwnd, text.c_str());
 }
 
 void TLabel::Names(TControl& control) {
