@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "jobs/BackupSet.h"
+#include "platform/PathText.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/FileDrop.h"
 #include "ui/PathInput.h"
@@ -148,7 +149,8 @@ void TForm1::Button2Click() {
   inputs.backup = CheckBox1.Checked();
   inputs.grow = Archivende1.Checked();
   inputs.add = NeueEintraege1.Checked();
-  inputs.listFolder = FileListBox1.Folder().string();
+  // The folder's 8-bit text: on Windows string() would give UTF-8, which names another folder.
+  inputs.listFolder = platform::PathText(FileListBox1.Folder());
   inputs.selectedNames = FileListBox1.SelectedNames();
   // Files dropped from several folders are each read from their own.
   inputs.sourcePaths = FileListBox1.SelectedFiles();

@@ -345,6 +345,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, MainWindowAddTest,
                                            AddCase{"switch, no backup", true, false, false},
                                            AddCase{"backup, no switch", false, true, false}));
 
+// A folder's name is handed to the import as the system gave it, a letter beyond ASCII too.
+TEST_F(MainWindowTest, FilesOfAFolderWithAnUmlautInItsNameAreImported) {
+  const fs::path folder = scene.MakeFolder("M\xe4rz");
+  sw::test::WriteBytes(folder / "car.txd", scene.car);
+  OpenFolder(form, folder);
+  StartImport(scene.archive.img, {"car.txd"});
+  ASSERT_TRUE(WaitForRun(form));
+  EXPECT_EQ(FirstOf(Messages().Texts()), "1 Texturen ersetzt!");
+  EXPECT_EQ(scene.Data().substr(2048, scene.car.size()), scene.car);
+}
+
 TEST_F(MainWindowTest, ImportWithNothingSelectedStillEndsWithTheBackupFolderMessage) {
   StartImport(scene.archive.img, {});
   ASSERT_TRUE(WaitForRun(form));
