@@ -2,7 +2,6 @@
 #include "cli/FileArguments.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "cli/CliTexts.h"
 #include "cli/JsonText.h"
@@ -45,8 +44,7 @@ void AddFolder(const std::string& folder, bool recursive, std::vector<std::strin
 
 }  // namespace
 
-NamedFiles CollectFiles(const std::vector<std::string>& arguments, bool recursive) {
-  const platform::PathRules& rules = platform::PathRules::Host();
+jobs::NamedFiles CollectFiles(const std::vector<std::string>& arguments, bool recursive) {
   std::vector<std::string> files;
   for (const std::string& argument : arguments) {
     if (platform::FileExists(argument)) {
@@ -58,29 +56,12 @@ NamedFiles CollectFiles(const std::vector<std::string>& arguments, bool recursiv
     }
     AddFolder(argument, recursive, files);
   }
-
-  // The last file of each name, and where it stands.
-  std::unordered_map<std::string, std::size_t> last;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    last[rules.FileNamePart(files[i])] = i;
-  }
-  NamedFiles taken;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::string name = rules.FileNamePart(files[i]);
-    const std::size_t winner = last[name];
-    if (winner != i) {
-      taken.dropped.push_back({std::move(name), files[i], files[winner]});
-      continue;
-    }
-    taken.names.push_back(std::move(name));
-    taken.sources.push_back(files[i]);
-  }
-  return taken;
+  return jobs::NameFiles(files);
 }
 
-nlohmann::ordered_json DroppedJson(const std::vector<DroppedFile>& dropped) {
+nlohmann::ordered_json DroppedJson(const std::vector<jobs::LeftOutFile>& dropped) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const DroppedFile& d : dropped) {
+  for (const jobs::LeftOutFile& d : dropped) {
     nlohmann::ordered_json item = nlohmann::ordered_json::object();
     PutName(item, "name", d.name);
     PutName(item, "file", d.file);

@@ -17,15 +17,15 @@ ImportRequest TakeImportRequest(const Arguments& arguments, Outcome& outcome) {
   if (arguments.add && arguments.noBackup) {
     throw BadInput(AddNeedsBackup());
   }
-  NamedFiles files = CollectFiles(arguments.items, arguments.recursive);
-  for (const DroppedFile& d : files.dropped) {
+  jobs::NamedFiles files = CollectFiles(arguments.items, arguments.recursive);
+  for (const jobs::LeftOutFile& d : files.leftOut) {
     outcome.notes.push_back(DroppedNote(d.file, d.usedFile));
   }
   jobs::ImportInputs inputs{
       arguments.archive, !arguments.noBackup, {}, std::move(files.names), std::move(files.sources)};
   inputs.grow = arguments.grow;
   inputs.add = arguments.add;
-  return {std::move(inputs), std::move(files.dropped)};
+  return {std::move(inputs), std::move(files.leftOut)};
 }
 
 }  // namespace sw::cli

@@ -15,7 +15,7 @@ namespace sw::cli {
 // name is noted in outcome.
 struct ImportRequest {
   jobs::ImportInputs inputs;
-  std::vector<DroppedFile> dropped;
+  std::vector<jobs::LeftOutFile> dropped;
 };
 
 ImportRequest TakeImportRequest(const Arguments& arguments, Outcome& outcome);

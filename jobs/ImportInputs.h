@@ -30,4 +30,21 @@ struct ImportInputs {
 // The file the selected name at index is read from.
 std::string SourcePath(const ImportInputs& inputs, std::size_t index);
 
+// A file given under the name of another given later; only the later one is imported.
+struct LeftOutFile {
+  std::string name;
+  std::string file;      // the one left out
+  std::string usedFile;  // the one taken instead
+};
+
+// Files given by their paths, as an import takes them: each under its file-name part, in the
+// order given; of several files with one name the last one given wins, in the place it was
+// given (a mod's later folder overrides an earlier one).
+struct NamedFiles {
+  std::vector<std::string> names;
+  std::vector<std::string> sources;  // the file of each name
+  std::vector<LeftOutFile> leftOut;
+};
+NamedFiles NameFiles(const std::vector<std::string>& files);
+
 }  // namespace sw::jobs

@@ -4,7 +4,9 @@
 #include <cassert>
 
 #include "jobs/BackupSet.h"
+#include "platform/PathText.h"
 #include "platform/gui/MessageBox.h"
+#include "ui/FileDrop.h"
 #include "ui/PathInput.h"
 #include "ui/Runs.h"
 #include "ui/Unit2.h"
@@ -23,6 +25,7 @@ TForm1::TForm1()
       Backup1(Datei1, "Backup1", "Backup ..."),
       Inhalt1(Datei1, "Inhalt1", "Inhalt ..."),
       Archivende1(Datei1, "Archivende1", "Zu große Dateien ans Archivende schreiben"),
+      NeueEintraege1(Datei1, "NeueEintraege1", "Dateien ohne Eintrag als neue Einträge anhängen"),
       Beenden1(Datei1, "Beenden1", "Beenden"),
       N1(MainMenu1, "N1", "?"),
       ber1(N1, "ber1", "Über ..."),
@@ -38,17 +41,22 @@ TForm1::TForm1()
       Memo1(GroupBox1, "Memo1", {8, 24, 297, 177}, InfoLines()),
       CheckBox1(*this, "CheckBox1", {8, 216, 209, 17}, "Backup der ersetzten Dateien erstellen"),
       Label1(*this, "Label1", {8, 8, 71, 13}, "Ziel-IMG-Datei:"),
+      // In the gap between the archive field and the file list.
+      Label2(*this, "Label2", {160, 45, 145, 11}, ""),
       StatusBar1(*this, "StatusBar1", {0, 266, 313, 19}),
       OpenDialog1(*this, "IMG Dateien (*.img)|*.img"),
       progress_(ProgressBar1) {
   GroupBox1.Hide();
   CheckBox1.SetChecked(true);
   Archivende1.SetCheckable(true);
+  NeueEintraege1.SetCheckable(true);
+  Label2.Hide();
   StatusBar1.SetSimpleText(CreditLine());
-  // The label and the status bar take no part in the tab sequence.
+  // The labels and the status bar take no part in the tab sequence.
   SetTabOrder({&Button1, &Button2, &Edit3, &DriveComboBox1, &DirectoryListBox1, &FileListBox1,
                &Button3, &Memo1, &CheckBox1});
 
+  FileListBox1.OnShowFolder = [this] { Label2.Hide(); };
   DirectoryListBox1.SetFileList(&FileListBox1);
   DriveComboBox1.SetDirList(&DirectoryListBox1);
   DirectoryListBox1.SetDirectory(startFolder_);
@@ -58,6 +66,10 @@ TForm1::TForm1()
   Button2.OnClick = [this] { Button2Click(); };
   Button3.OnClick = [this] { Button3Click(); };
   CheckBox1.OnClick = [this] { CheckBox1Click(); };
+  FileListBox1.OnDropFiles = [this](const std::vector<std::string>& paths) {
+    FileListBox1DropFiles(paths);
+  };
+  FileListBox1.AcceptFileDrops();
   Backup1.OnClick = [this] { Backup1Click(); };
   Inhalt1.OnClick = [this] { Inhalt1Click(); };
   Beenden1.OnClick = [this] { Beenden1Click(); };
@@ -136,8 +148,12 @@ void TForm1::Button2Click() {
   inputs.archivePath = archive;
   inputs.backup = CheckBox1.Checked();
   inputs.grow = Archivende1.Checked();
-  inputs.listFolder = FileListBox1.Folder().string();
+  inputs.add = NeueEintraege1.Checked();
+  // The folder's 8-bit text: on Windows string() would give UTF-8, which names another folder.
+  inputs.listFolder = platform::PathText(FileListBox1.Folder());
   inputs.selectedNames = FileListBox1.SelectedNames();
+  // Files dropped from several folders are each read from their own.
+  inputs.sourcePaths = FileListBox1.SelectedFiles();
 
   // When it cannot be created, nothing is disabled yet: the window stays as it was.
   std::unique_ptr<jobs::Importer> worker =
@@ -206,8 +222,30 @@ void TForm1::CheckBox1Click() {
   EnableBackupOnlyItems();
 }
 
+void TForm1::FileListBox1DropFiles(const std::vector<std::string>& paths) {
+  const FileDrop drop = ReadDrop(paths);
+  switch (drop.kind) {
+    case FileDrop::Kind::Nothing:
+      platform::ShowMessage(NothingDroppedMessage());
+      break;
+    case FileDrop::Kind::Folder:
+      DirectoryListBox1.SetDirectory(drop.folder);
+      break;
+    case FileDrop::Kind::Files:
+      DirectoryListBox1.SetDirectory(drop.folder);
+      FileListBox1.SelectNames(drop.names);
+      break;
+    case FileDrop::Kind::Gathered:
+      FileListBox1.SetFiles(drop.files);
+      FileListBox1.SelectNames(FileListBox1.Names());
+      Label2.SetShortenedCaption(GatheredFromText(drop.folders));
+      Label2.Show();
+      break;
+  }
+}
+
 std::vector<platform::TMenuItem*> TForm1::BackupOnlyItems() {
-  return {&Archivende1};
+  return {&Archivende1, &NeueEintraege1};
 }
 
 void TForm1::EnableBackupOnlyItems() {

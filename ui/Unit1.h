@@ -24,7 +24,7 @@ class TForm3;
 
 // The main window: the target archive, the folder trio to pick the files, the backup switch,
 // the import button with its progress bar, the info panel, and the menu to the restore window
-// with the switch that lets an import grow the archive.
+// with the switches that let an import grow the archive and add entries to it.
 class TForm1 : public platform::TForm {
   std::filesystem::path startFolder_;
 
@@ -49,7 +49,11 @@ class TForm1 : public platform::TForm {
   //   Button1             "...", picks that archive with OpenDialog1 ("IMG Dateien (*.img)")
   //   DriveComboBox1      the drive box: the volume the folder list is on
   //   DirectoryListBox1   the folder list: the folders down to the one whose files are listed
-  //   FileListBox1        the file list: that folder's files, the selected ones are imported
+  //   FileListBox1        the file list: that folder's files, the selected ones are imported;
+  //                       files and folders dropped on it from the file manager are picked as
+  //                       if in the window (ui/FileDrop.h)
+  //   Label2              above the file list while it shows files dropped from several
+  //                       folders: which folders; hidden otherwise
   //   CheckBox1           "Backup der ersetzten Dateien erstellen", the backup switch
   //   Button2             "Import File(s)", starts the import of the selected files
   //   ProgressBar1        the import's progress, file by file
@@ -59,14 +63,17 @@ class TForm1 : public platform::TForm {
   //   MainMenu1           the menu bar: Datei1 "Datei" with Backup1 "Backup ..." (shows the
   //                       restore window), Inhalt1 "Inhalt ..." (shows the contents window for
   //                       the archive of Edit3), Archivende1 "Zu große Dateien ans Archivende
-  //                       schreiben" (the switch that lets an import grow the archive) and
-  //                       Beenden1 "Beenden" (closes the program); N1 "?" with ber1
-  //                       "Über ..." (shows the info panel)
+  //                       schreiben" (the switch that lets an import grow the archive),
+  //                       NeueEintraege1 "Dateien ohne Eintrag als neue Einträge anhängen"
+  //                       (the switch that lets an import add entries) and Beenden1 "Beenden"
+  //                       (closes the program); N1 "?" with ber1 "Über ..." (shows the info
+  //                       panel)
   platform::TMainMenu MainMenu1;
   platform::TMenuItem Datei1;
   platform::TMenuItem Backup1;
   platform::TMenuItem Inhalt1;
   platform::TMenuItem Archivende1;
+  platform::TMenuItem NeueEintraege1;
   platform::TMenuItem Beenden1;
   platform::TMenuItem N1;
   platform::TMenuItem ber1;
@@ -82,6 +89,7 @@ class TForm1 : public platform::TForm {
   platform::TMemo Memo1;
   platform::TCheckBox CheckBox1;
   platform::TLabel Label1;
+  platform::TLabel Label2;
   platform::TStatusBar StatusBar1;
   platform::TOpenDialog OpenDialog1;
 
@@ -105,6 +113,7 @@ class TForm1 : public platform::TForm {
   void ber1Click();
   void Button3Click();
   void CheckBox1Click();
+  void FileListBox1DropFiles(const std::vector<std::string>& paths);
   bool FormCloseQuery();
 
  protected:

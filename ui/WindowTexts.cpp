@@ -2,6 +2,7 @@
 #include "ui/WindowTexts.h"
 
 #include "jobs/Counted.h"
+#include "platform/PathRules.h"
 
 namespace sw::ui {
 
@@ -19,6 +20,22 @@ std::string StartFailedMessage(const std::string& errorText) {
 
 std::string CloseWaitsText() {
   return "Das Programm endet nach dem laufenden Vorgang.";
+}
+
+std::string GatheredFromText(const std::vector<std::string>& folders) {
+  const platform::PathRules& rules = platform::PathRules::Host();
+  std::string text = "Aus " + jobs::Counted(folders.size(), "Ordner", "Ordnern") + ": ";
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    // A whole path would leave room for the first folder's start alone; a root has no name.
+    const std::string name = rules.FileNamePart(folders[i]);
+    text += (i == 0 ? "" : ", ") + (name.empty() ? folders[i] : name);
+  }
+  return text;
+}
+
+std::string NothingDroppedMessage() {
+  return "Unter dem Abgelegten ist keine vorhandene Datei und kein lesbarer Ordner mit Dateien; "
+         "die Auswahl bleibt, wie sie war.";
 }
 
 std::string ShownEntriesText(std::uint64_t shown, std::uint64_t total) {

@@ -20,6 +20,12 @@ std::string StartFailedMessage(const std::string& errorText);
 // Shown in the status bar while a close waits for the runs to end.
 std::string CloseWaitsText();
 
+// Above the file list while it shows files dropped from several folders: which folders, each
+// by its own name ("Aus 2 Ordnern: autos, texturen").
+std::string GatheredFromText(const std::vector<std::string>& folders);
+// A drop on the file list of nothing it can show.
+std::string NothingDroppedMessage();
+
 // The contents window: how many entries of how many it shows ("12 von 16000 Einträgen"), the
 // title of the folder dialog of an extraction, and the message when no entry is selected.
 std::string ShownEntriesText(std::uint64_t shown, std::uint64_t total);

@@ -114,6 +114,10 @@ class TLabel : public TControl {
   TLabel(TWinControl& parent, std::string name, TRect bounds, const std::string& caption);
   // A new text, under the same rule.
   void SetCaption(const std::string& caption);
+  // A text that may run longer than the label, such as a list of folders: in the largest font
+  // up to the window's whose line fits the label's height, cut at its end with "…" where it
+  // would not fit its width.
+  void SetShortenedCaption(const std::string& caption);
   // The label names control (a field or a list without a caption of its own): a screen reader
   // reads the label's text as that control's name, also after SetCaption.
   void Names(TControl& control);
@@ -217,6 +221,13 @@ class TListBox : public TControl {
   void ClearSelection();
   // A line opened by a double click or Enter.
   std::function<void(int row)> OnActivate;
+  // From now on the list takes files and folders dragged onto it from the system's file
+  // manager (as copies: the manager keeps them where they are), and nothing else.
+  void AcceptFileDrops();
+  // After such a drop has ended (the file manager waits for no question the handler asks):
+  // the paths as the program's 8-bit text, converted as the system's dialogs' paths are, in
+  // the order the system gives them.
+  std::function<void(const std::vector<std::string>& paths)> OnDropFiles;
 
  private:
   std::vector<TListLine> lines_;

@@ -83,6 +83,22 @@ TEST_F(FolderTrioTest, SelectedNamesComeInTheListsOrderWhateverTheOrderOfSelecti
   }
 }
 
+// What the file manager drops reaches a list only once the list takes drops: every path as it
+// was given (a byte that is no UTF-8 too), in its order.
+TEST_F(FolderTrioTest, AListTakesDroppedPathsAsGivenOnceItAcceptsDrops) {
+  fileList.SetFolder(folder.Path());
+  host.Show();
+  std::vector<Names> drops;
+  fileList.OnDropFiles = [&](const Names& paths) { drops.push_back(paths); };
+  const Names paths{folder / "b.txd", folder / "Models", folder / "b\xe4r.txd", folder / "A.dff"};
+  sw::test::DropFiles(fileList, paths);
+  EXPECT_TRUE(drops.empty()) << "a list takes no drops until it is told to";
+  fileList.AcceptFileDrops();
+  sw::test::DropFiles(fileList, paths);
+  ASSERT_EQ(drops.size(), 1U);
+  EXPECT_EQ(drops[0], paths);
+}
+
 TEST_F(FolderTrioTest, FolderListShowsThePathDownToItsFolderThenItsSubFolders) {
   dirList.SetDirectory(folder.Path());
   ASSERT_GE(dirList.Count(), 2);

@@ -28,10 +28,11 @@ void ExpectRunControlsEnabled(const TForm1& form, bool enabled) {
   EXPECT_EQ(form.Button1.Enabled(), enabled);
   EXPECT_EQ(form.Button2.Enabled(), enabled);
   EXPECT_EQ(form.CheckBox1.Enabled(), enabled);
-  EXPECT_EQ(
-      sw::test::Shown(form.MainMenu1, 0, MenuPlace(form.MainMenu1, 0, ArchiveEndItem)).enabled,
-      enabled)
-      << "Archivende1";
+  for (const char* item : BackupOnlyItems) {
+    EXPECT_EQ(sw::test::Shown(form.MainMenu1, 0, MenuPlace(form.MainMenu1, 0, item)).enabled,
+              enabled)
+        << item;
+  }
   // These stay usable during a run.
   EXPECT_TRUE(form.Edit3.Enabled());
   EXPECT_TRUE(form.FileListBox1.Enabled());
@@ -151,52 +152,75 @@ TEST_F(MainWindowTest, ImportWithoutBackupKeepsNoSetAndShowsNoFolderMessage) {
   EXPECT_FALSE(form.CheckBox1.Checked());
 }
 
-// Datei > "Zu große Dateien ans Archivende schreiben", chosen as a person does.
+// An item of the "Datei" menu, chosen as a person does, and as the menu shows it.
+void ChooseItem(const TForm1& form, const char* caption) {
+  sw::test::Choose(form.MainMenu1, 0, MenuPlace(form.MainMenu1, 0, caption));
+}
+
+sw::test::ShownMenuItem ShownItem(const TForm1& form, const char* caption) {
+  return sw::test::Shown(form.MainMenu1, 0, MenuPlace(form.MainMenu1, 0, caption));
+}
+
 void ChooseArchiveEnd(const TForm1& form) {
-  sw::test::Choose(form.MainMenu1, 0, MenuPlace(form.MainMenu1, 0, ArchiveEndItem));
+  ChooseItem(form, ArchiveEndItem);
 }
 
-sw::test::ShownMenuItem ShownArchiveEnd(const TForm1& form) {
-  return sw::test::Shown(form.MainMenu1, 0, MenuPlace(form.MainMenu1, 0, ArchiveEndItem));
-}
-
-TEST_F(MainWindowTest, TheArchiveEndSwitchCannotBeChosenDuringARunAndKeepsItsMark) {
+TEST_F(MainWindowTest, TheBackupOnlySwitchesCannotBeChosenDuringARunAndKeepTheirMarks) {
   Gate gate;
   form.HoldRunsAt(gate);
-  ChooseArchiveEnd(form);
+  for (const char* item : BackupOnlyItems) {
+    ChooseItem(form, item);
+  }
   StartImport(scene.archive.img, {"bridge.txd"});
   ASSERT_TRUE(form.Running());
-  // The greyed item takes neither a person's choice nor the item's own click.
-  ChooseArchiveEnd(form);
+  // The greyed items take neither a person's choice nor the item's own click.
+  for (const char* item : BackupOnlyItems) {
+    ChooseItem(form, item);
+  }
   form.Archivende1.Click();
-  sw::test::ShownMenuItem shown = ShownArchiveEnd(form);
-  EXPECT_FALSE(shown.enabled);
-  EXPECT_TRUE(shown.checked);
+  form.NeueEintraege1.Click();
+  for (const char* item : BackupOnlyItems) {
+    SCOPED_TRACE(item);
+    const sw::test::ShownMenuItem shown = ShownItem(form, item);
+    EXPECT_FALSE(shown.enabled);
+    EXPECT_TRUE(shown.checked);
+  }
   gate.Open();
   ASSERT_TRUE(WaitForRun(form));
-  shown = ShownArchiveEnd(form);
-  EXPECT_TRUE(shown.enabled);
-  EXPECT_TRUE(shown.checked);
+  for (const char* item : BackupOnlyItems) {
+    SCOPED_TRACE(item);
+    const sw::test::ShownMenuItem shown = ShownItem(form, item);
+    EXPECT_TRUE(shown.enabled);
+    EXPECT_TRUE(shown.checked);
+  }
   EXPECT_EQ(FirstOf(Messages().Texts()), "1 Texturen ersetzt!");
   EXPECT_EQ(scene.Slots("bridge.txd"), (SectorSlots{{5, 2}}));
 }
 
-// Nothing could undo a grown archive without a backup set: the item is greyed while the backup
-// switch is off, also after a run, and keeps its mark throughout.
-TEST_F(MainWindowTest, TheArchiveEndSwitchIsGreyedWhileTheBackupSwitchIsOff) {
-  ChooseArchiveEnd(form);
+// Nothing could undo a grown archive or a new entry without a backup set: the items are greyed
+// while the backup switch is off, also after a run, and keep their marks throughout.
+TEST_F(MainWindowTest, TheBackupOnlySwitchesAreGreyedWhileTheBackupSwitchIsOff) {
+  for (const char* item : BackupOnlyItems) {
+    ChooseItem(form, item);
+  }
   const struct {
     const char* what;
     std::function<void()> act;
     bool enabled;
   } steps[] = {
       {"backup switched off", [&] { Press(form.CheckBox1); }, false},
-      {"chosen while greyed", [&] { ChooseArchiveEnd(form); }, false},
+      {"chosen while greyed",
+       [&] {
+         for (const char* item : BackupOnlyItems) {
+           ChooseItem(form, item);
+         }
+       },
+       false},
       {"backup switched on", [&] { Press(form.CheckBox1); }, true},
       {"backup off in code", [&] { form.CheckBox1.SetChecked(false); }, false},
       {"a run without backup ended",
        [&] {
-         StartImport(scene.archive.img, {"bridge.txd"});
+         StartImport(scene.archive.img, {"bridge.txd", "unknown.txd"});
          ASSERT_TRUE(WaitForRun(form));
        },
        false},
@@ -205,12 +229,18 @@ TEST_F(MainWindowTest, TheArchiveEndSwitchIsGreyedWhileTheBackupSwitchIsOff) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
     step.act();
-    const sw::test::ShownMenuItem shown = ShownArchiveEnd(form);
-    EXPECT_EQ(shown.enabled, step.enabled);
-    EXPECT_TRUE(shown.checked) << "the item keeps its mark";
+    for (const char* item : BackupOnlyItems) {
+      SCOPED_TRACE(item);
+      const sw::test::ShownMenuItem shown = ShownItem(form, item);
+      EXPECT_EQ(shown.enabled, step.enabled);
+      EXPECT_TRUE(shown.checked) << "the item keeps its mark";
+    }
   }
-  // The run without backup left the archive as it was: bridge.txd is too large for its slot.
+  // The run without backup left the archive as it was: bridge.txd is too large for its slot,
+  // and unknown.txd has no entry.
   EXPECT_EQ(scene.Slots("bridge.txd"), (SectorSlots{{3, 1}}));
+  EXPECT_TRUE(scene.Slots("unknown.txd").empty());
+  EXPECT_EQ(scene.Data(), scene.original);
 }
 
 // bridge.txd is larger than its one-sector slot, which tree.dff follows.
@@ -266,6 +296,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, MainWindowGrowTest,
                          ::testing::Values(GrowCase{"switch and backup", true, true, true},
                                            GrowCase{"switch, no backup", true, false, false},
                                            GrowCase{"backup, no switch", false, true, false}));
+
+// unknown.txd has no entry; the data file ends after tree.dff's sector 4.
+struct AddCase {
+  const char* what;
+  bool newEntries;  // the menu's switch chosen
+  bool backup;
+  bool added;
+};
+
+void PrintTo(const AddCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class MainWindowAddTest : public MainWindowTest, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(MainWindowAddTest, AFileWithoutAnEntryBecomesOneOnlyWithSwitchAndBackup) {
+  if (GetParam().newEntries) {
+    ChooseItem(form, NewEntriesItem);
+  }
+  form.CheckBox1.SetChecked(GetParam().backup);
+  StartImport(scene.archive.img, {"unknown.txd"});
+  ASSERT_TRUE(WaitForRun(form));
+  const std::string data = scene.Data();
+  const Texts texts = Messages().Texts();
+  if (GetParam().added) {
+    // A box after the replaced message counts the new entries.
+    EXPECT_EQ(texts, (Texts{"1 Texturen ersetzt!", "1 neuer Eintrag ans Archiv angehängt.",
+                            "Das Archiv ist um 1 Sektor gewachsen",
+                            "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
+                                scene.backupFolder + "\""}));
+    EXPECT_EQ(scene.Slots("unknown.txd"), (SectorSlots{{5, 1}}));
+    EXPECT_EQ(data.substr(0, scene.original.size()), scene.original);
+    EXPECT_EQ(data.substr(scene.original.size(), scene.unknown.size()), scene.unknown);
+  } else {
+    EXPECT_EQ(texts, (Texts{"Es sind 1 Fehler aufgetreten! Dateien: unknown.txd, ",
+                            "Die Fehler im Einzelnen:\nunknown.txd: kein Eintrag dieses Namens im "
+                            "Archiv",
+                            "0 Texturen ersetzt!"}));
+    EXPECT_TRUE(scene.Slots("unknown.txd").empty());
+    EXPECT_EQ(data, scene.original);
+  }
+  EXPECT_EQ(form.NeueEintraege1.Checked(), GetParam().newEntries) << "the switch keeps its mark";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowAddTest,
+                         ::testing::Values(AddCase{"switch and backup", true, true, true},
+                                           AddCase{"switch, no backup", true, false, false},
+                                           AddCase{"backup, no switch", false, true, false}));
+
+// A folder's name is handed to the import as the system gave it, a letter beyond ASCII too.
+TEST_F(MainWindowTest, FilesOfAFolderWithAnUmlautInItsNameAreImported) {
+  const fs::path folder = scene.MakeFolder("M\xe4rz");
+  sw::test::WriteBytes(folder / "car.txd", scene.car);
+  OpenFolder(form, folder);
+  StartImport(scene.archive.img, {"car.txd"});
+  ASSERT_TRUE(WaitForRun(form));
+  EXPECT_EQ(FirstOf(Messages().Texts()), "1 Texturen ersetzt!");
+  EXPECT_EQ(scene.Data().substr(2048, scene.car.size()), scene.car);
+}
 
 TEST_F(MainWindowTest, ImportWithNothingSelectedStillEndsWithTheBackupFolderMessage) {
   StartImport(scene.archive.img, {});

@@ -105,6 +105,11 @@ enum class HeldKey { None, Control, Shift };
 void ClickLine(const platform::TListBox& list, int row, HeldKey key = HeldKey::None);
 void DoubleClickLine(const platform::TListBox& list, int row);
 
+// Files and folders dragged from the system's file manager and dropped in the middle of the
+// list, their paths given as the program's 8-bit text, as the toolkit delivers such a drop;
+// nothing when the list takes no drops. The events of the drop are handled before it returns.
+void DropFiles(const platform::TListBox& list, const std::vector<std::string>& paths);
+
 // A click of the mouse on the button: nothing when it is disabled or hidden.
 void Press(const platform::TButton& button);
 // A click of the mouse on the check box: its mark turns over; nothing when it is disabled.

@@ -77,9 +77,9 @@ TEST(MainWindowLayout, ClientAreaIsFixedBelowTheMenuAndTheWindowCannotBeMaximize
 TEST(MainWindowLayout, MenuHasItsItemsAndTheInfoTextNamesTheProject) {
   TForm1 form;
   EXPECT_EQ(sw::test::MenuCaptions(form.MainMenu1), (Names{"Datei", "?"}));
-  EXPECT_EQ(
-      sw::test::MenuCaptions(form.MainMenu1, 0),
-      (Names{"Backup ...", "Inhalt ...", "Zu große Dateien ans Archivende schreiben", "Beenden"}));
+  EXPECT_EQ(sw::test::MenuCaptions(form.MainMenu1, 0),
+            (Names{"Backup ...", "Inhalt ...", "Zu große Dateien ans Archivende schreiben",
+                   "Dateien ohne Eintrag als neue Einträge anhängen", "Beenden"}));
   EXPECT_EQ(sw::test::MenuCaptions(form.MainMenu1, 1), (Names{"Über ..."}));
   // Every item can be chosen at the start, and none shows a check mark.
   for (int menu = 0; menu < 2; ++menu) {
@@ -131,14 +131,19 @@ TEST(MainWindowLayout, EachMenuItemDoesItsOwnThing) {
   sw::test::Choose(form.MainMenu1, 0, 1);
   EXPECT_EQ(sw::test::FileDialogs().Filters(), Names{"IMG Dateien (*.img)|*.img"}) << "Inhalt ...";
   EXPECT_FALSE(contents.Visible());
-  // The switch turns its mark on and off, and the window reads what the menu shows.
-  for (const bool checked : {true, false, true}) {
-    sw::test::Choose(form.MainMenu1, 0, 2);
-    EXPECT_EQ(sw::test::Shown(form.MainMenu1, 0, 2).checked, checked);
-    EXPECT_EQ(form.Archivende1.Checked(), checked);
+  // Each switch turns its own mark on and off, and the window reads what the menu shows.
+  for (const auto& [place, item] :
+       {std::pair{2, &form.Archivende1}, std::pair{3, &form.NeueEintraege1}}) {
+    SCOPED_TRACE(place);
+    for (const bool checked : {true, false, true}) {
+      sw::test::Choose(form.MainMenu1, 0, place);
+      EXPECT_EQ(sw::test::Shown(form.MainMenu1, 0, place).checked, checked);
+      EXPECT_EQ(item->Checked(), checked);
+    }
   }
+  EXPECT_TRUE(form.Archivende1.Checked() && form.NeueEintraege1.Checked());
   EXPECT_TRUE(form.Visible());
-  sw::test::Choose(form.MainMenu1, 0, 3);
+  sw::test::Choose(form.MainMenu1, 0, 4);
   EXPECT_FALSE(form.Visible()) << "Beenden";
 }
 

@@ -65,6 +65,9 @@ struct WindowScene {
 // reading the menu.
 int MenuPlace(const platform::TMainMenu& bar, int menu, const std::string& caption);
 inline constexpr char ArchiveEndItem[] = "Zu große Dateien ans Archivende schreiben";
+inline constexpr char NewEntriesItem[] = "Dateien ohne Eintrag als neue Einträge anhängen";
+// The items of the "Datei" menu that only an import with backup can use.
+inline constexpr const char* BackupOnlyItems[] = {ArchiveEndItem, NewEntriesItem};
 
 // Every name in folder, hidden ones included, sorted; empty when there is no such folder.
 Names AllNames(const fs::path& folder);

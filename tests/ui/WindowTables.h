@@ -43,6 +43,7 @@ inline const WindowTable& MainWindowTable() {
           {"Memo1", "GroupBox1", {8, 24, 297, 177}, nullptr},
           {"CheckBox1", "ClientArea", {8, 216, 209, 17}, "Backup der ersetzten Dateien erstellen"},
           {"Label1", "ClientArea", {8, 8, 71, 13}, "Ziel-IMG-Datei:"},
+          {"Label2", "ClientArea", {160, 45, 145, 11}, ""},
           {"StatusBar1", "ClientArea", {0, 266, 313, 19}, nullptr},
       }};
   return table;

@@ -23,6 +23,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/TextFit.h"
 #include "platform/gui/qt/ClassicFont.h"
+#include "platform/gui/qt/FileDropFilter.h"
 #include "platform/gui/qt/ListItemDelegate.h"
 #include "platform/gui/qt/QtControls.h"
 #include "platform/gui/qt/ScreenPlacement.h"
@@ -258,6 +259,20 @@ void TLabel::SetCaption(const std::string& caption) {
   }
 }
 
+void TLabel::SetShortenedCaption(const std::string& caption) {
+  auto* label = static_cast<QLabel*>(Native().widget.data());
+  QFont font = ClassicFont();
+  font.setPixelSize(FittingFontPixels(label->height(), [&](int pixels) {
+    font.setPixelSize(pixels);
+    return QFontMetrics(font).height();
+  }));
+  label->setFont(font);
+  label->setText(QFontMetrics(font).elidedText(ToQString(caption), Qt::ElideRight, label->width()));
+  if (named_ != nullptr) {
+    named_->Native().widget->setAccessibleName(label->text());
+  }
+}
+
 void TLabel::Names(TControl& control) {
   auto* label = static_cast<QLabel*>(Native().widget.data());
   named_ = &control;
@@ -415,6 +430,20 @@ void TListBox::SetLines(std::vector<TListLine> lines) {
       item->setIcon(line.icon == LineIcon::OpenFolder ? open : closed);
     }
   }
+}
+
+void TListBox::AcceptFileDrops() {
+  // The viewport is what lies under the mouse inside the list's frame. It takes drops once it
+  // has its filter, and a second filter would hand each drop on twice.
+  QWidget* viewport = qt::Widget(*this)->viewport();
+  if (viewport->acceptDrops()) {
+    return;
+  }
+  new FileDropFilter(viewport, [this](const std::vector<std::string>& paths) {
+    if (OnDropFiles) {
+      Guarded(OnDropFiles)(paths);
+    }
+  });
 }
 
 int TListBox::ItemIndex() const {

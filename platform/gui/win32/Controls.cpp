@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 
@@ -42,6 +43,16 @@ int TextWidth(HWND hwnd, HFONT font, const std::wstring& text) {
   SelectObject(dc, old);
   ReleaseDC(hwnd, dc);
   return size.cx;
+}
+
+int TextHeight(HWND hwnd, HFONT font) {
+  HDC dc = GetDC(hwnd);
+  const HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return metrics.tmHeight;
 }
 
 // What a form does with the notifications of its controls, its menu and its own life.
@@ -190,6 +201,33 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   }
 }
 
+// A drop the system handed to a window, finished (its memory freed) when this ends.
+class HeldDrop {
+ public:
+  explicit HeldDrop(HDROP drop) : drop_(drop) {}
+  HeldDrop(const HeldDrop&) = delete;
+  HeldDrop& operator=(const HeldDrop&) = delete;
+  ~HeldDrop() { DragFinish(drop_); }
+
+  // Its paths, converted as the open dialog's are.
+  std::vector<std::string> Paths() const {
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileW(drop_, 0xFFFFFFFFU, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      const UINT length = DragQueryFileW(drop_, i, nullptr, 0);
+      std::wstring path(static_cast<std::size_t>(length) + 1, L'\0');
+      path.resize(DragQueryFileW(drop_, i, path.data(), length + 1));
+      if (!path.empty()) {
+        paths.push_back(win32::Narrow(path));
+      }
+    }
+    return paths;
+  }
+
+ private:
+  HDROP drop_;
+};
+
 // Every control: a group box hands its children's notifications
 // on to its form and paints its inside, since it covers what lies below it; a list box takes
 // Enter for itself.
@@ -219,6 +257,13 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         }
       }
       break;
+    case WM_DROPFILES: {
+      const std::vector<std::string> paths = HeldDrop(reinterpret_cast<HDROP>(wParam)).Paths();
+      if (native != nullptr && native->onDropFiles && !paths.empty()) {
+        Guarded(native->onDropFiles)(paths);
+      }
+      return 0;
+    }
     case WM_ERASEBKGND:
       if (isContainer != 0) {
         RECT inside{};
@@ -419,17 +464,8 @@ void TForm::SetTabOrder(std::initializer_list<const TControl*> sequence) {
 
 namespace {
 
-// The largest font up to the window's at which text fits the label's width: the window's own
-// font, or one of the label's own.
-void FitLabel(NativeControl& native, const std::wstring& text) {
-  RECT r{};
-  GetWindowRect(native.hwnd, &r);
-  const int pixels = FittingFontPixels(r.right - r.left, [&](int size) {
-    const HFONT font = MakeClassicFont(size);
-    const int width = TextWidth(native.hwnd, font, text);
-    DeleteObject(font);
-    return width;
-  });
+// The label's font at a pixel height: the window's own, or one of the label's own.
+void SetOwnFont(NativeControl& native, int pixels) {
   const HFONT old = native.ownFont;
   native.ownFont = pixels != WindowFontPixels ? MakeClassicFont(pixels) : nullptr;
   SendMessageW(native.hwnd, WM_SETFONT,
@@ -438,6 +474,18 @@ void FitLabel(NativeControl& native, const std::wstring& text) {
   if (old != nullptr) {
     DeleteObject(old);
   }
+}
+
+// The largest font up to the window's at which text fits the label's width.
+void FitLabel(NativeControl& native, const std::wstring& text) {
+  RECT r{};
+  GetWindowRect(native.hwnd, &r);
+  SetOwnFont(native, FittingFontPixels(r.right - r.left, [&](int size) {
+               const HFONT font = MakeClassicFont(size);
+               const int width = TextWidth(native.hwnd, font, text);
+               DeleteObject(font);
+               return width;
+             }));
 }
 
 }  // namespace
@@ -452,6 +500,36 @@ void TLabel::SetCaption(const std::string& caption) {
   const std::wstring text = win32::Widen(caption);
   SetWindowTextW(Native().hwnd, text.c_str());
   FitLabel(Native(), text);
+}
+
+void TLabel::SetShortenedCaption(const std::string& caption) {
+  NativeControl& native = Native();
+  RECT r{};
+  GetWindowRect(native.hwnd, &r);
+  SetOwnFont(native, FittingFontPixels(r.bottom - r.top, [&](int size) {
+               const HFONT font = MakeClassicFont(size);
+               const int height = TextHeight(native.hwnd, font);
+               DeleteObject(font);
+               return height;
+             }));
+  const HFONT font = native.ownFont != nullptr ? native.ownFont : ClassicFont();
+  std::wstring text = win32::Widen(caption);
+  const int room = r.right - r.left;
+  if (TextWidth(native.hwnd, font, text) > room) {
+    // The longest start that fits with the mark after it, never half of a surrogate pair.
+    std::wstring cut;
+    for (std::size_t length = text.size(); length-- > 0;) {
+      if (length > 0 && IS_HIGH_SURROGATE(text[length - 1])) {
+        continue;
+      }
+      cut = text.substr(0, length) + L"\u2026";
+      if (TextWidth(native.hwnd, font, cut) <= room) {
+        break;
+      }
+    }
+    text = cut;
+  }
+  SetWindowTextW(native.hwnd, text.c_str());
 }
 
 void TLabel::Names(TControl& control) {
@@ -623,6 +701,15 @@ void TListBox::SetLines(std::vector<TListLine> lines) {
   }
   SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void TListBox::AcceptFileDrops() {
+  Native().onDropFiles = [this](const std::vector<std::string>& paths) {
+    if (OnDropFiles) {
+      OnDropFiles(paths);
+    }
+  };
+  DragAcceptFiles(Native().hwnd, TRUE);
 }
 
 int TListBox::ItemIndex() const {

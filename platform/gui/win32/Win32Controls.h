@@ -38,6 +38,8 @@ struct NativeControl {
   std::function<void()> onEnter;
   // A key pressed in the control, before the control's own handling; true when it took the key.
   std::function<bool(WPARAM key)> onKeyDown;
+  // Files dropped on the control (WM_DROPFILES): their paths as the program's 8-bit text.
+  std::function<void(const std::vector<std::string>& paths)> onDropFiles;
   // A notification (WM_NOTIFY) from this control; its result is the message's.
   std::function<LRESULT(NMHDR& header)> onNotify;
   // A list box drawn by its form: its lines' levels.

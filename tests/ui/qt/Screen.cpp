@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -242,6 +243,39 @@ void DoubleClickLine(const platform::TListBox& list, int row) {
   // A double click is a click and then the second press (Qt's item views need the first).
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void DropFiles(const platform::TListBox& list, const std::vector<std::string>& paths) {
+  QWidget* target = Widget(list)->viewport();
+  // The drag goes only to a widget that takes drops, and drops only where its enter was taken.
+  if (!target->acceptDrops()) {
+    return;
+  }
+  // As a file manager writes it: a URI a line, each byte of the path percent-encoded but for
+  // the unreserved ones and "/".
+  QByteArray uris;
+  for (const std::string& path : paths) {
+    uris += "file://" +
+            QByteArray(path.data(), static_cast<qsizetype>(path.size())).toPercentEncoding("/") +
+            "\r\n";
+  }
+  QMimeData data;
+  data.setData(QStringLiteral("text/uri-list"), uris);
+  const QPoint centre = target->rect().center();
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QDragEnterEvent enter(centre, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) {
+    return;
+  }
+  QDragMoveEvent move(centre, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  if (!move.isAccepted()) {
+    return;
+  }
+  QDropEvent drop(QPointF(centre), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  HandlePendingEvents();
 }
 
 void Press(const platform::TButton& button) {

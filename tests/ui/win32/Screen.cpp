@@ -7,10 +7,12 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string_view>
@@ -347,6 +349,41 @@ void ClickLine(const platform::TListBox& list, int row, HeldKey key) {
 
 void DoubleClickLine(const platform::TListBox& list, int row) {
   DoubleClickAt(Window(list), PointAtLine(list, row));
+}
+
+void DropFiles(const platform::TListBox& list, const std::vector<std::string>& paths) {
+  HWND hwnd = Window(list);
+  // The shell drops files only on a window that takes them.
+  if ((GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) == 0) {
+    return;
+  }
+  // As the shell hands a drop over: a DROPFILES header, then the wide paths, each ended by a
+  // NUL and the list by another.
+  std::wstring names;
+  for (const std::string& path : paths) {
+    names += platform::win32::WidenAnsi(path);
+    names += L'\0';
+  }
+  names += L'\0';
+  const std::size_t bytes = names.size() * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + bytes);
+  ASSERT_NE(memory, nullptr);
+  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+  header->pFiles = sizeof(DROPFILES);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  header->pt = {client.right / 2, client.bottom / 2};
+  header->fNC = FALSE;
+  header->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), bytes);
+  GlobalUnlock(memory);
+  // The window that takes the drop finishes it, which frees the memory.
+  if (PostMessageW(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0) == FALSE) {
+    GlobalFree(memory);
+    ADD_FAILURE() << "the drop could not be posted";
+    return;
+  }
+  HandlePendingEvents();
 }
 
 void Press(const platform::TButton& button) {
