@@ -443,6 +443,29 @@ TEST_F(MainWindowTest, ARelativeArchivePathIsTakenFromTheFolderTheProgramStarted
   EXPECT_EQ(sw::test::ReadBytes(scene.backupFolder + "/tree.dff"), scene.OriginalSlot(4, 1));
 }
 
+// The start folder's name as the system gives it, a letter beyond ASCII too: a relative path is
+// joined to it as text.
+TEST_F(MainWindowTest, ARelativeArchivePathIsTakenFromAStartFolderWithAnUmlautInItsName) {
+  const fs::path started = scene.MakeFolder("M\xe4rz");
+  fs::copy_file(scene.archive.img, started / "gta3.img");
+  fs::copy_file(scene.archive.dir, started / "gta3.dir");
+  const fs::path before = fs::current_path();
+  fs::current_path(started);
+  TestForm1 form1;
+  fs::current_path(before);
+  form1.Show();
+  OpenFolder(form1, scene.mods);
+  form1.Edit3.SetText("gta3.img");
+  Select(form1.FileListBox1, {"tree.dff"});
+  Press(form1.Button2);
+  ASSERT_TRUE(WaitForRun(form1));
+  EXPECT_EQ(FirstOf(Messages().Texts()), "1 Texturen ersetzt!");
+  EXPECT_EQ(
+      sw::test::ReadBytes(started / "gta3.img").substr(std::size_t{4} * 2048, scene.tree.size()),
+      scene.tree);
+  EXPECT_EQ(scene.Data(), scene.original);
+}
+
 TEST_F(MainWindowTest, AWorkerThatCannotBeCreatedLeavesTheWindowUsableAndSaysWhy) {
   form.MakeWorker = [](const jobs::ImportInputs&, jobs::RunRecord&,
                        jobs::ProgressSink&) -> std::unique_ptr<jobs::Importer> {
