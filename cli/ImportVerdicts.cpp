@@ -76,7 +76,7 @@ std::vector<Verdict> JudgeImport(const jobs::ImportInputs& inputs) {
       verdicts.push_back({true, "adds",
                           "kommt als neuer Eintrag Nr. " + std::to_string(places[name]) +
                               " ans Archivende: ab Sektor " + std::to_string(growth.start) + ", " +
-                              std::to_string(growth.sectors) + " Sektoren"});
+                              jobs::Counted(growth.sectors, "Sektor", "Sektoren")});
     } else if (named.growth) {
       verdicts.push_back(GrowthVerdict(named));
     } else if (inputs.backup && named.firstOnly) {

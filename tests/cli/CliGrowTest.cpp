@@ -69,7 +69,7 @@ TEST(CliGrowTest, CheckSaysWhatMovesImportMovesItAndRestorePutsTheArchiveBack) {
 
 TEST(CliGrowTest, CheckSaysWhatWouldBeAddedImportAddsItAndRestoreTakesItAway) {
   JobScene s;
-  s.Input("new.dff", Pattern(3000, 1));  // no entry of this name
+  s.Input("new.dff", Pattern(1500, 1));  // no entry of this name, one sector long
   s.Input("a.txd", Pattern(100, 2));
   const std::string dir = ReadBytes(s.archive.dir);
 
@@ -78,7 +78,7 @@ TEST(CliGrowTest, CheckSaysWhatWouldBeAddedImportAddsItAndRestoreTakesItAway) {
   EXPECT_EQ(check.status, 0) << check.out;
   EXPECT_EQ(check.OutLines().at(1),
             "new.dff: wird angehängt (kommt als neuer Eintrag Nr. 5 ans Archivende: ab Sektor 46, "
-            "2 Sektoren)");
+            "1 Sektor)");
   const ProgramRun json = RunProgram({"check", "--json", "--add", s.archive.img, s.in});
   EXPECT_EQ(Document(json).at("add"), true);
   EXPECT_EQ(Document(json).at("files")[1].at("kind"), "adds");
@@ -89,7 +89,7 @@ TEST(CliGrowTest, CheckSaysWhatWouldBeAddedImportAddsItAndRestoreTakesItAway) {
   EXPECT_EQ(import.status, 0) << import.out;
   EXPECT_EQ(import.OutLines().at(0), "2 Texturen ersetzt!");
   EXPECT_EQ(import.OutLines().at(1), "1 neuer Eintrag ans Archiv angehängt.");
-  EXPECT_EQ(import.OutLines().at(2), "Das Archiv ist um 2 Sektoren gewachsen");
+  EXPECT_EQ(import.OutLines().at(2), "Das Archiv ist um 1 Sektor gewachsen");
   const nlohmann::json records =
       Document(RunProgram({"list", "--json", s.archive.img})).at("records");
   ASSERT_EQ(records.size(), 6U);
