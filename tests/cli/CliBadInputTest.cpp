@@ -125,6 +125,25 @@ TEST(CliRestoreBadInputTest, TheRestoreOfASetWithoutItsArchiveIsRefusedBeforeItD
   EXPECT_EQ(Tree(s.folder.Path()), before);
 }
 
+// A typing mistake that named the archive for its set: refused before anything is read or
+// written, and the set beside that archive named.
+TEST(CliRestoreBadInputTest, TheArchiveGivenForItsSetIsRefusedAndTheSetBesideItNamed) {
+  JobScene s;
+  s.Input("a.txd", "new");
+  ASSERT_EQ(RunProgram({"import", s.archive.img, s.in}).status, 0);
+  const auto before = Tree(s.folder.Path());
+  const ProgramRun run = RunProgram({"restore", s.archive.img, s.archive.img});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("Datei \"" + s.archive.img +
+                              "\" ist keine Backup-Datei eines Backup-Satzes (ihr Name endet nicht "
+                              "auf .dirbak); gemeint ist vielleicht \"" +
+                              s.dirBackup + "\"",
+                          0),
+            0U)
+      << run.err;
+  EXPECT_EQ(Tree(s.folder.Path()), before);
+}
+
 // The keys of a document, in their order.
 Strings Keys(const ProgramRun& run) {
   const nlohmann::ordered_json document = nlohmann::ordered_json::parse(run.out);
