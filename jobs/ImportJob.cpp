@@ -97,9 +97,11 @@ std::optional<NameOutcome> Decided(const ImportInputs& inputs, const NamePlan& p
 }
 
 // What the slots of each copy that the run wrote in place hold now, put into the record: from
-// then on a restore tells the set's own bytes there from a change made since.
-void ConfirmWritten(platform::DiskFile& written, const ImportPlan& plan, SetRecord& record) {
+// then on a restore tells the set's own bytes there from a change made since. Whether any copy
+// was confirmed.
+bool ConfirmWritten(platform::DiskFile& written, const ImportPlan& plan, SetRecord& record) {
   platform::FileStream data(written);
+  bool confirmed = false;
   for (const NamePlan& name : plan.names) {
     if (!name.Writes() || (name.growth && !name.growth->inPlace)) {
       continue;
@@ -112,9 +114,11 @@ void ConfirmWritten(platform::DiskFile& written, const ImportPlan& plan, SetReco
       if (start + copy.length <= data.SizeAtOpen()) {
         data.Seek(start);
         copy.written = platform::HashBytes(data, copy.length);
+        confirmed = true;
       }
     }
   }
+  return confirmed;
 }
 
 // The end of a run that wrote: the data file synced once, with the record that says what the
@@ -129,9 +133,10 @@ void FinishWrites(const ImportInputs& inputs, archive::HeldDirectory& directory,
   // The record that says what the slots hold is worth having, not worth failing the run for:
   // without it the set's record says they are being written, which a restore of the set's own
   // archive takes as well.
+  // A run that wrote no copy's slots in place (only moved and new entries) has nothing to
+  // confirm: the record on the disk says all there is.
   std::unique_ptr<platform::StagedFile> confirmed;
-  if (taken.record) {
-    ConfirmWritten(data, plan, *taken.record);
+  if (taken.record && ConfirmWritten(data, plan, *taken.record)) {
     try {
       confirmed = StageSetRecord(plan.backupFolder, *taken.record, disk);
     } catch (const platform::FileError&) {
