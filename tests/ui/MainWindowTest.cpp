@@ -1,6 +1,7 @@
 // The main window driven through its controls: imports, their messages and the disk.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <system_error>
 
@@ -243,22 +244,29 @@ TEST_F(MainWindowTest, TheBackupOnlySwitchesAreGreyedWhileTheBackupSwitchIsOff) 
   EXPECT_EQ(scene.Data(), scene.original);
 }
 
-// bridge.txd is larger than its one-sector slot, which tree.dff follows.
-struct GrowCase {
+// A backup-only switch of the "Datei" menu: whether it is chosen, whether backup is on, and
+// whether the import then does what the switch allows.
+struct SwitchCase {
   const char* what;
-  bool archiveEnd;  // the menu's switch chosen
+  bool switched;
   bool backup;
-  bool grown;
+  bool done;
 };
 
-void PrintTo(const GrowCase& c, std::ostream* out) {
+void PrintTo(const SwitchCase& c, std::ostream* out) {
   *out << c.what;
 }
 
-class MainWindowGrowTest : public MainWindowTest, public ::testing::WithParamInterface<GrowCase> {};
+constexpr std::array<SwitchCase, 3> SwitchCases{{{"switch and backup", true, true, true},
+                                                 {"switch, no backup", true, false, false},
+                                                 {"backup, no switch", false, true, false}}};
+
+// bridge.txd is larger than its one-sector slot, which tree.dff follows.
+class MainWindowGrowTest : public MainWindowTest,
+                           public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(MainWindowGrowTest, AFileLargerThanItsSlotGoesToTheArchivesEndOnlyWithSwitchAndBackup) {
-  if (GetParam().archiveEnd) {
+  if (GetParam().switched) {
     ChooseArchiveEnd(form);
   }
   form.CheckBox1.SetChecked(GetParam().backup);
@@ -266,7 +274,7 @@ TEST_P(MainWindowGrowTest, AFileLargerThanItsSlotGoesToTheArchivesEndOnlyWithSwi
   ASSERT_TRUE(WaitForRun(form));
   const std::string data = scene.Data();
   const Texts texts = Messages().Texts();
-  if (GetParam().grown) {
+  if (GetParam().done) {
     // A box after the replaced message says that the archive grew, and by how much.
     EXPECT_EQ(texts, (Texts{"1 Texturen ersetzt!",
                             "1 Eintrag wurde ans Archivende geschrieben; das Archiv ist um 2 "
@@ -289,30 +297,17 @@ TEST_P(MainWindowGrowTest, AFileLargerThanItsSlotGoesToTheArchivesEndOnlyWithSwi
     EXPECT_EQ(scene.Slots("bridge.txd"), (SectorSlots{{3, 1}}));
     EXPECT_EQ(data, scene.original);
   }
-  EXPECT_EQ(form.Archivende1.Checked(), GetParam().archiveEnd) << "the switch keeps its mark";
+  EXPECT_EQ(form.Archivende1.Checked(), GetParam().switched) << "the switch keeps its mark";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MainWindowGrowTest,
-                         ::testing::Values(GrowCase{"switch and backup", true, true, true},
-                                           GrowCase{"switch, no backup", true, false, false},
-                                           GrowCase{"backup, no switch", false, true, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowGrowTest, ::testing::ValuesIn(SwitchCases));
 
 // unknown.txd has no entry; the data file ends after tree.dff's sector 4.
-struct AddCase {
-  const char* what;
-  bool newEntries;  // the menu's switch chosen
-  bool backup;
-  bool added;
-};
-
-void PrintTo(const AddCase& c, std::ostream* out) {
-  *out << c.what;
-}
-
-class MainWindowAddTest : public MainWindowTest, public ::testing::WithParamInterface<AddCase> {};
+class MainWindowAddTest : public MainWindowTest,
+                          public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(MainWindowAddTest, AFileWithoutAnEntryBecomesOneOnlyWithSwitchAndBackup) {
-  if (GetParam().newEntries) {
+  if (GetParam().switched) {
     ChooseItem(form, NewEntriesItem);
   }
   form.CheckBox1.SetChecked(GetParam().backup);
@@ -320,7 +315,7 @@ TEST_P(MainWindowAddTest, AFileWithoutAnEntryBecomesOneOnlyWithSwitchAndBackup) 
   ASSERT_TRUE(WaitForRun(form));
   const std::string data = scene.Data();
   const Texts texts = Messages().Texts();
-  if (GetParam().added) {
+  if (GetParam().done) {
     // A box after the replaced message counts the new entries.
     EXPECT_EQ(texts, (Texts{"1 Texturen ersetzt!", "1 neuer Eintrag ans Archiv angehängt.",
                             "Das Archiv ist um 1 Sektor gewachsen",
@@ -337,13 +332,10 @@ TEST_P(MainWindowAddTest, AFileWithoutAnEntryBecomesOneOnlyWithSwitchAndBackup) 
     EXPECT_TRUE(scene.Slots("unknown.txd").empty());
     EXPECT_EQ(data, scene.original);
   }
-  EXPECT_EQ(form.NeueEintraege1.Checked(), GetParam().newEntries) << "the switch keeps its mark";
+  EXPECT_EQ(form.NeueEintraege1.Checked(), GetParam().switched) << "the switch keeps its mark";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MainWindowAddTest,
-                         ::testing::Values(AddCase{"switch and backup", true, true, true},
-                                           AddCase{"switch, no backup", true, false, false},
-                                           AddCase{"backup, no switch", false, true, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowAddTest, ::testing::ValuesIn(SwitchCases));
 
 // A folder's name is handed to the import as the system gave it, a letter beyond ASCII too.
 TEST_F(MainWindowTest, FilesOfAFolderWithAnUmlautInItsNameAreImported) {
