@@ -110,7 +110,10 @@ void JudgeCandidates(const std::string& dirBackup, std::vector<Candidate>& candi
 }
 
 std::string TwoDigits(int value) {
-  return (value < 10 ? "0" : "") + std::to_string(value);
+  if (value >= 0 && value < 10) {
+    return {'0', static_cast<char>('0' + value)};
+  }
+  return std::to_string(value);
 }
 
 }  // namespace
