@@ -39,6 +39,12 @@ void ExpectRunControlsEnabled(const TForm1& form, bool enabled) {
   EXPECT_TRUE(form.FileListBox1.Enabled());
 }
 
+void StartImportIn(TForm1& form, const std::string& archive, const Names& selected) {
+  form.Edit3.SetText(archive);
+  Select(form.FileListBox1, selected);
+  Press(form.Button2);
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest() {
@@ -47,9 +53,20 @@ class MainWindowTest : public ::testing::Test {
   }
 
   void StartImport(const std::string& archive, const Names& selected) {
-    form.Edit3.SetText(archive);
-    Select(form.FileListBox1, selected);
-    Press(form.Button2);
+    StartImportIn(form, archive, selected);
+  }
+
+  // A second main window, started in folder, imports tree.dff into the archive typed as the
+  // relative path "gta3.img".
+  void ImportFromStartFolder(const fs::path& folder) {
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    TestForm1 started;
+    fs::current_path(before);
+    started.Show();
+    OpenFolder(started, scene.mods);
+    StartImportIn(started, "gta3.img", {"tree.dff"});
+    ASSERT_TRUE(WaitForRun(started));
   }
 
   WindowScene scene;
@@ -166,18 +183,20 @@ void ChooseArchiveEnd(const TForm1& form) {
   ChooseItem(form, ArchiveEndItem);
 }
 
+void ChooseBackupOnlyItems(const TForm1& form) {
+  for (const char* item : BackupOnlyItems) {
+    ChooseItem(form, item);
+  }
+}
+
 TEST_F(MainWindowTest, TheBackupOnlySwitchesCannotBeChosenDuringARunAndKeepTheirMarks) {
   Gate gate;
   form.HoldRunsAt(gate);
-  for (const char* item : BackupOnlyItems) {
-    ChooseItem(form, item);
-  }
+  ChooseBackupOnlyItems(form);
   StartImport(scene.archive.img, {"bridge.txd"});
   ASSERT_TRUE(form.Running());
   // The greyed items take neither a person's choice nor the item's own click.
-  for (const char* item : BackupOnlyItems) {
-    ChooseItem(form, item);
-  }
+  ChooseBackupOnlyItems(form);
   form.Archivende1.Click();
   form.NeueEintraege1.Click();
   for (const char* item : BackupOnlyItems) {
@@ -201,22 +220,14 @@ TEST_F(MainWindowTest, TheBackupOnlySwitchesCannotBeChosenDuringARunAndKeepTheir
 // Nothing could undo a grown archive or a new entry without a backup set: the items are greyed
 // while the backup switch is off, also after a run, and keep their marks throughout.
 TEST_F(MainWindowTest, TheBackupOnlySwitchesAreGreyedWhileTheBackupSwitchIsOff) {
-  for (const char* item : BackupOnlyItems) {
-    ChooseItem(form, item);
-  }
+  ChooseBackupOnlyItems(form);
   const struct {
     const char* what;
     std::function<void()> act;
     bool enabled;
   } steps[] = {
       {"backup switched off", [&] { Press(form.CheckBox1); }, false},
-      {"chosen while greyed",
-       [&] {
-         for (const char* item : BackupOnlyItems) {
-           ChooseItem(form, item);
-         }
-       },
-       false},
+      {"chosen while greyed", [&] { ChooseBackupOnlyItems(form); }, false},
       {"backup switched on", [&] { Press(form.CheckBox1); }, true},
       {"backup off in code", [&] { form.CheckBox1.SetChecked(false); }, false},
       {"a run without backup ended",
@@ -419,16 +430,7 @@ TEST_F(MainWindowTest, ASetInUseByAnotherRunIsNotImportedIntoAndTheWindowSaysSo)
 }
 
 TEST_F(MainWindowTest, ARelativeArchivePathIsTakenFromTheFolderTheProgramStartedIn) {
-  const fs::path before = fs::current_path();
-  fs::current_path(scene.folder.Path());
-  TestForm1 started;  // started in the scene's folder
-  fs::current_path(before);
-  started.Show();
-  OpenFolder(started, scene.mods);
-  started.Edit3.SetText("gta3.img");
-  Select(started.FileListBox1, {"tree.dff"});
-  Press(started.Button2);
-  ASSERT_TRUE(WaitForRun(started));
+  ASSERT_NO_FATAL_FAILURE(ImportFromStartFolder(scene.folder.Path()));
   EXPECT_EQ(Messages().Texts(), Texts({"1 Texturen ersetzt!",
                                        "Die Backups der ersetzten Dateien finden Sie im Ordner \"" +
                                            scene.backupFolder + "\""}));
@@ -441,16 +443,7 @@ TEST_F(MainWindowTest, ARelativeArchivePathIsTakenFromAStartFolderWithAnUmlautIn
   const fs::path started = scene.MakeFolder("M\xe4rz");
   fs::copy_file(scene.archive.img, started / "gta3.img");
   fs::copy_file(scene.archive.dir, started / "gta3.dir");
-  const fs::path before = fs::current_path();
-  fs::current_path(started);
-  TestForm1 form1;
-  fs::current_path(before);
-  form1.Show();
-  OpenFolder(form1, scene.mods);
-  form1.Edit3.SetText("gta3.img");
-  Select(form1.FileListBox1, {"tree.dff"});
-  Press(form1.Button2);
-  ASSERT_TRUE(WaitForRun(form1));
+  ASSERT_NO_FATAL_FAILURE(ImportFromStartFolder(started));
   EXPECT_EQ(FirstOf(Messages().Texts()), "1 Texturen ersetzt!");
   EXPECT_EQ(
       sw::test::ReadBytes(started / "gta3.img").substr(std::size_t{4} * 2048, scene.tree.size()),
